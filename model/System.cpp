@@ -1,0 +1,188 @@
+#include "model/System.h"
+
+#include "resources/StringTable.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Grows p to hold at least nNeed elements, keeping its contents; a new block
+// gets nNeed plus nSlack elements. New elements are zeroed so that nothing
+// uninitialised is ever read back. The block never shrinks.
+template <typename T> void Grow(T*& p, size_t& nCap, size_t nNeed, size_t nSlack) {
+    if (p != nullptr && nNeed <= nCap)
+        return;
+    const size_t nNew = nNeed + nSlack;
+    void* pNew = std::realloc(p, nNew * sizeof(T));
+    if (pNew == nullptr)
+        throw std::bad_alloc();
+    p = static_cast<T*>(pNew);
+    const size_t nOld = (p != nullptr && nCap < nNew) ? nCap : 0;
+    std::memset(static_cast<void*>(p + nOld), 0, (nNew - nOld) * sizeof(T));
+    nCap = nNew;
+}
+
+template <typename T> void Free(T*& p) {
+    std::free(p);
+    p = nullptr;
+}
+
+constexpr size_t kSlackNames = 2000;      // bytes
+constexpr size_t kSlackVector = 1000 / 8; // doubles
+constexpr size_t kSlackMatrix = 1000 / 8;
+constexpr size_t kSlackTable = 2000 / 8; // plan and results
+
+} // namespace
+
+CSystem::CSystem()
+    : m_hStopEvent(new platform::CEvent(true)), m_hDoneEvent(new platform::CEvent(true)) {
+    Init();
+}
+
+CSystem::~CSystem() {
+    if (m_runThread.joinable()) {
+        m_hStopEvent->Set();
+        m_runThread.join();
+    }
+    Clear();
+    delete m_hStopEvent;
+    delete m_hDoneEvent;
+}
+
+void CSystem::Init() {
+    m_bResultsValid = false;
+    m_bIdle = true;
+    m_pLogWnd = nullptr;
+    m_nFlags = 0;
+    SetTitle(res::LoadStr(145).c_str());
+    m_nComponents = 1;
+    m_nSpecies = 2;
+    m_nPoints = 1;
+
+    // The first blocks of a new system have fixed sizes.
+    m_nCapNames = 0;
+    m_nCapSpecies = m_nCapMatrix = m_nCapPlan = m_nCapConc = m_nCapPoints = 0;
+    Grow(m_pNames, m_nCapNames, 2000, 0);
+    size_t nCap = 0;
+    Grow(m_pLnK, nCap, 20, 0);
+    nCap = 0;
+    Grow(m_pCharges, nCap, 20, 0);
+    nCap = 0;
+    Grow(m_pTitrantAmount, nCap, 20, 0);
+    nCap = 0;
+    Grow(m_pInitialConc, nCap, 20, 0);
+    m_nCapSpecies = 20;
+    Grow(m_pMatrix, m_nCapMatrix, 200, 0);
+    Grow(m_pPlan, m_nCapPlan, 1000, 0);
+    Grow(m_pConc, m_nCapConc, 2000, 0);
+    nCap = 0;
+    Grow(m_pVolumes, nCap, 100, 0);
+    nCap = 0;
+    Grow(m_pPX, nCap, 100, 0);
+    m_nCapPoints = 100;
+
+    SetName(0, "H^+");
+    SetName(1, "OH^-");
+    m_pLnK[0] = 0;
+    m_pLnK[1] = -32.242;
+    m_pMatrix[0] = 1.0;
+    m_pMatrix[1] = -1.0;
+    m_pPlan[0] = 0;
+    m_pConc[0] = m_pConc[1] = 0;
+    m_pVolumes[0] = 0;
+    m_pPX[0] = 7.0;
+    m_nBufferComponent = 0;
+    m_dInitialVolume = 0.05;
+    m_pTitrantAmount[0] = 0;
+    m_pInitialConc[0] = 0;
+    m_dTitrantConc = 0;
+    m_pCharges[0] = m_pCharges[1] = 0;
+    m_dExtraIonicStrength = 0;
+    m_dIonicStrengthEps = 0.0001;
+    m_nMaxIonicCycles = 50;
+}
+
+void CSystem::Clear() {
+    m_nFlags = 0;
+    SetTitle(res::LoadStr(145).c_str());
+    m_nComponents = m_nSpecies = m_nPoints = 0;
+    Free(m_pNames);
+    Free(m_pLnK);
+    Free(m_pMatrix);
+    Free(m_pPlan);
+    Free(m_pConc);
+    Free(m_pVolumes);
+    Free(m_pPX);
+    Free(m_pTitrantAmount);
+    Free(m_pInitialConc);
+    Free(m_pCharges);
+    m_nCapNames = m_nCapSpecies = m_nCapMatrix = m_nCapPlan = m_nCapConc = m_nCapPoints = 0;
+}
+
+void CSystem::Resize(int nc, int ns, int np) {
+    m_nComponents = nc;
+    m_nSpecies = ns;
+    m_nPoints = np;
+    EnsureSpecies(ns);
+    EnsureMatrix(nc, ns);
+    EnsurePlan(nc, np);
+    EnsureConc(ns, np);
+    EnsurePoints(np);
+}
+
+void CSystem::EnsureMatrix(int nc, int ns) {
+    Grow(m_pMatrix, m_nCapMatrix, static_cast<size_t>(nc) * ns, kSlackMatrix);
+}
+
+void CSystem::EnsureSpecies(int ns) {
+    const size_t n = static_cast<size_t>(ns);
+    Grow(m_pNames, m_nCapNames, n * NAME_LEN, kSlackNames);
+    if (m_pLnK != nullptr && n <= m_nCapSpecies)
+        return;
+    size_t nCap = m_nCapSpecies;
+    Grow(m_pLnK, nCap, n, kSlackVector);
+    nCap = m_nCapSpecies;
+    Grow(m_pCharges, nCap, n, kSlackVector);
+    nCap = m_nCapSpecies;
+    Grow(m_pTitrantAmount, nCap, n, kSlackVector);
+    nCap = m_nCapSpecies;
+    Grow(m_pInitialConc, nCap, n, kSlackVector);
+    m_nCapSpecies = nCap;
+}
+
+void CSystem::EnsurePlan(int nc, int np) {
+    Grow(m_pPlan, m_nCapPlan, static_cast<size_t>(nc) * np, kSlackTable);
+}
+
+void CSystem::EnsureConc(int ns, int np) {
+    Grow(m_pConc, m_nCapConc, static_cast<size_t>(ns) * np, kSlackTable);
+}
+
+void CSystem::EnsurePoints(int np) {
+    const size_t n = static_cast<size_t>(np);
+    if (m_pVolumes != nullptr && n <= m_nCapPoints)
+        return;
+    size_t nCap = m_nCapPoints;
+    Grow(m_pVolumes, nCap, n, kSlackVector);
+    nCap = m_nCapPoints;
+    Grow(m_pPX, nCap, n, kSlackVector);
+    m_nCapPoints = nCap;
+}
+
+void CSystem::SetTitle(const char* pszTitle) {
+    std::strncpy(m_szTitle, pszTitle, TITLE_LEN - 1);
+    m_szTitle[TITLE_LEN - 1] = '\0';
+}
+
+void CSystem::SetName(int j, const char* pszName) {
+    char* pRecord = m_pNames + static_cast<size_t>(j) * NAME_LEN;
+    std::strncpy(pRecord, pszName, NAME_LEN - 1);
+    pRecord[NAME_LEN - 1] = '\0';
+}
+
+void CSystem::ClearResults() {
+    if (m_pConc != nullptr)
+        std::memset(m_pConc, 0, static_cast<size_t>(m_nPoints) * m_nSpecies * sizeof(double));
+}

@@ -1,0 +1,40 @@
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CodePage, EveryByteRoundTrips) {
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    std::string back;
+    ASSERT_TRUE(platform::Utf8ToCp1251(platform::Cp1251ToUtf8(all), back));
+    EXPECT_EQ(back, all);
+}
+
+TEST(CodePage, KnownCharacters) {
+    struct Case {
+        const char* utf8;
+        const char* cp1251;
+    } cases[] = {
+        {"Ё", "\xA8"}, {"ё", "\xB8"}, {"А", "\xC0"}, {"я", "\xFF"}, {"№", "\xB9"},
+        {"—", "\x97"}, {"€", "\x88"}, {"H^+", "H^+"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_TRUE(platform::Utf8ToCp1251(c.utf8, out)) << c.utf8;
+        EXPECT_EQ(out, c.cp1251) << c.utf8;
+        EXPECT_EQ(platform::Cp1251ToUtf8(c.cp1251), c.utf8);
+    }
+}
+
+TEST(CodePage, UnrepresentableAndInvalidInputIsReported) {
+    for (const char* text : {"α", "中", "😀", "\xC3", "\xC0\x80", "\xFF"}) {
+        std::string out;
+        EXPECT_FALSE(platform::Utf8ToCp1251(text, out)) << text;
+        EXPECT_NE(out.find('?'), std::string::npos);
+    }
+}
+
+} // namespace
