@@ -49,10 +49,16 @@ void PrintError(const std::string& strUtf8);
 /// Writes text to stdout as it is.
 void PrintOut(const std::string& strText);
 
-/// Reads a document into sys; false with the reason (UTF-8) on failure.
-bool LoadDocument(const std::string& strPath, CSystem& sys, std::string& strReason);
+/// A document as the command line holds it: the system and its graph
+/// settings (DocumentIo.cpp).
+class CCliDocument;
+
+/// Reads a document; false with the reason (UTF-8) on failure.
+bool LoadDocument(const std::string& strPath, CCliDocument& doc, std::string& strReason);
 /// Writes the document as the program saves it; false with the reason.
-bool SaveDocument(const std::string& strPath, const CSystem& sys, std::string& strReason);
+bool SaveDocument(const std::string& strPath, const CCliDocument& doc, std::string& strReason);
+/// The results report of the document (cp1251 bytes).
+std::string ReportText(const CCliDocument& doc);
 
 /// Checks that sys can be calculated (counts within the program's limits,
 /// buffer mode usable); false with the reason.

@@ -2,6 +2,7 @@
 
 #include "resources/StringTable.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -15,12 +16,14 @@ template <typename T> void Grow(T*& p, size_t& nCap, size_t nNeed, size_t nSlack
     if (p != nullptr && nNeed <= nCap)
         return;
     const size_t nNew = nNeed + nSlack;
+    // Elements kept from the old block; a missing block keeps nothing, whatever
+    // capacity was recorded for it.
+    const size_t nKept = p == nullptr ? 0 : std::min(nCap, nNew);
     void* pNew = std::realloc(p, nNew * sizeof(T));
     if (pNew == nullptr)
-        throw std::bad_alloc();
+        throw std::bad_alloc(); // the old block stays valid and owned
     p = static_cast<T*>(pNew);
-    const size_t nOld = (p != nullptr && nCap < nNew) ? nCap : 0;
-    std::memset(static_cast<void*>(p + nOld), 0, (nNew - nOld) * sizeof(T));
+    std::memset(static_cast<void*>(p + nKept), 0, (nNew - nKept) * sizeof(T));
     nCap = nNew;
 }
 
@@ -172,12 +175,16 @@ void CSystem::EnsurePoints(int np) {
 }
 
 void CSystem::SetTitle(const char* pszTitle) {
+    if (pszTitle == nullptr)
+        pszTitle = "";
     std::strncpy(m_szTitle, pszTitle, TITLE_LEN - 1);
     m_szTitle[TITLE_LEN - 1] = '\0';
 }
 
 void CSystem::SetName(int j, const char* pszName) {
     char* pRecord = m_pNames + static_cast<size_t>(j) * NAME_LEN;
+    if (pszName == nullptr)
+        pszName = "";
     std::strncpy(pRecord, pszName, NAME_LEN - 1);
     pRecord[NAME_LEN - 1] = '\0';
 }

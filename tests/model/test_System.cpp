@@ -1,3 +1,4 @@
+#include "model/ParseDouble.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
 
@@ -73,6 +74,16 @@ TEST(SystemLifecycle, TitleAndNamesAreTruncatedToTheirRecords) {
     sys.SetName(1, strLong.c_str());
     EXPECT_EQ(std::string(sys.GetName(1)).size(), 99u);
     EXPECT_STREQ(sys.GetName(0), "H^+");
+}
+
+TEST(SystemLifecycle, TypedDecimalLogarithmRoundTripsThroughTheStoredConstant) {
+    double dLgK = 0;
+    ASSERT_TRUE(ParseDouble("-14", dLgK));
+    const double dLnK = dLgK * TAVO_LN10;
+    EXPECT_DOUBLE_EQ(dLnK, -32.236191301916);
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%g", dLnK / TAVO_LN10);
+    EXPECT_STREQ(sz, "-14");
 }
 
 } // namespace
