@@ -1,6 +1,7 @@
 // tavo-cli convert: read a document in any layout the program accepts and
 // save it in the current one.
 #include "cli/Commands.h"
+#include "cli/DocumentIo.h"
 
 namespace cli {
 

@@ -1,5 +1,6 @@
 // tavo-cli report: calculate a document and write the results report.
 #include "cli/Commands.h"
+#include "cli/DocumentIo.h"
 
 #include "platform/CodePage.h"
 

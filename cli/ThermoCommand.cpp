@@ -1,6 +1,7 @@
 // tavo-cli thermo: the table of conditional constants, activities or
 // activity coefficients of an activity-mode document.
 #include "cli/Commands.h"
+#include "cli/DocumentIo.h"
 
 #include "calc/Thermo.h"
 #include "model/System.h"
@@ -95,9 +96,10 @@ int ThermoCommand(const Args& args) {
         return EXIT_BAD_INPUT;
     }
 
-    CSystem sys;
+    CCliDocument doc;
+    CSystem& sys = doc.System();
     std::string strReason;
-    if (!LoadDocument(strFile, sys, strReason)) {
+    if (!LoadDocument(strFile, doc, strReason)) {
         PrintError(strFile + ": " + strReason);
         return EXIT_BAD_INPUT;
     }
