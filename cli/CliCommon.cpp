@@ -144,7 +144,7 @@ bool ParseEncoding(const std::string& strValue, bool& bOk) {
 bool CheckCalculable(const CSystem& sys, std::string& strReason) {
     const int nc = sys.m_nComponents, ns = sys.m_nSpecies, np = sys.m_nPoints;
     if (nc < 1 || ns < nc || ns > MAX_SPECIES || np < 1) {
-        char sz[200];
+        char sz[512];
         std::snprintf(sz, sizeof sz,
                       "недопустимые размеры системы (компонентов %d, частиц %d, точек %d; "
                       "нужно не менее 1 компонента и точки и не более %d частиц)",

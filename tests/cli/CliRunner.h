@@ -57,7 +57,7 @@ private:
 
 /// Runs tavo-cli with args. While it runs, whileRunning (if given) is called
 /// with its process id and the path of its stderr file.
-inline Result Run(const std::vector<std::string>& args,
+inline Result RunCli(const std::vector<std::string>& args,
                   const std::function<void(pid_t, const std::string&)>& whileRunning = nullptr) {
     CTempDir dir;
     const std::string strOut = dir.File("stdout"), strErr = dir.File("stderr");

@@ -1,6 +1,8 @@
 #include "CliRunner.h"
 
+#include "model/System.h"
 #include "platform/CodePage.h"
+#include "samples/SampleWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +44,12 @@ std::vector<std::vector<double>> ConcRows(const std::string& strReport) {
 }
 
 TEST(CliHelp, EveryCommandHasRussianHelpWithExamples) {
-    const Result top = Run({"--help"});
+    const Result top = RunCli({"--help"});
     EXPECT_EQ(top.nExit, 0);
     for (const char* psz : {"report", "thermo", "convert", "Использование"})
         EXPECT_TRUE(Contains(top.strOut, psz)) << psz;
     for (const char* pszCommand : {"report", "thermo", "convert"}) {
-        const Result r = Run({pszCommand, "--help"});
+        const Result r = RunCli({pszCommand, "--help"});
         EXPECT_EQ(r.nExit, 0) << pszCommand;
         EXPECT_TRUE(Contains(r.strOut, "Использование: tavo-cli " + std::string(pszCommand))) << pszCommand;
         EXPECT_TRUE(Contains(r.strOut, "Пример")) << pszCommand;
@@ -82,7 +84,7 @@ TEST(CliErrors, UnusableInputExitsWithTwoAndSaysWhy) {
         {{"report", strAcetic, "-o", dir.Path() + "/no/such/folder/r.txt"}, "no/such/folder"},
     };
     for (const Case& c : cases) {
-        const Result r = Run(c.args);
+        const Result r = RunCli(c.args);
         std::string strArgs;
         for (const std::string& a : c.args)
             strArgs += a + " ";
@@ -93,7 +95,7 @@ TEST(CliErrors, UnusableInputExitsWithTwoAndSaysWhy) {
 }
 
 TEST(CliReport, AceticAcidTitrationAgreesWithTheChemistry) {
-    const Result r = Run({"report", Sample("acetic-acid-titration.tavo")});
+    const Result r = RunCli({"report", Sample("acetic-acid-titration.tavo")});
     ASSERT_EQ(r.nExit, 0) << r.strErr;
     EXPECT_EQ(r.strOut.rfind(W("\r\nСистема: Титрование 0,1 М уксусной кислоты 0,1 М NaOH\r\n\r\n"), 0), 0u);
     EXPECT_TRUE(Contains(r.strErr, "Точка №41 — Ok Число итераций: "));
@@ -108,7 +110,7 @@ TEST(CliReport, AceticAcidTitrationAgreesWithTheChemistry) {
 }
 
 TEST(CliReport, PhosphateBufferHoldsThePH) {
-    const Result r = Run({"report", Sample("phosphoric-acid-buffer.tavo")});
+    const Result r = RunCli({"report", Sample("phosphoric-acid-buffer.tavo")});
     ASSERT_EQ(r.nExit, 0) << r.strErr;
     const auto rows = ConcRows(r.strOut);
     ASSERT_EQ(rows.size(), 49u);
@@ -126,18 +128,18 @@ TEST(CliReport, FileAndEncodingGiveTheSameReport) {
     CTempDir dir;
     const std::string strFile = dir.File("report.txt");
     const std::string strDoc = Sample("copper-glycine.tavo");
-    const Result toStdout = Run({"report", strDoc});
+    const Result toStdout = RunCli({"report", strDoc});
     ASSERT_EQ(toStdout.nExit, 0) << toStdout.strErr;
-    const Result toFile = Run({"report", strDoc, "-o", strFile});
+    const Result toFile = RunCli({"report", strDoc, "-o", strFile});
     ASSERT_EQ(toFile.nExit, 0);
     EXPECT_TRUE(toFile.strOut.empty());
     EXPECT_EQ(ReadAll(strFile), toStdout.strOut);
-    const Result utf8 = Run({"report", "--encoding=utf-8", strDoc});
+    const Result utf8 = RunCli({"report", "--encoding=utf-8", strDoc});
     EXPECT_EQ(utf8.strOut, platform::Cp1251ToUtf8(toStdout.strOut));
 }
 
 TEST(CliThermo, EdtaTablesInActivityMode) {
-    const Result all = Run({"thermo", Sample("edta-ca-mg-activity.tavo"), "--quantity", "gamma",
+    const Result all = RunCli({"thermo", Sample("edta-ca-mg-activity.tavo"), "--quantity", "gamma",
                             "--encoding", "utf-8"});
     ASSERT_EQ(all.nExit, 0) << all.strErr;
     EXPECT_EQ(all.strOut.rfind("#\tH^+\tY^{4-}\tCa^{2+}\tMg^{2+}\tOH^-\t", 0), 0u);
@@ -161,7 +163,7 @@ TEST(CliThermo, EdtaTablesInActivityMode) {
     }
     EXPECT_EQ(nRows, 21);
 
-    const Result one = Run({"thermo", Sample("edta-ca-mg-activity.tavo"), "--point", "3",
+    const Result one = RunCli({"thermo", Sample("edta-ca-mg-activity.tavo"), "--point", "3",
                             "--transpose", "--format", "%.2f"});
     ASSERT_EQ(one.nExit, 0) << one.strErr;
     EXPECT_EQ(one.strOut.rfind("#:\t3\t\r\nH^+:\t0.00\t\r\n", 0), 0u) << one.strOut;
@@ -172,24 +174,59 @@ TEST(CliConvert, SavedSampleIsUnchangedAndReportsAlike) {
     for (const char* pszName : {"acetic-acid-titration.tavo", "phosphoric-acid-buffer.tavo",
                                 "copper-glycine.tavo", "edta-ca-mg-activity.tavo"}) {
         const std::string strOut = dir.File(std::string("converted-") + pszName);
-        const Result r = Run({"convert", Sample(pszName), "-o", strOut});
+        const Result r = RunCli({"convert", Sample(pszName), "-o", strOut});
         ASSERT_EQ(r.nExit, 0) << pszName << r.strErr;
         EXPECT_EQ(ReadAll(strOut), ReadAll(Sample(pszName))) << pszName;
     }
     const std::string strFixture = std::string(TAVO_FIXTURES_DIR) + "/documents/diprotic-2x5x17.tavo";
     const std::string strOut = dir.File("diprotic.tavo");
-    ASSERT_EQ(Run({"convert", strFixture, "-o", strOut}).nExit, 0);
-    const Result a = Run({"report", strFixture}), b = Run({"report", strOut});
+    ASSERT_EQ(RunCli({"convert", strFixture, "-o", strOut}).nExit, 0);
+    const Result a = RunCli({"report", strFixture}), b = RunCli({"report", strOut});
     EXPECT_EQ(a.nExit, b.nExit);
     EXPECT_EQ(a.strOut, b.strOut);
     EXPECT_FALSE(a.strOut.empty());
+}
+
+// 20 components with all their 1:1 complexes, 4000 points: a run of seconds.
+bool WriteLongDocument(const std::string& strPath) {
+    constexpr int nc = 20, np = 4000;
+    const int ns = nc + nc * (nc - 1) / 2;
+    CSystem s;
+    s.Resize(nc, ns, np);
+    s.ClearResults();
+    int j = 0;
+    for (; j < nc; ++j) {
+        s.SetName(j, ("M" + std::to_string(j + 1)).c_str());
+        s.m_pLnK[j] = 0;
+        s.m_pCharges[j] = 0;
+        for (int c = 0; c < nc; ++c)
+            s.m_pMatrix[j * nc + c] = c == j ? 1 : 0;
+    }
+    for (int a = 0; a < nc; ++a)
+        for (int b = a + 1; b < nc; ++b, ++j) {
+            s.SetName(j, ("M" + std::to_string(a + 1) + "M" + std::to_string(b + 1)).c_str());
+            s.m_pLnK[j] = (2 + (a * 7 + b * 3) % 5) * TAVO_LN10;
+            s.m_pCharges[j] = 0;
+            for (int c = 0; c < nc; ++c)
+                s.m_pMatrix[j * nc + c] = c == a || c == b ? 1 : 0;
+        }
+    for (int p = 0; p < np; ++p) {
+        for (int c = 0; c < nc; ++c)
+            s.m_pPlan[p * nc + c] = 0.001 * (1 + (p + c) % 10);
+        s.m_pVolumes[p] = 0;
+        s.m_pPX[p] = 7;
+    }
+    for (int c = 0; c < nc; ++c)
+        s.m_pTitrantAmount[c] = s.m_pInitialConc[c] = 0;
+    std::string strReason;
+    return WriteSampleDocument(strPath, s, strReason);
 }
 
 TEST(CliInterrupt, CtrlCStopsTheRunThroughTheStopEvent) {
     CTempDir dir;
     const std::string strBig = dir.File("long.tavo");
     ASSERT_TRUE(WriteLongDocument(strBig));
-    const Result r = Run({"report", strBig}, [](pid_t pid, const std::string& strErr) {
+    const Result r = RunCli({"report", strBig}, [](pid_t pid, const std::string& strErr) {
         // Wait for the first solved points, then press Ctrl+C.
         for (int i = 0; i < 2000 && !Contains(ReadAll(strErr), "Точка №"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
