@@ -35,7 +35,9 @@ void RemoveName(char* pNames, int n, int q) {
     std::memmove(pRecord, pRecord + NAME_LEN, static_cast<size_t>(n - q - 1) * NAME_LEN);
 }
 
-void FillZero(double* a, size_t n) { std::fill(a, a + n, 0.0); }
+void FillZero(double* a, size_t n) {
+    std::fill(a, a + n, 0.0);
+}
 
 void SetIdentity(double* pMatrix, int nc) {
     FillZero(pMatrix, static_cast<size_t>(nc) * nc);
@@ -224,6 +226,7 @@ void CSystem::RecalcTitrationTotals() {
         // The order of operations is part of the result: files and reports
         // compare these totals digit for digit.
         for (int c = 0; c < nc; ++c)
-            pRow[c] = (m_pTitrantAmount[c] * m_dTitrantConc * dV + m_pInitialConc[c] * dV0) / (dV + dV0);
+            pRow[c] =
+                (m_pTitrantAmount[c] * m_dTitrantConc * dV + m_pInitialConc[c] * dV0) / (dV + dV0);
     }
 }
