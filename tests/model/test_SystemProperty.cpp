@@ -319,7 +319,7 @@ TEST(SystemProperty, RandomEditSequencesKeepTheSystemConsistent) {
     platform::CMessageRecorder rec;
     CSystem sys;
     CModel m;
-    int nAccepted[8] = {}, nRefused[8] = {};
+    int nAccepted[9] = {}, nRefused[9] = {};
     for (int nSystem = 0; nSystem < 120; ++nSystem) {
         rnd.MakeSystem(sys, m);
         ASSERT_TRUE(Same(m.s, Take(sys)));
@@ -328,7 +328,11 @@ TEST(SystemProperty, RandomEditSequencesKeepTheSystemConsistent) {
             const CBlocks before(sys);
             const size_t nMessages = rec.m_entries.size();
             size_t nExpectMessages = 0;
-            const int nOp = rnd.Int(0, 7);
+            int nOp = rnd.Int(0, 8);
+            // Removing without moving names breaks the titration totals by
+            // design (the run restores the component); not in titration mode.
+            if (nOp == 8 && (sys.m_nFlags & SF_TITRATION))
+                nOp = 1;
             bool bDone = false;
             switch (nOp) {
             case 0: {
@@ -435,6 +439,23 @@ TEST(SystemProperty, RandomEditSequencesKeepTheSystemConsistent) {
                 bDone = true;
                 break;
             }
+            case 8: {
+                const int q = rnd.Int(-2, nc + 2);
+                bDone = sys.RemoveComponent(q, false);
+                ASSERT_EQ(bDone, nc >= 2);
+                if (bDone) {
+                    // Names and titration settings keep their places: the
+                    // records past the new counts drop out of sight.
+                    const std::vector<std::string> names(m.s.names.begin(), m.s.names.end() - 1);
+                    const std::vector<double> ta(m.s.ta.begin(), m.s.ta.end() - 1);
+                    const std::vector<double> ic(m.s.ic.begin(), m.s.ic.end() - 1);
+                    m.RemoveComponent(std::clamp(q, 0, nc - 1));
+                    m.s.names = names;
+                    m.s.ta = ta;
+                    m.s.ic = ic;
+                }
+                break;
+            }
             }
             (bDone ? nAccepted : nRefused)[nOp]++;
             SCOPED_TRACE(testing::Message()
@@ -458,13 +479,13 @@ TEST(SystemProperty, RandomEditSequencesKeepTheSystemConsistent) {
         }
     }
     int nSteps = 0;
-    for (int nOp = 0; nOp < 8; ++nOp)
+    for (int nOp = 0; nOp < 9; ++nOp)
         nSteps += nAccepted[nOp] + nRefused[nOp];
     EXPECT_GT(nSteps, 20000);
     // Every operation was exercised both ways where it can be refused.
-    for (int nOp = 0; nOp < 8; ++nOp)
+    for (int nOp = 0; nOp < 9; ++nOp)
         EXPECT_GT(nAccepted[nOp], 100) << nOp;
-    for (int nOp : {1, 3, 5, 6})
+    for (int nOp : {1, 3, 5, 6, 8})
         EXPECT_GT(nRefused[nOp], 20) << nOp;
 }
 
