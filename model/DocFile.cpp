@@ -4,6 +4,7 @@
 #include "model/Archive.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
+#include "resources/FixedTexts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -454,7 +455,7 @@ void SwapSystemData(CSystem& a, CSystem& b) {
 
 // ---- Messages ----
 
-std::string GetDocFormatMessage() { return Cp1251("Неподдерживаемый формат файла."); }
+std::string GetDocFormatMessage() { return Cp1251(res::TXT_UNSUPPORTED_FORMAT); }
 
 std::string GetDocErrorDetail(EDocError nError) {
     switch (nError) {

@@ -3,6 +3,7 @@
 #include "model/System.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
+#include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 #include <cerrno>
@@ -111,7 +112,7 @@ bool WriteReportFile(const std::string& strPath, const CSystem& sys) {
     const bool bWritten = std::fwrite(strReport.data(), 1, strReport.size(), pFile) == strReport.size();
     const bool bClosed = std::fclose(pFile) == 0; // a full disk may show only here
     if (!bWritten || !bClosed) {
-        platform::ShowMessage(platform::Utf8ToCp1251("Ошибка записи в файл!"), platform::MSG_ICON_NONE);
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_WRITE_ERROR), platform::MSG_ICON_NONE);
         return false;
     }
     return true;
