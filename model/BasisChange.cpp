@@ -16,7 +16,9 @@ namespace {
 // a cross coefficient below it cannot be divided by.
 constexpr double kZero = 1e-5;
 
-double Clean(double d) { return std::fabs(d) < kZero ? 0.0 : d; }
+double Clean(double d) {
+    return std::fabs(d) < kZero ? 0.0 : d;
+}
 
 } // namespace
 
@@ -26,7 +28,8 @@ bool CSystem::ChangeBasis(int k, int s) {
         return false;
 
     // Composition of s in the present basis; the matrix is rewritten below.
-    std::vector<double> a(m_pMatrix + static_cast<size_t>(s) * nc, m_pMatrix + static_cast<size_t>(s + 1) * nc);
+    std::vector<double> a(m_pMatrix + static_cast<size_t>(s) * nc,
+                          m_pMatrix + static_cast<size_t>(s + 1) * nc);
     const double ak = a[k];
     if (std::fabs(ak) < kZero) {
         platform::ShowMessage(res::LoadStr(114), platform::MSG_ICON_EXCLAMATION);

@@ -32,6 +32,10 @@ template <typename T> void Free(T*& p) {
     p = nullptr;
 }
 
+// A count as an element count; a negative one (a damaged file) asks for none
+// rather than for a block the size of the address space.
+size_t Count(int n) { return n < 0 ? 0 : static_cast<size_t>(n); }
+
 constexpr size_t kSlackNames = 2000;      // bytes
 constexpr size_t kSlackVector = 1000 / 8; // doubles
 constexpr size_t kSlackMatrix = 1000 / 8;
@@ -136,11 +140,11 @@ void CSystem::Resize(int nc, int ns, int np) {
 }
 
 void CSystem::EnsureMatrix(int nc, int ns) {
-    Grow(m_pMatrix, m_nCapMatrix, static_cast<size_t>(nc) * ns, kSlackMatrix);
+    Grow(m_pMatrix, m_nCapMatrix, Count(nc) * Count(ns), kSlackMatrix);
 }
 
 void CSystem::EnsureSpecies(int ns) {
-    const size_t n = static_cast<size_t>(ns);
+    const size_t n = Count(ns);
     Grow(m_pNames, m_nCapNames, n * NAME_LEN, kSlackNames);
     if (m_pLnK != nullptr && n <= m_nCapSpecies)
         return;
@@ -156,15 +160,15 @@ void CSystem::EnsureSpecies(int ns) {
 }
 
 void CSystem::EnsurePlan(int nc, int np) {
-    Grow(m_pPlan, m_nCapPlan, static_cast<size_t>(nc) * np, kSlackTable);
+    Grow(m_pPlan, m_nCapPlan, Count(nc) * Count(np), kSlackTable);
 }
 
 void CSystem::EnsureConc(int ns, int np) {
-    Grow(m_pConc, m_nCapConc, static_cast<size_t>(ns) * np, kSlackTable);
+    Grow(m_pConc, m_nCapConc, Count(ns) * Count(np), kSlackTable);
 }
 
 void CSystem::EnsurePoints(int np) {
-    const size_t n = static_cast<size_t>(np);
+    const size_t n = Count(np);
     if (m_pVolumes != nullptr && n <= m_nCapPoints)
         return;
     size_t nCap = m_nCapPoints;
@@ -191,5 +195,5 @@ void CSystem::SetName(int j, const char* pszName) {
 
 void CSystem::ClearResults() {
     if (m_pConc != nullptr)
-        std::memset(m_pConc, 0, static_cast<size_t>(m_nPoints) * m_nSpecies * sizeof(double));
+        std::memset(m_pConc, 0, Count(m_nPoints) * Count(m_nSpecies) * sizeof(double));
 }

@@ -35,7 +35,9 @@ void RemoveName(char* pNames, int n, int q) {
     std::memmove(pRecord, pRecord + NAME_LEN, static_cast<size_t>(n - q - 1) * NAME_LEN);
 }
 
-void FillZero(double* a, size_t n) { std::fill(a, a + n, 0.0); }
+void FillZero(double* a, size_t n) {
+    std::fill(a, a + n, 0.0);
+}
 
 void SetIdentity(double* pMatrix, int nc) {
     FillZero(pMatrix, static_cast<size_t>(nc) * nc);
@@ -221,9 +223,10 @@ void CSystem::RecalcTitrationTotals() {
     for (int p = 0; p < m_nPoints; ++p) {
         const double dV = m_pVolumes[p];
         double* pRow = m_pPlan + static_cast<size_t>(p) * nc;
-        // The order of operations is part of the result: files and reports
-        // compare these totals digit for digit.
+        // Keep this order of operations: the totals must come out to the same
+        // bits wherever the plan is recomputed.
         for (int c = 0; c < nc; ++c)
-            pRow[c] = (m_pTitrantAmount[c] * m_dTitrantConc * dV + m_pInitialConc[c] * dV0) / (dV + dV0);
+            pRow[c] =
+                (m_pTitrantAmount[c] * m_dTitrantConc * dV + m_pInitialConc[c] * dV0) / (dV + dV0);
     }
 }

@@ -53,7 +53,8 @@ inline CSnapshot Take(const CSystem& sys) {
 /// Exact comparison; the message names the first field that differs.
 inline ::testing::AssertionResult Same(const CSnapshot& a, const CSnapshot& b) {
     std::ostringstream os;
-    auto vec = [&os](const char* pszWhat, const std::vector<double>& x, const std::vector<double>& y) {
+    auto vec = [&os](const char* pszWhat, const std::vector<double>& x,
+                     const std::vector<double>& y) {
         if (x.size() != y.size()) {
             os << pszWhat << ": size " << x.size() << " vs " << y.size();
             return false;
@@ -67,7 +68,8 @@ inline ::testing::AssertionResult Same(const CSnapshot& a, const CSnapshot& b) {
         return true;
     };
     if (a.nc != b.nc || a.ns != b.ns || a.np != b.np)
-        os << "counts " << a.nc << "/" << a.ns << "/" << a.np << " vs " << b.nc << "/" << b.ns << "/" << b.np;
+        os << "counts " << a.nc << "/" << a.ns << "/" << a.np << " vs " << b.nc << "/" << b.ns
+           << "/" << b.np;
     else if (a.nFlags != b.nFlags || a.nBuffer != b.nBuffer || a.dV0 != b.dV0 || a.dCt != b.dCt ||
              a.strTitle != b.strTitle || a.bResultsValid != b.bResultsValid)
         os << "scalar settings differ";

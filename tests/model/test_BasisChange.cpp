@@ -23,7 +23,9 @@ std::vector<double> Row(const CSystem& sys, int j) {
     return {p, p + sys.m_nComponents};
 }
 
-double LgK(const CSystem& sys, int j) { return sys.m_pLnK[j] / TAVO_LN10; }
+double LgK(const CSystem& sys, int j) {
+    return sys.m_pLnK[j] / TAVO_LN10;
+}
 
 TEST(ChangeBasis, DiacidWrittenInTheBasisOfItsNeutralForm) {
     platform::CMessageRecorder rec;
@@ -94,9 +96,9 @@ TEST(ChangeBasis, RefusedChangesLeaveEverythingIncludingTheResults) {
         bool bMessage; // 114, or a silent refusal
     };
     const Case cases[] = {
-        {0, 1, true},   // another component: its cross coefficient is 0
-        {1, 2, true},   // OH^- holds no B^{2-}
-        {0, 0, false},  // the component itself
+        {0, 1, true},  // another component: its cross coefficient is 0
+        {1, 2, true},  // OH^- holds no B^{2-}
+        {0, 0, false}, // the component itself
         {-1, 3, false}, {2, 3, false}, {0, -1, false}, {0, 5, false},
     };
     for (const Case& tc : cases) {
@@ -113,8 +115,9 @@ TEST(ChangeBasis, RefusedChangesLeaveEverythingIncludingTheResults) {
             continue;
         }
         ASSERT_EQ(rec.m_entries.size(), 1u);
-        EXPECT_EQ(platform::Cp1251ToUtf8(rec.m_entries[0].strText),
-                  "Перекрестный стехиометрический коэффициент равен нулю, смена базиса невозможна.");
+        EXPECT_EQ(
+            platform::Cp1251ToUtf8(rec.m_entries[0].strText),
+            "Перекрестный стехиометрический коэффициент равен нулю, смена базиса невозможна.");
         EXPECT_EQ(rec.m_entries[0].nIcon, platform::MSG_ICON_EXCLAMATION);
     }
 }
@@ -144,8 +147,7 @@ TEST(ChangeBasis, TinyCoefficientsAndConstantsBecomeZeroButThePlanIsNotRounded) 
     CSystem sys;
     // With a = (2, 1): X = 1 H + (0.5 + 1e-7) B comes out as 0.5 H_2B + 1e-7 B,
     // and its lnK 5*ln10 + 1e-7 minus half of H_2B's as 1e-7.
-    Build(sys, 2,
-          {{"H", 0, {}}, {"B", 0, {}}, {"H_2B", 10, {2, 1}}, {"X", 0, {1, 0.5 + 1e-7}}},
+    Build(sys, 2, {{"H", 0, {}}, {"B", 0, {}}, {"H_2B", 10, {2, 1}}, {"X", 0, {1, 0.5 + 1e-7}}},
           {{0.01, 0.005 + 1e-7}});
     sys.m_pLnK[3] = 5 * TAVO_LN10 + 1e-7;
     ASSERT_TRUE(sys.ChangeBasis(0, 2));

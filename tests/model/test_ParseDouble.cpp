@@ -72,18 +72,21 @@ TEST(ParseDouble, AcceptsWhatStrtodReadsInTheClassicLocaleAndNothingElse) {
 class CCommaLocale {
 public:
     CCommaLocale() {
-        for (const char* psz : {"ru_RU.UTF-8", "ru_RU.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+        for (const char* psz :
+             {"ru_RU.UTF-8", "ru_RU.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
             if (TrySet(psz))
                 return;
         std::error_code ec;
-        std::string strTemplate = (std::filesystem::temp_directory_path(ec) / "tavo-locale-XXXXXX").string();
+        std::string strTemplate =
+            (std::filesystem::temp_directory_path(ec) / "tavo-locale-XXXXXX").string();
         if (ec || mkdtemp(strTemplate.data()) == nullptr)
             return;
         m_strDir = strTemplate;
         const std::string strOut = m_strDir + "/ru_RU.UTF-8";
         const char* argv[] = {"localedef", "-i", "ru_RU", "-f", "UTF-8", strOut.c_str(), nullptr};
         pid_t pid = 0;
-        if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) !=
+            0)
             return;
         int nStatus = 0;
         waitpid(pid, &nStatus, 0);

@@ -86,4 +86,31 @@ TEST(SystemLifecycle, TypedDecimalLogarithmRoundTripsThroughTheStoredConstant) {
     EXPECT_STREQ(sz, "-14");
 }
 
+TEST(SystemLifecycle, NegativeCountsFromADamagedSourceAskForNoStorage) {
+    CSystem sys;
+    const double* pMatrix = sys.m_pMatrix;
+    const double* pConc = sys.m_pConc;
+    const double* pLnK = sys.m_pLnK;
+    const double* pPX = sys.m_pPX;
+    sys.EnsureMatrix(-1, 500);
+    sys.EnsurePlan(3, -2);
+    sys.EnsureConc(-5, -5);
+    sys.EnsureSpecies(-1);
+    sys.EnsurePoints(-1);
+    EXPECT_EQ(sys.m_pMatrix, pMatrix);
+    EXPECT_EQ(sys.m_pConc, pConc);
+    EXPECT_EQ(sys.m_pLnK, pLnK);
+    EXPECT_EQ(sys.m_pPX, pPX);
+    EXPECT_EQ(sys.m_pLnK[1], -32.242);
+}
+
+TEST(SystemLifecycle, NullTextsAreStoredAsEmpty) {
+    CSystem sys;
+    sys.SetTitle(nullptr);
+    EXPECT_STREQ(sys.m_szTitle, "");
+    sys.SetName(1, nullptr);
+    EXPECT_STREQ(sys.GetName(1), "");
+    EXPECT_STREQ(sys.GetName(0), "H^+");
+}
+
 } // namespace

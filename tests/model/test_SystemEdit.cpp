@@ -19,7 +19,9 @@ using tavo_test::FakeResults;
 using tavo_test::Same;
 using tavo_test::Take;
 
-std::string Utf8(const std::string& str) { return platform::Cp1251ToUtf8(str); }
+std::string Utf8(const std::string& str) {
+    return platform::Cp1251ToUtf8(str);
+}
 
 std::vector<double> Row(const CSystem& sys, int j) {
     const double* p = sys.m_pMatrix + j * sys.m_nComponents;
@@ -99,8 +101,10 @@ TEST(AddComponent, RequestedPositionIsClampedAndEveryComponentArrayMoves) {
         std::vector<double> charges(sys.m_pCharges, sys.m_pCharges + 6);
         EXPECT_EQ(charges, withZero({1, -2, -1, -1, 0}));
         EXPECT_EQ(PlanRow(sys, 0), withZero({0.01, 0.005}));
-        EXPECT_EQ(std::vector<double>(sys.m_pTitrantAmount, sys.m_pTitrantAmount + 3), withZero({1, 2}));
-        EXPECT_EQ(std::vector<double>(sys.m_pInitialConc, sys.m_pInitialConc + 3), withZero({0.1, 0.2}));
+        EXPECT_EQ(std::vector<double>(sys.m_pTitrantAmount, sys.m_pTitrantAmount + 3),
+                  withZero({1, 2}));
+        EXPECT_EQ(std::vector<double>(sys.m_pInitialConc, sys.m_pInitialConc + 3),
+                  withZero({0.1, 0.2}));
         EXPECT_EQ(sys.m_nBufferComponent, 1); // never adjusted
     }
 }
@@ -118,7 +122,8 @@ TEST(RemoveComponent, RemovingHydrogenLeavesEachSpeciesInTheRemainingBasis) {
     EXPECT_STREQ(sys.GetName(0), "B^{2-}");
     EXPECT_STREQ(sys.GetName(1), "OH^-");
     EXPECT_STREQ(sys.GetName(2), "HB^-");
-    EXPECT_EQ((std::vector<double>(sys.m_pMatrix, sys.m_pMatrix + 3)), (std::vector<double>{1, 0, 1}));
+    EXPECT_EQ((std::vector<double>(sys.m_pMatrix, sys.m_pMatrix + 3)),
+              (std::vector<double>{1, 0, 1}));
     EXPECT_EQ(sys.m_pLnK[0], 0.0);
     EXPECT_DOUBLE_EQ(sys.m_pLnK[1], -14 * TAVO_LN10);
     EXPECT_DOUBLE_EQ(sys.m_pLnK[2], 4 * TAVO_LN10);
@@ -136,8 +141,10 @@ TEST(RemoveComponent, PositionIsClampedToTheComponents) {
         const char* pszKept;
         std::vector<double> rowOH, rowHB;
     };
-    const Case cases[] = {
-        {-3, "B^{2-}", {0}, {1}}, {0, "B^{2-}", {0}, {1}}, {1, "H^+", {-1}, {1}}, {7, "H^+", {-1}, {1}}};
+    const Case cases[] = {{-3, "B^{2-}", {0}, {1}},
+                          {0, "B^{2-}", {0}, {1}},
+                          {1, "H^+", {-1}, {1}},
+                          {7, "H^+", {-1}, {1}}};
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.q);
         CSystem sys;
@@ -185,7 +192,10 @@ TEST(AddSpecies, PositionIsAfterPlusOneNeverAmongTheComponents) {
         SCOPED_TRACE(tc.after);
         CSystem sys;
         tavo_test::Build(sys, 3,
-                         {{"A", 0, {}, 1}, {"B", 0, {}, 2}, {"C", 0, {}, 3}, {"AB", 1, {1, 1, 0}, 4},
+                         {{"A", 0, {}, 1},
+                          {"B", 0, {}, 2},
+                          {"C", 0, {}, 3},
+                          {"AB", 1, {1, 1, 0}, 4},
                           {"BC", 2, {0, 1, 1}, 5}},
                          {{0.1, 0.2, 0.3}});
         FakeResults(sys);
@@ -236,7 +246,10 @@ TEST(RemoveSpecies, PositionIsClampedToTheNonComponents) {
             const std::string strName = sys.GetName(j);
             const double dLgK = strName == "OH^-" ? -14 : strName == "HB^-" ? 4 : 10;
             EXPECT_DOUBLE_EQ(sys.m_pLnK[j], dLgK * TAVO_LN10) << strName;
-            EXPECT_EQ(Row(sys, j)[0], strName == "OH^-" ? -1 : strName == "HB^-" ? 1 : 2) << strName;
+            EXPECT_EQ(Row(sys, j)[0], strName == "OH^-"   ? -1
+                                      : strName == "HB^-" ? 1
+                                                          : 2)
+                << strName;
             EXPECT_EQ(sys.m_pCharges[j], strName == "H_2B" ? 0 : -1) << strName;
         }
     }

@@ -30,7 +30,9 @@ using tavo_test::Take;
 struct CModel {
     CSnapshot s;
 
-    std::vector<double> Row(int j) const { return {s.matrix.begin() + j * s.nc, s.matrix.begin() + (j + 1) * s.nc}; }
+    std::vector<double> Row(int j) const {
+        return {s.matrix.begin() + j * s.nc, s.matrix.begin() + (j + 1) * s.nc};
+    }
     void SetRows(const std::vector<std::vector<double>>& rows, int nc) {
         s.nc = nc;
         s.matrix.clear();
@@ -152,7 +154,8 @@ public:
         if (j >= sys.m_nComponents) {
             sys.m_pLnK[j] = m.s.lnk[j] = 0.01 * t;
             for (int c = 0; c < sys.m_nComponents; ++c)
-                sys.m_pMatrix[j * sys.m_nComponents + c] = m.s.matrix[j * m.s.nc + c] = Coefficient();
+                sys.m_pMatrix[j * sys.m_nComponents + c] = m.s.matrix[j * m.s.nc + c] =
+                    Coefficient();
         }
     }
     void TagComponent(CSystem& sys, CModel& m, int c) {
@@ -237,10 +240,12 @@ struct CBlocks {
     size_t need[6];
     explicit CBlocks(const CSystem& sys)
         : p{sys.m_pNames, sys.m_pLnK, sys.m_pMatrix, sys.m_pPlan, sys.m_pConc, sys.m_pVolumes},
-          cap{sys.m_nCapNames, sys.m_nCapSpecies, sys.m_nCapMatrix, sys.m_nCapPlan, sys.m_nCapConc, sys.m_nCapPoints},
-          need{size_t(sys.m_nSpecies) * NAME_LEN, size_t(sys.m_nSpecies),
-               size_t(sys.m_nSpecies) * sys.m_nComponents, size_t(sys.m_nPoints) * sys.m_nComponents,
-               size_t(sys.m_nPoints) * sys.m_nSpecies, size_t(sys.m_nPoints)} {}
+          cap{sys.m_nCapNames, sys.m_nCapSpecies, sys.m_nCapMatrix,
+              sys.m_nCapPlan,  sys.m_nCapConc,    sys.m_nCapPoints},
+          need{
+              size_t(sys.m_nSpecies) * NAME_LEN,          size_t(sys.m_nSpecies),
+              size_t(sys.m_nSpecies) * sys.m_nComponents, size_t(sys.m_nPoints) * sys.m_nComponents,
+              size_t(sys.m_nPoints) * sys.m_nSpecies,     size_t(sys.m_nPoints)} {}
 };
 
 // Blocks only grow, and a block whose capacity sufficed for the new counts is
@@ -250,8 +255,10 @@ struct CBlocks {
     for (int i = 0; i < 6; ++i) {
         if (after.cap[i] < before.cap[i])
             return ::testing::AssertionFailure() << names[i] << " shrank";
-        if (after.need[i] <= before.cap[i] && (after.p[i] != before.p[i] || after.cap[i] != before.cap[i]))
-            return ::testing::AssertionFailure() << names[i] << " reallocated although it was large enough";
+        if (after.need[i] <= before.cap[i] &&
+            (after.p[i] != before.p[i] || after.cap[i] != before.cap[i]))
+            return ::testing::AssertionFailure()
+                   << names[i] << " reallocated although it was large enough";
     }
     return ::testing::AssertionSuccess();
 }
@@ -273,7 +280,8 @@ void CheckBasisChange(const CSnapshot& old, const CSystem& sys, int k, int s) {
         const double* pNew = sys.m_pMatrix + jNew * nc;
         for (int c = 0; c < nc; ++c) {
             const double dBack = c == k ? pNew[k] * a[k] : pNew[c] + pNew[k] * a[c];
-            ASSERT_NEAR(dBack, old.matrix[j * nc + c], dTolRow + 1e-9 * std::fabs(dBack)) << j << "," << c;
+            ASSERT_NEAR(dBack, old.matrix[j * nc + c], dTolRow + 1e-9 * std::fabs(dBack))
+                << j << "," << c;
         }
         const double dBackL = sys.m_pLnK[jNew] + pNew[k] * dLs;
         ASSERT_NEAR(dBackL, old.lnk[j], dTolLnK + 1e-9 * std::fabs(dBackL)) << "lnK " << j;
@@ -284,7 +292,8 @@ void CheckBasisChange(const CSnapshot& old, const CSystem& sys, int k, int s) {
     auto checkVector = [&](const double* pNew, const double* pOld, const char* pszWhat) {
         for (int c = 0; c < nc; ++c) {
             const double dBack = c == k ? pNew[k] * a[k] : pNew[c] + pNew[k] * a[c];
-            ASSERT_NEAR(dBack, pOld[c], 1e-12 * (1 + std::fabs(pOld[c])) * (1 + dMaxA)) << pszWhat << " " << c;
+            ASSERT_NEAR(dBack, pOld[c], 1e-12 * (1 + std::fabs(pOld[c])) * (1 + dMaxA))
+                << pszWhat << " " << c;
         }
     };
     if (old.nFlags & SF_TITRATION) {
@@ -310,7 +319,7 @@ TEST(SystemProperty, RandomEditSequencesKeepTheSystemConsistent) {
     platform::CMessageRecorder rec;
     CSystem sys;
     CModel m;
-    int nAccepted[8] = {}, nRefused[8] = {};
+    int nAccepted[9] = {}, nRefused[9] = {};
     for (int nSystem = 0; nSystem < 120; ++nSystem) {
         rnd.MakeSystem(sys, m);
         ASSERT_TRUE(Same(m.s, Take(sys)));
@@ -319,7 +328,11 @@ TEST(SystemProperty, RandomEditSequencesKeepTheSystemConsistent) {
             const CBlocks before(sys);
             const size_t nMessages = rec.m_entries.size();
             size_t nExpectMessages = 0;
-            const int nOp = rnd.Int(0, 7);
+            int nOp = rnd.Int(0, 8);
+            // Removing without moving names breaks the titration totals by
+            // design (the run restores the component); not in titration mode.
+            if (nOp == 8 && (sys.m_nFlags & SF_TITRATION))
+                nOp = 1;
             bool bDone = false;
             switch (nOp) {
             case 0: {
@@ -387,7 +400,8 @@ TEST(SystemProperty, RandomEditSequencesKeepTheSystemConsistent) {
                 m.s.conc = Take(sys).conc;
                 m.s.bResultsValid = true;
                 const int k = rnd.Int(-1, nc);
-                const int s = rnd.Chance(0.1) ? rnd.Int(-1, ns) : rnd.Int(nc, ns - 1 < nc ? nc : ns - 1);
+                const int s =
+                    rnd.Chance(0.1) ? rnd.Int(-1, ns) : rnd.Int(nc, ns - 1 < nc ? nc : ns - 1);
                 const CSnapshot old = Take(sys);
                 const bool bInRange = k >= 0 && k < nc && s >= 0 && s < ns && s != k;
                 const bool bCross = bInRange && std::fabs(old.matrix[s * nc + k]) >= 1e-5;
@@ -425,16 +439,35 @@ TEST(SystemProperty, RandomEditSequencesKeepTheSystemConsistent) {
                 bDone = true;
                 break;
             }
+            case 8: {
+                const int q = rnd.Int(-2, nc + 2);
+                bDone = sys.RemoveComponent(q, false);
+                ASSERT_EQ(bDone, nc >= 2);
+                if (bDone) {
+                    // Names and titration settings keep their places: the
+                    // records past the new counts drop out of sight.
+                    const std::vector<std::string> names(m.s.names.begin(), m.s.names.end() - 1);
+                    const std::vector<double> ta(m.s.ta.begin(), m.s.ta.end() - 1);
+                    const std::vector<double> ic(m.s.ic.begin(), m.s.ic.end() - 1);
+                    m.RemoveComponent(std::clamp(q, 0, nc - 1));
+                    m.s.names = names;
+                    m.s.ta = ta;
+                    m.s.ic = ic;
+                }
+                break;
+            }
             }
             (bDone ? nAccepted : nRefused)[nOp]++;
-            SCOPED_TRACE(testing::Message() << "system " << nSystem << " step " << nStep << " op " << nOp);
+            SCOPED_TRACE(testing::Message()
+                         << "system " << nSystem << " step " << nStep << " op " << nOp);
             ASSERT_TRUE(Same(m.s, Take(sys)));
             ASSERT_TRUE(Invariants(sys));
             if (sys.m_nFlags & SF_TITRATION) {
                 CModel titration;
                 titration.s = Take(sys);
                 titration.Totals();
-                ASSERT_EQ(titration.s.plan, Take(sys).plan) << "plan differs from the titration totals";
+                ASSERT_EQ(titration.s.plan, Take(sys).plan)
+                    << "plan differs from the titration totals";
             }
             ASSERT_TRUE(GrowOnly(before, CBlocks(sys)));
             ASSERT_EQ(rec.m_entries.size() - nMessages, nExpectMessages);
@@ -446,13 +479,13 @@ TEST(SystemProperty, RandomEditSequencesKeepTheSystemConsistent) {
         }
     }
     int nSteps = 0;
-    for (int nOp = 0; nOp < 8; ++nOp)
+    for (int nOp = 0; nOp < 9; ++nOp)
         nSteps += nAccepted[nOp] + nRefused[nOp];
     EXPECT_GT(nSteps, 20000);
     // Every operation was exercised both ways where it can be refused.
-    for (int nOp = 0; nOp < 8; ++nOp)
+    for (int nOp = 0; nOp < 9; ++nOp)
         EXPECT_GT(nAccepted[nOp], 100) << nOp;
-    for (int nOp : {1, 3, 5, 6})
+    for (int nOp : {1, 3, 5, 6, 8})
         EXPECT_GT(nRefused[nOp], 20) << nOp;
 }
 
