@@ -2,6 +2,7 @@
 
 #include "calc/RunState.h"
 #include "calc/Thermo.h"
+#include "model/Doc.h"
 #include "platform/MessageSink.h"
 #include "solver/zolv.h"
 
@@ -401,6 +402,41 @@ TEST_F(RunTest, StartIsRefusedWhileARunIsGoing) {
     while (!s.PollRunDone(1000)) {
     }
     EXPECT_TRUE(s.m_bResultsValid);
+}
+
+// A document closed or replaced during a run stops it first; a buffer-mode
+// system is back in shape before anything else touches it.
+TEST_F(RunTest, ClosingOrReplacingTheDocumentStopsTheRun) {
+    const auto start = [](CDoc& doc) {
+        std::vector<std::vector<double>> plan(100000, {0, 0.005});
+        BuildDiprotic(doc.m_system, plan);
+        doc.m_system.m_nFlags = SF_BUFFER;
+        ASSERT_TRUE(doc.m_system.StartRun(nullptr));
+        g_pRunDoc = &doc;
+    };
+    platform::CMessageRecorder messages;
+    {
+        CDoc doc;
+        start(doc);
+        const Snapshot before = [&] {
+            CSystem s;
+            std::vector<std::vector<double>> plan(100000, {0, 0.005});
+            BuildDiprotic(s, plan);
+            return Take(s);
+        }();
+        doc.StopRunningCalculation();
+        EXPECT_TRUE(doc.m_system.m_bIdle);
+        EXPECT_FALSE(doc.m_system.m_bResultsValid);
+        EXPECT_TRUE(before == Take(doc.m_system));
+        EXPECT_EQ(g_pRunDoc, &doc);
+        start(doc);
+        doc.OnNewDocument();
+        EXPECT_EQ(doc.m_system.m_nComponents, 1);
+        EXPECT_EQ(doc.m_system.m_nSpecies, 2);
+        start(doc);
+    } // destroyed while running
+    EXPECT_EQ(g_pRunDoc, nullptr);
+    EXPECT_TRUE(messages.m_entries.empty()); // no "stopped" box for a close
 }
 
 } // namespace
