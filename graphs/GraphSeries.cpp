@@ -1,0 +1,185 @@
+// CGraphics::RecalcY, RecalcX and the Y ranges and X axes they scale.
+#include "graphs/GraphSeries.h"
+
+#include "graphs/NiceScale.h"
+#include "model/System.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool ResultsReady(const CSystem* pSystem) { return pSystem != nullptr && pSystem->m_bResultsValid; }
+
+// The graph settings cover species 0..GRAPH_SPECIES-1; later species are
+// never selected.
+bool IsSelected(const SpeciesSet& set, int j) { return j < GRAPH_SPECIES && set.Has(j); }
+
+double Coef(const SumGraph& sum, int j) { return j < GRAPH_SPECIES ? sum.m_aCoef[j] : 0.0; }
+
+void RecalcLog(const CSystem& sys, LogGraph& g) {
+    const int ns = sys.m_nSpecies, np = sys.m_nPoints;
+    const double s = g.m_AxisY.m_bLog ? -1.0 : 1.0;
+    for (int p = 0; p < np; ++p) {
+        const double* pRow = sys.m_pConc + static_cast<size_t>(p) * ns;
+        for (int j = 0; j < ns; ++j) {
+            double y = s * std::log10(pRow[j]);
+            if (!std::isfinite(y) && IsSelected(g.m_Selected, j)) {
+                g.m_bYValid = false;
+                return;
+            }
+            g.m_pY[static_cast<size_t>(j) * np + p] = y;
+        }
+    }
+    g.m_bYValid = true;
+}
+
+void RecalcFraction(const CSystem& sys, FractionGraph& g) {
+    const int nc = sys.m_nComponents, ns = sys.m_nSpecies, np = sys.m_nPoints;
+    // Indices left out of range by deleted components fall back to 0.
+    if (g.m_nTotalComponent < 0 || g.m_nTotalComponent >= nc) g.m_nTotalComponent = 0;
+    if (g.m_nCoefComponent < 0 || g.m_nCoefComponent >= nc) g.m_nCoefComponent = 0;
+    const bool bStoich = (g.m_nGraphFlags & GF_STOICH) != 0;
+    for (int p = 0; p < np; ++p) {
+        const double T = sys.m_pPlan[static_cast<size_t>(p) * nc + g.m_nTotalComponent];
+        const double* pRow = sys.m_pConc + static_cast<size_t>(p) * ns;
+        for (int j = 0; j < ns; ++j) {
+            double w = bStoich ? sys.m_pMatrix[static_cast<size_t>(j) * nc + g.m_nCoefComponent] : 1.0;
+            double y = w * pRow[j] / T;
+            if (g.m_AxisY.m_bLog) y = std::log10(y);
+            if (!std::isfinite(y) && IsSelected(g.m_Selected, j)) {
+                g.m_bYValid = false;
+                return;
+            }
+            g.m_pY[static_cast<size_t>(j) * np + p] = y;
+        }
+    }
+    g.m_bYValid = true;
+}
+
+void RecalcSum(const CSystem& sys, SumGraph& g) {
+    const int ns = sys.m_nSpecies, np = sys.m_nPoints;
+    for (int p = 0; p < np; ++p) {
+        const double* pRow = sys.m_pConc + static_cast<size_t>(p) * ns;
+        double S = 0.0;
+        for (int j = 0; j < ns; ++j)
+            if (IsSelected(g.m_Selected, j)) S += pRow[j] * Coef(g, j);
+        if (g.m_AxisY.m_bLog) S = std::log10(S);
+        if (!std::isfinite(S)) {
+            g.m_bYValid = false;
+            return;
+        }
+        g.m_pY[p] = S;
+    }
+    g.m_bYValid = true;
+}
+
+void Take(double v, GraphAxis& axis, bool& bAny) {
+    if (!std::isfinite(v)) return;
+    if (v < axis.m_dMin) axis.m_dMin = v;
+    if (v > axis.m_dMax) axis.m_dMax = v;
+    bAny = true;
+}
+
+void RangeOfSpecies(const double* pY, const SpeciesSet& sel, int ns, int np, GraphAxis& axis, bool& bAny) {
+    for (int j = 0; j < ns; ++j) {
+        if (!IsSelected(sel, j)) continue;
+        const double* pSeries = pY + static_cast<size_t>(j) * np;
+        for (int p = 0; p < np; ++p) Take(pSeries[p], axis, bAny);
+    }
+}
+
+void Scale(GraphAxis& axis, bool bAny) {
+    if (!bAny) axis.m_dMin = axis.m_dMax = 0.0;
+    NiceScale(axis.m_dMax, axis.m_dMin, axis.m_dStep, axis.m_nExp, axis.m_nDecimals);
+}
+
+} // namespace
+
+void CGraphics::RecalcY(uint32_t nMask) {
+    if (!ResultsReady(m_pSystem)) return;
+    AllocSeries();
+    const CSystem& sys = *m_pSystem;
+    if (nMask & GraphMask(GK_LOG)) RecalcLog(sys, m_Log);
+    if (nMask & GraphMask(GK_FRACTION)) RecalcFraction(sys, m_Frac);
+    if (nMask & GraphMask(GK_SUM)) RecalcSum(sys, m_Sum);
+    CalcRangesY(*this, nMask);
+}
+
+void CGraphics::RecalcX(uint32_t nMask) {
+    if (!ResultsReady(m_pSystem)) return;
+    AllocSeries();
+    const CSystem& sys = *m_pSystem;
+    if (nMask & GraphMask(GK_LOG)) m_Log.m_bXValid = ComputeAxisX(sys, m_Log.m_pX, m_Log.m_AxisX);
+    if (nMask & GraphMask(GK_FRACTION)) m_Frac.m_bXValid = ComputeAxisX(sys, m_Frac.m_pX, m_Frac.m_AxisX);
+    if (nMask & GraphMask(GK_SUM)) m_Sum.m_bXValid = ComputeAxisX(sys, m_Sum.m_pX, m_Sum.m_AxisX);
+}
+
+void CalcRangesY(CGraphics& g, uint32_t nMask) {
+    if (!ResultsReady(g.m_pSystem)) return;
+    const int ns = g.m_pSystem->m_nSpecies, np = g.m_pSystem->m_nPoints;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    if (nMask & GraphMask(GK_LOG)) {
+        GraphAxis& axis = g.m_Log.m_AxisY;
+        axis.m_dMin = kInf, axis.m_dMax = -kInf;
+        bool bAny = false;
+        RangeOfSpecies(g.m_Log.m_pY, g.m_Log.m_Selected, ns, np, axis, bAny);
+        Scale(axis, bAny);
+    }
+    if (nMask & GraphMask(GK_FRACTION)) {
+        GraphAxis& axis = g.m_Frac.m_AxisY;
+        axis.m_dMin = kInf, axis.m_dMax = -kInf;
+        bool bAny = false;
+        RangeOfSpecies(g.m_Frac.m_pY, g.m_Frac.m_Selected, ns, np, axis, bAny);
+        Scale(axis, bAny);
+    }
+    if (nMask & GraphMask(GK_SUM)) {
+        GraphAxis& axis = g.m_Sum.m_AxisY;
+        axis.m_dMin = kInf, axis.m_dMax = -kInf;
+        bool bAny = false;
+        for (int p = 0; p < np; ++p) Take(g.m_Sum.m_pY[p], axis, bAny);
+        Scale(axis, bAny);
+    }
+}
+
+bool ComputeAxisX(const CSystem& sys, double* pBuffer, GraphAxis& axis) {
+    const int nc = sys.m_nComponents, ns = sys.m_nSpecies, np = sys.m_nPoints;
+    // Indices left out of range by deletions are clamped to the last one.
+    auto clamp = [](int32_t& n, int nCount) {
+        if (n >= nCount) n = nCount - 1;
+        if (n < 0) n = 0;
+    };
+    switch (axis.m_nXKind) {
+    case XK_TOTAL: clamp(axis.m_nI, nc); break;
+    case XK_CONC: clamp(axis.m_nI, ns); break;
+    case XK_RATIO:
+        clamp(axis.m_nI, nc);
+        clamp(axis.m_nK, nc);
+        break;
+    case XK_POINT:
+    case XK_VOLUME: break;
+    default: return false;
+    }
+    axis.m_dMin = std::numeric_limits<double>::infinity();
+    axis.m_dMax = -std::numeric_limits<double>::infinity();
+    const size_t i = static_cast<size_t>(axis.m_nI), k = static_cast<size_t>(axis.m_nK);
+    for (int p = 0; p < np; ++p) {
+        const size_t P = static_cast<size_t>(p);
+        double x = 0.0;
+        switch (axis.m_nXKind) {
+        case XK_TOTAL: x = sys.m_pPlan[P * nc + i]; break;
+        case XK_CONC: x = sys.m_pConc[P * ns + i]; break;
+        case XK_RATIO: x = sys.m_pPlan[P * nc + i] / sys.m_pPlan[P * nc + k]; break;
+        case XK_POINT: x = static_cast<double>(p); break;
+        case XK_VOLUME: x = sys.m_pVolumes[p]; break;
+        }
+        if (axis.m_bLog) x = std::log10(x);
+        pBuffer[p] = x;
+        if (!std::isfinite(x)) return false;
+        if (x < axis.m_dMin) axis.m_dMin = x;
+        if (x > axis.m_dMax) axis.m_dMax = x;
+    }
+    if (np <= 0) axis.m_dMin = axis.m_dMax = 0.0;
+    NiceScale(axis.m_dMax, axis.m_dMin, axis.m_dStep, axis.m_nExp, axis.m_nDecimals);
+    return true;
+}
