@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kLogicalDpi = 96;
-
 class CPainterMeasure : public IGraphMeasure {
 public:
     CPainterMeasure(QPainter& dc, const QFont& fontNormal, const QFont& fontSmall)
@@ -76,24 +74,6 @@ void DrawCurve(QPainter& dc, const GraphLayout& lay, const double* pX, const dou
 }
 
 } // namespace
-
-QFont DefaultGraphFont() {
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setStyleHint(QFont::Serif);
-    f.setPixelSize((12 * kLogicalDpi + 36) / 72); // MulDiv rounding
-    f.setWeight(QFont::Normal);
-    f.setItalic(false);
-    return f;
-}
-
-QFont ScriptGraphFont(const QFont& fontNormal) {
-    QFont f(fontNormal);
-    int h = fontNormal.pixelSize() > 0
-                ? fontNormal.pixelSize()
-                : static_cast<int>(std::lround(fontNormal.pointSizeF() * kLogicalDpi / 72.0));
-    f.setPixelSize(std::max(1, (h / 8) * 5));
-    return f;
-}
 
 CGraphWnd::CGraphWnd(QWidget* pParent)
     : QWidget(pParent), m_fontNormal(DefaultGraphFont()), m_fontSmall(ScriptGraphFont(m_fontNormal)) {}

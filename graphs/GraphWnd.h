@@ -2,6 +2,8 @@
 // paint routine behind it that serves the screen, images and SVG files.
 #pragma once
 
+#include "graphs/GraphFont.h"
+
 #include <QFont>
 #include <QSize>
 #include <QWidget>
@@ -9,15 +11,6 @@
 class CGraphics;
 class QPainter;
 struct GraphLayout;
-
-/// The graph font: "Times New Roman" (on Linux fontconfig gives its metric
-/// twin) 12 points at the 96 dots per inch of the program's logical screen,
-/// i.e. a character height of 16 pixels whatever the device.
-QFont DefaultGraphFont();
-
-/// The script font of nNormal: its character height, truncated to eighths,
-/// times 5 (16 px gives 10, 20 px gives 10).
-QFont ScriptGraphFont(const QFont& fontNormal);
 
 class CGraphWnd : public QWidget {
     Q_OBJECT
