@@ -4,8 +4,11 @@
 #include "graphs/NiceScale.h"
 #include "model/System.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -17,44 +20,105 @@ bool IsSelected(const SpeciesSet& set, int j) { return j < GRAPH_SPECIES && set.
 
 double Coef(const SumGraph& sum, int j) { return j < GRAPH_SPECIES ? sum.m_aCoef[j] : 0.0; }
 
-void RecalcLog(const CSystem& sys, LogGraph& g) {
+// Points are computed in blocks so that both the rows of m_pConc and the
+// per-species rows of the Y buffer are walked through the cache.
+constexpr int kPointBlock = 64;
+constexpr size_t kMaxThreads = 8;
+constexpr size_t kWorkPerThread = 50000; ///< values below which a thread does not pay
+
+// The log and fraction kinds compute every species at every point, point by
+// point, and stop at the first selected species whose value is not finite,
+// leaving later values as they were. The stop is found first with a cheap
+// test, then everything before it is computed block by block: the same
+// values as the plain point-by-point loop, without its strided writes.
+//
+// fnValue(p, j) -> y; fnFinite(p, j) -> whether fnValue(p, j) will be finite.
+template <class FValue, class FFinite>
+bool FillSpeciesSeries(const CSystem& sys, const SpeciesSet& sel, double* pY, FValue fnValue, FFinite fnFinite) {
     const int ns = sys.m_nSpecies, np = sys.m_nPoints;
-    const double s = g.m_AxisY.m_bLog ? -1.0 : 1.0;
-    for (int p = 0; p < np; ++p) {
-        const double* pRow = sys.m_pConc + static_cast<size_t>(p) * ns;
-        for (int j = 0; j < ns; ++j) {
-            double y = s * std::log10(pRow[j]);
-            if (!std::isfinite(y) && IsSelected(g.m_Selected, j)) {
-                g.m_bYValid = false;
-                return;
+    std::vector<int> aSel;
+    for (int j = 0; j < ns; ++j)
+        if (IsSelected(sel, j)) aSel.push_back(j);
+    int pStop = np, jStop = 0; // the first value not computed
+    for (int p = 0; p < np && pStop == np; ++p)
+        for (int j : aSel)
+            if (!fnFinite(p, j)) {
+                pStop = p, jStop = j;
+                break;
             }
-            g.m_pY[static_cast<size_t>(j) * np + p] = y;
+    auto fill = [&](int pBegin, int pEnd) {
+        for (int p0 = pBegin; p0 < pEnd; p0 += kPointBlock) {
+            const int p1 = std::min(p0 + kPointBlock, pEnd);
+            for (int j = 0; j < ns; ++j) {
+                double* pRow = pY + static_cast<size_t>(j) * np;
+                for (int p = p0; p < p1; ++p) pRow[p] = fnValue(p, j);
+            }
         }
+    };
+    // A large graph is shared among a few threads, each its own range of
+    // points; the logarithms dominate and the values do not depend on
+    // each other.
+    const size_t nWork = static_cast<size_t>(pStop) * static_cast<size_t>(ns);
+    const unsigned nHardware = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned nThreads = static_cast<unsigned>(
+        std::min<size_t>({nHardware, kMaxThreads, nWork / kWorkPerThread, static_cast<size_t>(pStop / kPointBlock)}));
+    if (nThreads <= 1) {
+        fill(0, pStop);
+    } else {
+        std::vector<std::thread> aThreads;
+        const int nBlocks = (pStop + kPointBlock - 1) / kPointBlock;
+        int pBegin = 0;
+        for (unsigned t = 0; t < nThreads; ++t) {
+            const int pEnd = std::min(pStop, static_cast<int>((nBlocks * (t + 1ull) / nThreads) * kPointBlock));
+            if (t + 1 < nThreads)
+                aThreads.emplace_back(fill, pBegin, pEnd);
+            else
+                fill(pBegin, pStop);
+            pBegin = pEnd;
+        }
+        for (std::thread& th : aThreads) th.join();
     }
-    g.m_bYValid = true;
+    if (pStop == np) return true;
+    for (int j = 0; j < jStop; ++j) pY[static_cast<size_t>(j) * np + pStop] = fnValue(pStop, j);
+    return false;
+}
+
+void RecalcLog(const CSystem& sys, LogGraph& g) {
+    const int ns = sys.m_nSpecies;
+    const double* pConc = sys.m_pConc;
+    const double s = g.m_AxisY.m_bLog ? -1.0 : 1.0;
+    auto conc = [&](int p, int j) { return pConc[static_cast<size_t>(p) * ns + j]; };
+    g.m_bYValid = FillSpeciesSeries(
+        sys, g.m_Selected, g.m_pY, [&](int p, int j) { return s * std::log10(conc(p, j)); },
+        [&](int p, int j) {
+            double c = conc(p, j);
+            return c > 0.0 && c < std::numeric_limits<double>::infinity();
+        });
 }
 
 void RecalcFraction(const CSystem& sys, FractionGraph& g) {
-    const int nc = sys.m_nComponents, ns = sys.m_nSpecies, np = sys.m_nPoints;
+    const int nc = sys.m_nComponents, ns = sys.m_nSpecies;
     // Indices left out of range by deleted components fall back to 0.
     if (g.m_nTotalComponent < 0 || g.m_nTotalComponent >= nc) g.m_nTotalComponent = 0;
     if (g.m_nCoefComponent < 0 || g.m_nCoefComponent >= nc) g.m_nCoefComponent = 0;
     const bool bStoich = (g.m_nGraphFlags & GF_STOICH) != 0;
-    for (int p = 0; p < np; ++p) {
-        const double T = sys.m_pPlan[static_cast<size_t>(p) * nc + g.m_nTotalComponent];
-        const double* pRow = sys.m_pConc + static_cast<size_t>(p) * ns;
-        for (int j = 0; j < ns; ++j) {
-            double w = bStoich ? sys.m_pMatrix[static_cast<size_t>(j) * nc + g.m_nCoefComponent] : 1.0;
-            double y = w * pRow[j] / T;
-            if (g.m_AxisY.m_bLog) y = std::log10(y);
-            if (!std::isfinite(y) && IsSelected(g.m_Selected, j)) {
-                g.m_bYValid = false;
-                return;
-            }
-            g.m_pY[static_cast<size_t>(j) * np + p] = y;
-        }
-    }
-    g.m_bYValid = true;
+    const bool bLog = g.m_AxisY.m_bLog;
+    const int nTotal = g.m_nTotalComponent, nCoef = g.m_nCoefComponent;
+    auto share = [&](int p, int j) {
+        const double T = sys.m_pPlan[static_cast<size_t>(p) * nc + nTotal];
+        const double w = bStoich ? sys.m_pMatrix[static_cast<size_t>(j) * nc + nCoef] : 1.0;
+        return w * sys.m_pConc[static_cast<size_t>(p) * ns + j] / T;
+    };
+    g.m_bYValid = FillSpeciesSeries(
+        sys, g.m_Selected, g.m_pY,
+        [&](int p, int j) {
+            double y = share(p, j);
+            return bLog ? std::log10(y) : y;
+        },
+        [&](int p, int j) {
+            double y = share(p, j);
+            return bLog ? y > 0.0 && y < std::numeric_limits<double>::infinity() : std::isfinite(y);
+        });
 }
 
 void RecalcSum(const CSystem& sys, SumGraph& g) {

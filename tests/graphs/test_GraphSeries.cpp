@@ -288,4 +288,30 @@ TEST_F(GraphSeries, RecomputingKeepsTheBuffers) {
     EXPECT_EQ(g.m_Frac.m_pX, pX);
 }
 
+// Large graphs are computed in blocks and shared among threads; the values
+// and the early stop must be those of the plain point-by-point loop.
+TEST_F(GraphSeries, LargeGraphsStopWhereSmallOnesDo) {
+    const int ns = 60, np = 3000;
+    Make(1, ns, np);
+    for (int p = 0; p < np; ++p)
+        for (int j = 0; j < ns; ++j) C(p, j) = std::pow(10.0, -(1 + (p * 7 + j) % 13));
+    g.m_Log.m_Selected.Reset(false);
+    g.RecalcY(LOG);
+    ASSERT_TRUE(g.m_Log.m_bYValid);
+    for (int p = 0; p < np; p += 97)
+        for (int j = 0; j < ns; ++j) ASSERT_EQ(LogY(j, p), -(1 + (p * 7 + j) % 13)) << p << " " << j;
+    C(2500, 30) = 0;
+    FillUntouched();
+    g.RecalcY(LOG);
+    EXPECT_FALSE(g.m_Log.m_bYValid);
+    int nWrong = 0;
+    for (int p = 0; p < np; ++p)
+        for (int j = 0; j < ns; ++j) {
+            bool bComputed = p < 2500 || (p == 2500 && j < 30);
+            double y = LogY(j, p);
+            nWrong += bComputed ? y != -(1 + (p * 7 + j) % 13) : y != kUntouched;
+        }
+    EXPECT_EQ(nWrong, 0);
+}
+
 } // namespace
