@@ -94,11 +94,15 @@ void CGraphWnd::paintEvent(QPaintEvent*) {
     Draw(dc, size());
 }
 
+GraphLayout CGraphWnd::Layout(QPainter& dc, const QSize& size, const CGraphics& graphics, const QFont& fontNormal,
+                              const QFont& fontSmall) {
+    CPainterMeasure measure(dc, fontNormal, fontSmall);
+    return LayoutGraph(graphics, size.width(), size.height(), measure);
+}
+
 void CGraphWnd::Draw(QPainter& dc, const QSize& size, const CGraphics& graphics, const QFont& fontNormal,
                      const QFont& fontSmall) {
-    CPainterMeasure measure(dc, fontNormal, fontSmall);
-    GraphLayout lay = LayoutGraph(graphics, size.width(), size.height(), measure);
-    DrawLayout(dc, lay, graphics, fontNormal, fontSmall);
+    DrawLayout(dc, Layout(dc, size, graphics, fontNormal, fontSmall), graphics, fontNormal, fontSmall);
 }
 
 void CGraphWnd::DrawLayout(QPainter& dc, const GraphLayout& lay, const CGraphics& g, const QFont& fontNormal,

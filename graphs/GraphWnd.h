@@ -30,6 +30,9 @@ public:
     /// Draw with this window's graphics and fonts.
     void Draw(QPainter& dc, const QSize& size) const;
 
+    /// The layout Draw carries out, measured with dc's device and the fonts.
+    static GraphLayout Layout(QPainter& dc, const QSize& size, const CGraphics& graphics,
+                              const QFont& fontNormal, const QFont& fontSmall);
     /// Draws a computed layout; Draw is LayoutGraph followed by this.
     static void DrawLayout(QPainter& dc, const GraphLayout& layout, const CGraphics& graphics,
                            const QFont& fontNormal, const QFont& fontSmall);
