@@ -20,9 +20,10 @@ void Exchange(double* A, double* W, double* B, double* B2, double* X, const doub
         const double f = row[k] / pivot;
         if (f == 0)
             continue; // untouched, not even rounded
+        // Column k is overwritten by f, so it may take part in the update
+        // (which keeps the loop free of branches).
         for (int i = 0; i < n; ++i)
-            if (i != k)
-                row[i] -= f * W[i];
+            row[i] -= f * W[i];
         row[k] = f;
         for (int i = 0; i < n; ++i)
             if (std::fabs(row[i]) < kRoundToZero)

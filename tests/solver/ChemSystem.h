@@ -5,6 +5,7 @@
 #include "zolv.h"
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace testzolv {
@@ -80,5 +81,26 @@ struct CChemSystem {
         return worst;
     }
 };
+
+// N components × M species, well posed: every complex is formed from a few
+// components with positive coefficients, totals between 1e-4 and 0.1 M, and
+// constants of both signs, so the basis passes exchange many times.
+inline CChemSystem RandomSystem(int n, int m, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> total(-4.0, -1.0), lgK(-6.0, 12.0);
+    std::uniform_int_distribution<int> comp(0, n - 1), coef(1, 2), parts(1, 3);
+    std::vector<double> totals(n);
+    for (double& t : totals)
+        t = std::pow(10.0, total(rng));
+    CChemSystem s(totals);
+    while (s.Species() < m) {
+        std::vector<double> row(n, 0.0);
+        const int k = parts(rng);
+        for (int p = 0; p < k; ++p)
+            row[comp(rng)] += coef(rng);
+        s.Add(row, lgK(rng));
+    }
+    return s;
+}
 
 } // namespace testzolv

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
 
 using testzolv::CChemSystem;
 using testzolv::kLn10;
+using testzolv::RandomSystem;
 
 namespace {
 
@@ -98,27 +98,6 @@ TEST(Chemistry, CopperAmmineComplexes) {
     EXPECT_LT(s.MassBalanceError(conc), 1e-7);
     EXPECT_LT(s.MassActionError(conc), 1e-9);
     EXPECT_GT(conc[cuN4] / 0.01, 0.9);
-}
-
-// N components × M species, well posed: every complex is formed from a few
-// components with positive coefficients, totals between 1e-4 and 0.1 M, and
-// constants of both signs, so the basis passes exchange many times.
-CChemSystem RandomSystem(int n, int m, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> total(-4.0, -1.0), lgK(-6.0, 12.0);
-    std::uniform_int_distribution<int> comp(0, n - 1), coef(1, 2), parts(1, 3);
-    std::vector<double> totals(n);
-    for (double& t : totals)
-        t = std::pow(10.0, total(rng));
-    CChemSystem s(totals);
-    while (s.Species() < m) {
-        std::vector<double> row(n, 0.0);
-        const int k = parts(rng);
-        for (int p = 0; p < k; ++p)
-            row[comp(rng)] += coef(rng);
-        s.Add(row, lgK(rng));
-    }
-    return s;
 }
 
 TEST(Chemistry, LargeRandomSystemsBalance) {
