@@ -28,11 +28,21 @@ constexpr uint32_t XK_RATIO = 2;
 constexpr uint32_t XK_POINT = 3;
 constexpr uint32_t XK_VOLUME = 4;
 
-/// Selection of species 0..119: species j is bit (j mod 4) of word (j div 4).
+/// Selection of species 0..119: species j is bit (j mod 4) of word (j div 4);
+/// bits 4..31 of a word carry no species. The words are stored in the
+/// document file as they are.
+///
+/// The graph settings cover the first GRAPH_SPECIES species only. A species
+/// numbered 120 or above is never selected: Has() is false for it and Set()
+/// ignores it, so it is not drawn and does not enter the sum (its weight
+/// counts as 0). Nothing outside the 120 entries is ever read or written.
 struct SpeciesSet {
     uint32_t m_aWords[30];
+    /// All species off (bClear) or all on: fills the 120 bytes with 0x00 or 0xFF.
     void Reset(bool bClear);
+    /// False for j outside 0..119.
     bool Has(int j) const;
+    /// No effect for j outside 0..119.
     void Set(int j, bool bOn);
 };
 
@@ -81,7 +91,7 @@ struct SumGraph {
     bool m_bYValid = false;
     uint32_t m_nGraphFlags = GF_LEGEND;
     SpeciesSet m_Selected;
-    double m_aCoef[GRAPH_SPECIES] = {};
+    double m_aCoef[GRAPH_SPECIES] = {}; ///< weights of species 0..119; species 120+ weigh 0
     GraphAxis m_AxisX;
     GraphAxis m_AxisY;
 };
@@ -104,8 +114,15 @@ public:
 
     uint32_t GetKind() const { return m_nKind & 7u; }
     void SetKind(uint32_t nKind) { m_nKind = (m_nKind & ~7u) | (nKind & 7u); }
+    /// Grows the six series buffers to the counts of m_pSystem (no-op without
+    /// a system). Buffers never shrink; their contents are not kept.
     void AllocSeries();
+    /// Frees the series buffers and shows the logarithmic graph again; every
+    /// other setting stays.
     void FreeSeries();
+    /// Copies every setting of src (kind, colours, flags, selections, axes,
+    /// components, coefficients); not the system, the series or their valid flags.
+    void CopySettings(const CGraphics& src);
 
     // Series computation (GraphSeries.cpp).
     void RecalcY(uint32_t nMask);

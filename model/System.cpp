@@ -2,6 +2,7 @@
 
 #include "resources/StringTable.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -15,12 +16,14 @@ template <typename T> void Grow(T*& p, size_t& nCap, size_t nNeed, size_t nSlack
     if (p != nullptr && nNeed <= nCap)
         return;
     const size_t nNew = nNeed + nSlack;
+    // Elements kept from the old block; a missing block keeps nothing, whatever
+    // capacity was recorded for it.
+    const size_t nKept = p == nullptr ? 0 : std::min(nCap, nNew);
     void* pNew = std::realloc(p, nNew * sizeof(T));
     if (pNew == nullptr)
-        throw std::bad_alloc();
+        throw std::bad_alloc(); // the old block stays valid and owned
     p = static_cast<T*>(pNew);
-    const size_t nOld = (p != nullptr && nCap < nNew) ? nCap : 0;
-    std::memset(static_cast<void*>(p + nOld), 0, (nNew - nOld) * sizeof(T));
+    std::memset(static_cast<void*>(p + nKept), 0, (nNew - nKept) * sizeof(T));
     nCap = nNew;
 }
 
@@ -28,6 +31,10 @@ template <typename T> void Free(T*& p) {
     std::free(p);
     p = nullptr;
 }
+
+// A count as an element count; a negative one (a damaged file) asks for none
+// rather than for a block the size of the address space.
+size_t Count(int n) { return n < 0 ? 0 : static_cast<size_t>(n); }
 
 constexpr size_t kSlackNames = 2000;      // bytes
 constexpr size_t kSlackVector = 1000 / 8; // doubles
@@ -133,11 +140,11 @@ void CSystem::Resize(int nc, int ns, int np) {
 }
 
 void CSystem::EnsureMatrix(int nc, int ns) {
-    Grow(m_pMatrix, m_nCapMatrix, static_cast<size_t>(nc) * ns, kSlackMatrix);
+    Grow(m_pMatrix, m_nCapMatrix, Count(nc) * Count(ns), kSlackMatrix);
 }
 
 void CSystem::EnsureSpecies(int ns) {
-    const size_t n = static_cast<size_t>(ns);
+    const size_t n = Count(ns);
     Grow(m_pNames, m_nCapNames, n * NAME_LEN, kSlackNames);
     if (m_pLnK != nullptr && n <= m_nCapSpecies)
         return;
@@ -153,15 +160,15 @@ void CSystem::EnsureSpecies(int ns) {
 }
 
 void CSystem::EnsurePlan(int nc, int np) {
-    Grow(m_pPlan, m_nCapPlan, static_cast<size_t>(nc) * np, kSlackTable);
+    Grow(m_pPlan, m_nCapPlan, Count(nc) * Count(np), kSlackTable);
 }
 
 void CSystem::EnsureConc(int ns, int np) {
-    Grow(m_pConc, m_nCapConc, static_cast<size_t>(ns) * np, kSlackTable);
+    Grow(m_pConc, m_nCapConc, Count(ns) * Count(np), kSlackTable);
 }
 
 void CSystem::EnsurePoints(int np) {
-    const size_t n = static_cast<size_t>(np);
+    const size_t n = Count(np);
     if (m_pVolumes != nullptr && n <= m_nCapPoints)
         return;
     size_t nCap = m_nCapPoints;
@@ -172,17 +179,21 @@ void CSystem::EnsurePoints(int np) {
 }
 
 void CSystem::SetTitle(const char* pszTitle) {
+    if (pszTitle == nullptr)
+        pszTitle = "";
     std::strncpy(m_szTitle, pszTitle, TITLE_LEN - 1);
     m_szTitle[TITLE_LEN - 1] = '\0';
 }
 
 void CSystem::SetName(int j, const char* pszName) {
     char* pRecord = m_pNames + static_cast<size_t>(j) * NAME_LEN;
+    if (pszName == nullptr)
+        pszName = "";
     std::strncpy(pRecord, pszName, NAME_LEN - 1);
     pRecord[NAME_LEN - 1] = '\0';
 }
 
 void CSystem::ClearResults() {
     if (m_pConc != nullptr)
-        std::memset(m_pConc, 0, static_cast<size_t>(m_nPoints) * m_nSpecies * sizeof(double));
+        std::memset(m_pConc, 0, Count(m_nPoints) * Count(m_nSpecies) * sizeof(double));
 }

@@ -81,15 +81,42 @@ public:
     void SetName(int j, const char* pszName);
 
     // ---- Editing operations (SystemEdit.cpp) ----
+    // Each returns true when the system was changed and false when the request
+    // was refused and nothing changed. A change of shape zeroes m_pConc; none
+    // of them touches m_bResultsValid or m_nBufferComponent (the document's
+    // modified flag clears the results). They do not check m_bIdle: the
+    // calculation itself removes the buffer component while it runs, so the
+    // views must keep the commands away from a running calculation.
+
+    /// Inserts a new component (string 140) at component and species position
+    /// q, clamped to 0..nc. Refused with message 117 at MAX_SPECIES species.
     bool AddComponent(int q);
+    /// Removes component q (clamped to 0..nc-1); refused when nc < 2. A
+    /// species made of it just loses that coefficient. With
+    /// bMoveNamesAndTitration false the names and the titrant amounts and
+    /// initial concentrations stay where they are (the run's buffer mode).
     bool RemoveComponent(int q, bool bMoveNamesAndTitration);
+    /// Inserts a new species (string 143) at after+1, clamped to nc..ns.
+    /// Refused with message 117 at MAX_SPECIES species.
     bool AddSpecies(int after);
+    /// Removes species q, clamped to nc..ns-1; refused when ns == nc.
     bool RemoveSpecies(int q);
+    /// Inserts a point (totals 0, volume 0, pX 7) at after+1, clamped to
+    /// 0..np; in titration mode the plan is then recomputed. Always true.
     bool InsertPoint(int after);
+    /// Removes point q, clamped to 0..np-1; refused when np < 2.
     bool RemovePoint(int q);
+    /// Plan from the titration parameters:
+    /// total(p,c) = (amount[c]*Ct*V(p) + c0[c]*V0) / (V(p) + V0), mol/l.
+    /// Does not look at SF_TITRATION. V(p) + V0 = 0 gives inf or NaN.
     void RecalcTitrationTotals();
 
     // ---- Basis change (BasisChange.cpp) ----
+    /// Makes species s a component in place of component k and rewrites the
+    /// matrix, the constants, the names and charges of k and s, and the plan
+    /// (in titration mode the titration parameters, then the plan). False,
+    /// with everything including the results untouched, when k or s is out of
+    /// range or s == k (silently) or |m(s,k)| < 1e-5 (message 114).
     bool ChangeBasis(int k, int s);
 
     // ---- Calculation run (calc/) ----

@@ -9,6 +9,7 @@ packages=(
   libarchive-dev
   clang libclang-rt-14-dev
   fonts-liberation fontconfig
+  locales # locale sources: a test reads numbers under a decimal-comma locale
 )
 
 missing=()

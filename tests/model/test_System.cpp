@@ -1,3 +1,4 @@
+#include "model/ParseDouble.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
 
@@ -72,6 +73,43 @@ TEST(SystemLifecycle, TitleAndNamesAreTruncatedToTheirRecords) {
     EXPECT_EQ(std::string(sys.m_szTitle).size(), 199u);
     sys.SetName(1, strLong.c_str());
     EXPECT_EQ(std::string(sys.GetName(1)).size(), 99u);
+    EXPECT_STREQ(sys.GetName(0), "H^+");
+}
+
+TEST(SystemLifecycle, TypedDecimalLogarithmRoundTripsThroughTheStoredConstant) {
+    double dLgK = 0;
+    ASSERT_TRUE(ParseDouble("-14", dLgK));
+    const double dLnK = dLgK * TAVO_LN10;
+    EXPECT_DOUBLE_EQ(dLnK, -32.236191301916);
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%g", dLnK / TAVO_LN10);
+    EXPECT_STREQ(sz, "-14");
+}
+
+TEST(SystemLifecycle, NegativeCountsFromADamagedSourceAskForNoStorage) {
+    CSystem sys;
+    const double* pMatrix = sys.m_pMatrix;
+    const double* pConc = sys.m_pConc;
+    const double* pLnK = sys.m_pLnK;
+    const double* pPX = sys.m_pPX;
+    sys.EnsureMatrix(-1, 500);
+    sys.EnsurePlan(3, -2);
+    sys.EnsureConc(-5, -5);
+    sys.EnsureSpecies(-1);
+    sys.EnsurePoints(-1);
+    EXPECT_EQ(sys.m_pMatrix, pMatrix);
+    EXPECT_EQ(sys.m_pConc, pConc);
+    EXPECT_EQ(sys.m_pLnK, pLnK);
+    EXPECT_EQ(sys.m_pPX, pPX);
+    EXPECT_EQ(sys.m_pLnK[1], -32.242);
+}
+
+TEST(SystemLifecycle, NullTextsAreStoredAsEmpty) {
+    CSystem sys;
+    sys.SetTitle(nullptr);
+    EXPECT_STREQ(sys.m_szTitle, "");
+    sys.SetName(1, nullptr);
+    EXPECT_STREQ(sys.GetName(1), "");
     EXPECT_STREQ(sys.GetName(0), "H^+");
 }
 

@@ -1,0 +1,132 @@
+#include "model/Doc.h"
+
+#include "model/DocFile.h"
+#include "model/Report.h"
+#include "platform/CodePage.h"
+#include "platform/MessageSink.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string PathForMessage(const std::string& strPath) {
+    std::string str;
+    platform::Utf8ToCp1251(strPath, str);
+    return str;
+}
+
+} // namespace
+
+CDoc::~CDoc() { StopRunningCalculation(); }
+
+bool CDoc::OnNewDocument() {
+    StopRunningCalculation();
+    DeleteContents();
+    m_system.Init();
+    m_graphics.m_pSystem = &m_system;
+    m_graphics.AllocSeries();
+    m_strPathName.clear();
+    SetModifiedFlag(MODIFIED_NONE);
+    InitialUpdateViews();
+    return true;
+}
+
+bool CDoc::OnOpenDocument(const std::string& strPath) {
+    // Read beside the document, so that nothing the user has is touched
+    // unless the file is good.
+    CSystem loaded;
+    CGraphics settings;
+    settings.CopySettings(m_graphics);
+    int nErrno = 0;
+    const EDocError nError = LoadDocumentFile(strPath, loaded, settings, &nErrno);
+    if (nError == DOC_ERR_READ) {
+        platform::ShowMessage(platform::Utf8ToCp1251("Не удалось открыть документ ") +
+                                  PathForMessage(strPath) + ".\n" + GetFileErrorText(nErrno),
+                              platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
+    if (nError != DOC_OK) {
+        platform::ShowMessage(GetDocFormatMessage(), platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
+
+    StopRunningCalculation();
+    DeleteContents();
+    SwapSystemData(m_system, loaded);
+    m_graphics.CopySettings(settings);
+    m_graphics.m_pSystem = &m_system;
+    m_graphics.AllocSeries();
+    m_strPathName = strPath;
+    SetModifiedFlag(MODIFIED_NONE);
+    InitialUpdateViews();
+    return true;
+}
+
+bool CDoc::OnSaveDocument(const std::string& strPath) {
+    StopRunningCalculation();
+    int nErrno = 0;
+    if (!SaveDocumentFile(strPath, m_system, m_graphics, &nErrno)) {
+        platform::ShowMessage(platform::Utf8ToCp1251("Не удалось сохранить документ ") +
+                                  PathForMessage(strPath) + ".\n" + GetFileErrorText(nErrno),
+                              platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
+    m_strPathName = strPath;
+    SetModifiedFlag(MODIFIED_NONE);
+    return true;
+}
+
+void CDoc::DeleteContents() {
+    m_system.Clear();
+    m_graphics.FreeSeries();
+}
+
+void CDoc::SetModifiedFlag(int nLevel) {
+    m_bModified = nLevel != MODIFIED_NONE;
+    if (nLevel < MODIFIED_GRAPHS) {
+        m_system.m_bResultsValid = false;
+        Broadcast(HINT_DATA, nullptr);
+    }
+    if (m_fnStatusBar)
+        m_fnStatusBar();
+}
+
+void CDoc::Broadcast(uint32_t nHint, IDocView* pSource) {
+    // A view may register or leave while it handles the hint: walk a copy and
+    // skip any view that has left meanwhile.
+    const std::vector<IDocView*> views = m_views;
+    for (IDocView* pView : views)
+        if (std::find(m_views.begin(), m_views.end(), pView) != m_views.end())
+            pView->OnDocHint(nHint, pSource);
+}
+
+void CDoc::AddView(IDocView* pView) {
+    if (pView != nullptr && std::find(m_views.begin(), m_views.end(), pView) == m_views.end())
+        m_views.push_back(pView);
+}
+
+void CDoc::RemoveView(IDocView* pView) {
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
+}
+
+void CDoc::StopRunningCalculation() {
+    if (!m_system.m_bIdle) {
+        m_system.m_hStopEvent->Set();
+        m_system.m_hDoneEvent->Wait();
+    }
+    if (m_system.m_runThread.joinable())
+        m_system.m_runThread.join();
+}
+
+bool CDoc::OnSaveResults(const std::string& strPath) const {
+    return WriteReportFile(strPath, m_system);
+}
+
+std::string CDoc::GetDefaultReportName() const { return ::GetDefaultReportName(m_strPathName); }
+
+void CDoc::InitialUpdateViews() {
+    const std::vector<IDocView*> views = m_views;
+    for (IDocView* pView : views)
+        if (std::find(m_views.begin(), m_views.end(), pView) != m_views.end())
+            pView->OnInitialUpdate();
+}

@@ -1,0 +1,507 @@
+#include "model/DocFile.h"
+
+#include "graphs/Graphics.h"
+#include "model/Archive.h"
+#include "model/System.h"
+#include "platform/CodePage.h"
+#include "resources/FixedTexts.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr size_t kHeaderSize = 240;      // system block up to the matrix
+constexpr size_t kGraphFixedSize = 722;  // graph block up to the coefficients
+constexpr size_t kAxisSize = 13;
+constexpr size_t kEarlierAxisSize = 16;
+constexpr size_t kSelectionWords = 30;
+constexpr size_t kCountsOffset = 208;
+
+// ---- Axis records and selection sets ----
+
+void WriteAxis(CArchiveWriter& ar, const GraphAxis& axis) {
+    ar.WriteBool8(axis.m_bLog);
+    ar.WriteU32(axis.m_nXKind);
+    ar.WriteI32(axis.m_nI);
+    ar.WriteI32(axis.m_nK);
+}
+
+void ReadAxis(CArchiveReader& ar, GraphAxis& axis, EDocLayout nLayout) {
+    if (nLayout == DOC_LAYOUT_EARLIER) {
+        axis.m_nXKind = ar.ReadU32();
+        axis.m_nI = ar.ReadI32();
+        axis.m_nK = ar.ReadI32();
+        axis.m_bLog = ar.ReadU32() != 0;
+        return;
+    }
+    axis.m_bLog = ar.ReadBool8();
+    axis.m_nXKind = ar.ReadU32();
+    axis.m_nI = ar.ReadI32();
+    axis.m_nK = ar.ReadI32();
+}
+
+void WriteSelection(CArchiveWriter& ar, const SpeciesSet& set) {
+    for (size_t i = 0; i < kSelectionWords; ++i)
+        ar.WriteU32(set.m_aWords[i]);
+}
+
+void ReadSelection(CArchiveReader& ar, SpeciesSet& set) {
+    for (size_t i = 0; i < kSelectionWords; ++i)
+        set.m_aWords[i] = ar.ReadU32();
+}
+
+// A text record from a file may lack its NUL; the last byte then becomes one,
+// so every reader of the record stays inside it. A record that has a NUL is
+// kept byte for byte, the bytes after the NUL included.
+void TerminateRecord(char* p, size_t nLen) {
+    if (std::memchr(p, '\0', nLen - 1) == nullptr)
+        p[nLen - 1] = '\0';
+}
+
+bool CountsInRange(int nc, int ns, int np) {
+    return nc >= 1 && nc <= ns && ns <= MAX_SPECIES && np >= 1;
+}
+
+EDocError CheckCounts(int nc, int ns, int np) {
+    if (!CountsInRange(nc, ns, np))
+        return DOC_ERR_COUNTS;
+    if (static_cast<uint64_t>(np) * static_cast<uint64_t>(ns) > DOC_MAX_TABLE_CELLS)
+        return DOC_ERR_TOO_LARGE;
+    return DOC_OK;
+}
+
+std::string Cp1251(const char* pszUtf8) { return platform::Utf8ToCp1251(pszUtf8); }
+
+} // namespace
+
+uint64_t GetSystemBlockSize(int nc, int ns, int np, EDocLayout nLayout) {
+    const uint64_t c = static_cast<uint64_t>(nc), s = static_cast<uint64_t>(ns),
+                   p = static_cast<uint64_t>(np);
+    const uint64_t nPlanColumns = nLayout == DOC_LAYOUT_EARLIER ? s : c;
+    return 260 + 8 * s * c + 116 * s + 8 * p * nPlanColumns + 16 * p + 16 * c;
+}
+
+uint64_t GetGraphicsBlockSize(int ns, EDocLayout nLayout) {
+    const uint64_t nAxes = 6 * (nLayout == DOC_LAYOUT_EARLIER ? kEarlierAxisSize : kAxisSize);
+    return kGraphFixedSize - 6 * kAxisSize + nAxes + 8 * static_cast<uint64_t>(ns);
+}
+
+// ---- System block ----
+
+void WriteSystemBlock(CArchiveWriter& ar, const CSystem& sys) {
+    const size_t nc = static_cast<size_t>(sys.m_nComponents);
+    const size_t ns = static_cast<size_t>(sys.m_nSpecies);
+    const size_t np = static_cast<size_t>(sys.m_nPoints);
+    ar.WriteU32(DOC_MAGIC);
+    ar.WriteU32(sys.m_nFlags);
+    ar.WriteBytes(sys.m_szTitle, TITLE_LEN);
+    ar.WriteI32(sys.m_nComponents);
+    ar.WriteI32(sys.m_nSpecies);
+    ar.WriteI32(sys.m_nPoints);
+    ar.WriteI32(sys.m_nBufferComponent);
+    ar.WriteF64(sys.m_dInitialVolume);
+    ar.WriteF64(sys.m_dTitrantConc);
+    ar.WriteF64Array(sys.m_pMatrix, ns * nc);
+    ar.WriteF64Array(sys.m_pLnK, ns);
+    ar.WriteF64Array(sys.m_pCharges, ns);
+    ar.WriteBytes(sys.m_pNames, ns * NAME_LEN);
+    ar.WriteF64Array(sys.m_pPlan, np * nc);
+    ar.WriteF64Array(sys.m_pVolumes, np);
+    ar.WriteF64Array(sys.m_pTitrantAmount, nc);
+    ar.WriteF64Array(sys.m_pInitialConc, nc);
+    ar.WriteF64Array(sys.m_pPX, np);
+    ar.WriteF64(sys.m_dExtraIonicStrength);
+    ar.WriteF64(sys.m_dIonicStrengthEps);
+    ar.WriteI32(sys.m_nMaxIonicCycles);
+}
+
+EDocError ReadSystemBlock(CArchiveReader& ar, CSystem& sys, EDocLayout nLayout) {
+    const uint32_t nMagic = ar.ReadU32();
+    if (ar.Failed())
+        return DOC_ERR_TRUNCATED;
+    if (nMagic != DOC_MAGIC)
+        return DOC_ERR_MAGIC;
+    sys.m_nFlags = ar.ReadU32();
+    ar.ReadBytes(sys.m_szTitle, TITLE_LEN);
+    TerminateRecord(sys.m_szTitle, TITLE_LEN);
+    const int nc = ar.ReadI32();
+    const int ns = ar.ReadI32();
+    const int np = ar.ReadI32();
+    sys.m_nBufferComponent = ar.ReadI32();
+    sys.m_dInitialVolume = ar.ReadF64();
+    sys.m_dTitrantConc = ar.ReadF64();
+    if (ar.Failed())
+        return DOC_ERR_TRUNCATED;
+
+    // Nothing is allocated before the counts are known to be sane and the
+    // input to hold every array they announce.
+    if (EDocError nError = CheckCounts(nc, ns, np); nError != DOC_OK)
+        return nError;
+    if (ar.Remaining() < GetSystemBlockSize(nc, ns, np, nLayout) - kHeaderSize)
+        return DOC_ERR_TRUNCATED;
+
+    sys.Resize(nc, ns, np);
+    const size_t c = static_cast<size_t>(nc), s = static_cast<size_t>(ns),
+                 p = static_cast<size_t>(np);
+    ar.ReadF64Array(sys.m_pMatrix, s * c);
+    ar.ReadF64Array(sys.m_pLnK, s);
+    ar.ReadF64Array(sys.m_pCharges, s);
+    ar.ReadBytes(sys.m_pNames, s * NAME_LEN);
+    for (size_t j = 0; j < s; ++j)
+        TerminateRecord(sys.m_pNames + j * NAME_LEN, NAME_LEN);
+    ar.ReadF64Array(sys.m_pPlan, p * c);
+    if (nLayout == DOC_LAYOUT_EARLIER)
+        ar.Skip(8 * p * (s - c));
+    ar.ReadF64Array(sys.m_pVolumes, p);
+    ar.ReadF64Array(sys.m_pTitrantAmount, c);
+    ar.ReadF64Array(sys.m_pInitialConc, c);
+    ar.ReadF64Array(sys.m_pPX, p);
+    sys.m_dExtraIonicStrength = ar.ReadF64();
+    sys.m_dIonicStrengthEps = ar.ReadF64();
+    sys.m_nMaxIonicCycles = ar.ReadI32();
+    if (ar.Failed())
+        return DOC_ERR_TRUNCATED;
+
+    sys.ClearResults();
+    sys.m_bResultsValid = false;
+    if (sys.m_nFlags & SF_TITRATION)
+        sys.RecalcTitrationTotals(); // the stored plan yields to the volumes
+    return DOC_OK;
+}
+
+// ---- Graph-settings block ----
+
+void WriteGraphicsBlock(CArchiveWriter& ar, const CGraphics& g, int ns) {
+    ar.WriteU32(DOC_MAGIC);
+    ar.WriteU32(g.m_nKind);
+    for (COLORREF n : g.m_aColors)
+        ar.WriteU32(n);
+
+    ar.WriteU32(g.m_Log.m_nGraphFlags);
+    WriteSelection(ar, g.m_Log.m_Selected);
+    WriteAxis(ar, g.m_Log.m_AxisX);
+    WriteAxis(ar, g.m_Log.m_AxisY);
+
+    ar.WriteU32(g.m_Frac.m_nGraphFlags);
+    ar.WriteI32(g.m_Frac.m_nTotalComponent);
+    ar.WriteI32(g.m_Frac.m_nCoefComponent);
+    WriteSelection(ar, g.m_Frac.m_Selected);
+    WriteAxis(ar, g.m_Frac.m_AxisX);
+    WriteAxis(ar, g.m_Frac.m_AxisY);
+
+    ar.WriteU32(g.m_Sum.m_nGraphFlags);
+    WriteSelection(ar, g.m_Sum.m_Selected);
+    WriteAxis(ar, g.m_Sum.m_AxisX);
+    WriteAxis(ar, g.m_Sum.m_AxisY);
+    for (int j = 0; j < ns; ++j)
+        ar.WriteF64(j < GRAPH_SPECIES ? g.m_Sum.m_aCoef[j] : 0.0);
+}
+
+EDocError ReadGraphicsBlock(CArchiveReader& ar, CGraphics& g, int ns, EDocLayout nLayout) {
+    const uint32_t nMagic = ar.ReadU32();
+    if (ar.Failed())
+        return DOC_ERR_TRUNCATED;
+    if (nMagic != DOC_MAGIC)
+        return DOC_ERR_GRAPH_PLACE;
+    g.m_nKind = ar.ReadU32();
+    for (COLORREF& n : g.m_aColors)
+        n = ar.ReadU32();
+
+    g.m_Log.m_nGraphFlags = ar.ReadU32();
+    ReadSelection(ar, g.m_Log.m_Selected);
+    ReadAxis(ar, g.m_Log.m_AxisX, nLayout);
+    ReadAxis(ar, g.m_Log.m_AxisY, nLayout);
+
+    g.m_Frac.m_nGraphFlags = ar.ReadU32();
+    g.m_Frac.m_nTotalComponent = ar.ReadI32();
+    g.m_Frac.m_nCoefComponent = ar.ReadI32();
+    ReadSelection(ar, g.m_Frac.m_Selected);
+    ReadAxis(ar, g.m_Frac.m_AxisX, nLayout);
+    ReadAxis(ar, g.m_Frac.m_AxisY, nLayout);
+
+    g.m_Sum.m_nGraphFlags = ar.ReadU32();
+    ReadSelection(ar, g.m_Sum.m_Selected);
+    ReadAxis(ar, g.m_Sum.m_AxisX, nLayout);
+    ReadAxis(ar, g.m_Sum.m_AxisY, nLayout);
+    if (ar.Failed())
+        return DOC_ERR_TRUNCATED;
+
+    // The coefficient array is the one field a file may end inside: the
+    // coefficients present are taken whole, the others keep their values.
+    const size_t nPresent = std::min(static_cast<size_t>(ns < 0 ? 0 : ns), ar.Remaining() / 8);
+    for (size_t j = 0; j < nPresent; ++j) {
+        const double d = ar.ReadF64();
+        if (j < static_cast<size_t>(GRAPH_SPECIES))
+            g.m_Sum.m_aCoef[j] = d;
+    }
+    if (nPresent < static_cast<size_t>(ns))
+        ar.Skip(ar.Remaining()); // the piece of a coefficient the file ends in
+    return ar.Failed() ? DOC_ERR_TRUNCATED : DOC_OK;
+}
+
+// ---- Whole documents ----
+
+void StoreDocument(const CSystem& sys, const CGraphics& graphics, std::vector<uint8_t>& buffer) {
+    buffer.clear();
+    buffer.reserve(GetSystemBlockSize(sys.m_nComponents, sys.m_nSpecies, sys.m_nPoints) +
+                   GetGraphicsBlockSize(sys.m_nSpecies));
+    CArchiveWriter ar(buffer);
+    WriteSystemBlock(ar, sys);
+    WriteGraphicsBlock(ar, graphics, sys.m_nSpecies);
+}
+
+EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& graphics) {
+    // Find the layout from the counts and the length before reading anything.
+    const CArchiveReader probe(p, n);
+    uint32_t nWord = 0;
+    if (!probe.PeekU32At(0, nWord))
+        return DOC_ERR_TRUNCATED;
+    if (nWord != DOC_MAGIC)
+        return DOC_ERR_MAGIC;
+    if (n < kHeaderSize)
+        return DOC_ERR_TRUNCATED;
+    uint32_t anCounts[3];
+    for (int i = 0; i < 3; ++i)
+        probe.PeekU32At(kCountsOffset + 4 * i, anCounts[i]);
+    const int nc = static_cast<int32_t>(anCounts[0]);
+    const int ns = static_cast<int32_t>(anCounts[1]);
+    const int np = static_cast<int32_t>(anCounts[2]);
+    if (EDocError nError = CheckCounts(nc, ns, np); nError != DOC_OK)
+        return nError;
+
+    // An earlier-layout file is taken only when its length is exactly that
+    // layout's and the graph block's magic sits where that layout puts it. A
+    // current-layout file is never that long (its plan and its axis records
+    // are shorter), so it is never taken for an earlier one.
+    EDocLayout nLayout = DOC_LAYOUT_CURRENT;
+    const uint64_t nEarlierSystem = GetSystemBlockSize(nc, ns, np, DOC_LAYOUT_EARLIER);
+    if (n == nEarlierSystem + GetGraphicsBlockSize(ns, DOC_LAYOUT_EARLIER) &&
+        probe.PeekU32At(nEarlierSystem, nWord) && nWord == DOC_MAGIC)
+        nLayout = DOC_LAYOUT_EARLIER;
+
+    CSystem loaded;
+    CGraphics settings;
+    settings.CopySettings(graphics); // coefficients a short file lacks keep their values
+    CArchiveReader ar(p, n);
+    if (EDocError nError = ReadSystemBlock(ar, loaded, nLayout); nError != DOC_OK)
+        return nError;
+    if (EDocError nError = ReadGraphicsBlock(ar, settings, ns, nLayout); nError != DOC_OK)
+        return nError;
+    // Nothing may follow: an earlier-layout file cut short could otherwise
+    // pass for a current one with something appended.
+    if (ar.Remaining() != 0)
+        return DOC_ERR_TRAILING;
+
+    SwapSystemData(sys, loaded);
+    sys.m_bResultsValid = false;
+    graphics.CopySettings(settings);
+    graphics.m_pSystem = &sys;
+    graphics.AllocSeries();
+    return DOC_OK;
+}
+
+EDocError LoadDocumentFile(const std::string& strPath, CSystem& sys, CGraphics& graphics,
+                           int* pErrno) {
+    int nErrno = 0;
+    std::vector<uint8_t> buffer;
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        nErrno = errno;
+    } else {
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            nErrno = errno;
+        } else if (S_ISDIR(st.st_mode)) {
+            nErrno = EISDIR;
+        } else if (static_cast<uint64_t>(st.st_size) > DOC_MAX_FILE_BYTES) {
+            ::close(fd);
+            return DOC_ERR_TOO_LARGE;
+        } else {
+            buffer.resize(static_cast<size_t>(st.st_size));
+            size_t nDone = 0;
+            while (nDone < buffer.size()) {
+                const ssize_t nRead = ::read(fd, buffer.data() + nDone, buffer.size() - nDone);
+                if (nRead < 0 && errno == EINTR)
+                    continue;
+                if (nRead < 0) {
+                    nErrno = errno;
+                    break;
+                }
+                if (nRead == 0)
+                    break; // shrank while being read: take what is there
+                nDone += static_cast<size_t>(nRead);
+            }
+            buffer.resize(nDone);
+        }
+        ::close(fd);
+    }
+    if (nErrno != 0) {
+        if (pErrno != nullptr)
+            *pErrno = nErrno;
+        return DOC_ERR_READ;
+    }
+    return LoadDocument(buffer.data(), buffer.size(), sys, graphics);
+}
+
+namespace {
+
+bool WriteAll(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        const ssize_t nWritten = ::write(fd, p, n);
+        if (nWritten < 0 && errno == EINTR)
+            continue;
+        if (nWritten <= 0)
+            return false;
+        p += nWritten;
+        n -= static_cast<size_t>(nWritten);
+    }
+    return true;
+}
+
+} // namespace
+
+bool SaveDocumentFile(const std::string& strPath, const CSystem& sys, const CGraphics& graphics,
+                      int* pErrno) {
+    auto fail = [pErrno](int nErrno) {
+        if (pErrno != nullptr)
+            *pErrno = nErrno;
+        return false;
+    };
+    std::vector<uint8_t> buffer;
+    StoreDocument(sys, graphics, buffer);
+
+    std::string strTarget = strPath;
+    if (char* pszReal = ::realpath(strPath.c_str(), nullptr)) {
+        strTarget = pszReal;
+        std::free(pszReal);
+    }
+    const size_t nSlash = strTarget.rfind('/');
+    const std::string strDir = nSlash == std::string::npos ? "." : strTarget.substr(0, nSlash + 1);
+    const std::string strBase = nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
+
+    // A new name in the same folder, so that the rename cannot cross devices.
+    std::string strTemp;
+    int fd = -1;
+    for (int nTry = 0; fd < 0; ++nTry) {
+        strTemp = (nSlash == std::string::npos ? std::string() : strDir) + "." + strBase + "." +
+                  std::to_string(::getpid()) + "." + std::to_string(nTry) + ".tmp";
+        fd = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || nTry >= 100))
+            return fail(errno);
+    }
+    struct stat st;
+    if (::stat(strTarget.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        (void)::fchmod(fd, st.st_mode & 07777); // the saved file keeps its permissions
+
+    int nErrno = 0;
+    if (!WriteAll(fd, buffer.data(), buffer.size()) || ::fsync(fd) != 0)
+        nErrno = errno != 0 ? errno : EIO;
+    if (::close(fd) != 0 && nErrno == 0)
+        nErrno = errno;
+    if (nErrno == 0 && ::rename(strTemp.c_str(), strTarget.c_str()) != 0)
+        nErrno = errno;
+    if (nErrno != 0) {
+        ::unlink(strTemp.c_str());
+        return fail(nErrno);
+    }
+    // Make the rename itself durable; a failure here no longer risks the data.
+    const int fdDir = ::open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdDir >= 0) {
+        (void)::fsync(fdDir);
+        ::close(fdDir);
+    }
+    return true;
+}
+
+void SwapSystemData(CSystem& a, CSystem& b) {
+    using std::swap;
+    swap(a.m_bResultsValid, b.m_bResultsValid);
+    swap(a.m_nFlags, b.m_nFlags);
+    swap(a.m_szTitle, b.m_szTitle);
+    swap(a.m_nComponents, b.m_nComponents);
+    swap(a.m_nSpecies, b.m_nSpecies);
+    swap(a.m_nPoints, b.m_nPoints);
+    swap(a.m_pNames, b.m_pNames);
+    swap(a.m_pLnK, b.m_pLnK);
+    swap(a.m_pMatrix, b.m_pMatrix);
+    swap(a.m_pPlan, b.m_pPlan);
+    swap(a.m_pConc, b.m_pConc);
+    swap(a.m_pVolumes, b.m_pVolumes);
+    swap(a.m_pPX, b.m_pPX);
+    swap(a.m_nBufferComponent, b.m_nBufferComponent);
+    swap(a.m_dInitialVolume, b.m_dInitialVolume);
+    swap(a.m_pTitrantAmount, b.m_pTitrantAmount);
+    swap(a.m_pInitialConc, b.m_pInitialConc);
+    swap(a.m_dTitrantConc, b.m_dTitrantConc);
+    swap(a.m_pCharges, b.m_pCharges);
+    swap(a.m_dExtraIonicStrength, b.m_dExtraIonicStrength);
+    swap(a.m_dIonicStrengthEps, b.m_dIonicStrengthEps);
+    swap(a.m_nMaxIonicCycles, b.m_nMaxIonicCycles);
+    swap(a.m_nCapNames, b.m_nCapNames);
+    swap(a.m_nCapSpecies, b.m_nCapSpecies);
+    swap(a.m_nCapMatrix, b.m_nCapMatrix);
+    swap(a.m_nCapPlan, b.m_nCapPlan);
+    swap(a.m_nCapConc, b.m_nCapConc);
+    swap(a.m_nCapPoints, b.m_nCapPoints);
+}
+
+// ---- Messages ----
+
+std::string GetDocFormatMessage() { return Cp1251(res::TXT_UNSUPPORTED_FORMAT); }
+
+std::string GetDocErrorDetail(EDocError nError) {
+    switch (nError) {
+    case DOC_OK:
+        return std::string();
+    case DOC_ERR_READ:
+        return Cp1251("файл не удалось прочитать");
+    case DOC_ERR_MAGIC:
+        return Cp1251("файл не является документом TAVO");
+    case DOC_ERR_TRUNCATED:
+        return Cp1251("файл обрывается раньше, чем кончаются данные");
+    case DOC_ERR_COUNTS:
+        return Cp1251("число компонентов, частиц или точек плана вне допустимых пределов");
+    case DOC_ERR_TOO_LARGE:
+        return Cp1251("система слишком велика для программы");
+    case DOC_ERR_GRAPH_PLACE:
+        return Cp1251("параметры графиков не на своем месте");
+    case DOC_ERR_TRAILING:
+        return Cp1251("после параметров графиков в файле есть лишние данные");
+    }
+    return std::string();
+}
+
+std::string GetFileErrorText(int nErrno) {
+    switch (nErrno) {
+    case EACCES:
+    case EPERM:
+        return Cp1251("Нет доступа к файлу или папке.");
+    case ENOENT:
+    case ENOTDIR:
+        return Cp1251("Файл или папка не найдены.");
+    case ENOSPC:
+    case EDQUOT:
+        return Cp1251("Недостаточно места на диске.");
+    case EROFS:
+        return Cp1251("Диск доступен только для чтения.");
+    case EISDIR:
+        return Cp1251("Указанное имя принадлежит папке.");
+    case ENAMETOOLONG:
+        return Cp1251("Слишком длинное имя файла.");
+    case EIO:
+        return Cp1251("Ошибка ввода-вывода.");
+    default: {
+        char sz[64];
+        std::snprintf(sz, sizeof sz, "%d", nErrno);
+        return Cp1251("Системная ошибка ") + sz + ".";
+    }
+    }
+}

@@ -1,0 +1,89 @@
+// The document file: the system block followed by the graph-settings block.
+// Readers return an EDocError; a reader that fails leaves its targets as they
+// were, so a bad file never costs the user the document they had.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CSystem;
+class CGraphics;
+class CArchiveReader;
+class CArchiveWriter;
+
+constexpr uint32_t DOC_MAGIC = 0x1000; ///< first word of either block
+
+/// The earlier layout stored the plan as np*ns doubles (the plan is the first
+/// np*nc, the rest filler) and each axis as four u32 (kind, first index,
+/// second index, logarithm flag). It is read; only the current one is written.
+enum EDocLayout { DOC_LAYOUT_CURRENT, DOC_LAYOUT_EARLIER };
+
+/// Why a document could not be read. Every kind of damage has its own value;
+/// the user sees one message for all of them but DOC_ERR_READ.
+enum EDocError {
+    DOC_OK = 0,
+    DOC_ERR_READ,        ///< the file could not be opened or read (errno tells why)
+    DOC_ERR_MAGIC,       ///< the file does not begin with the block magic
+    DOC_ERR_TRUNCATED,   ///< the file ends before a field that must be present
+    DOC_ERR_COUNTS,      ///< counts outside nc >= 1, nc <= ns <= 960, np >= 1
+    DOC_ERR_TOO_LARGE,   ///< more points times species, or a larger file, than the program holds
+    DOC_ERR_GRAPH_PLACE, ///< the graph-settings block does not begin where the system block ends
+    DOC_ERR_TRAILING,    ///< bytes follow the graph-settings block
+};
+
+/// Largest np*ns a document may announce: the results, the plan and the graph
+/// series of such a system take a few hundred megabytes.
+constexpr uint64_t DOC_MAX_TABLE_CELLS = uint64_t(1) << 24;
+/// Largest file the reader takes into memory.
+constexpr uint64_t DOC_MAX_FILE_BYTES = uint64_t(512) << 20;
+
+/// Bytes of the system block and of the graph-settings block for the counts.
+uint64_t GetSystemBlockSize(int nc, int ns, int np, EDocLayout nLayout = DOC_LAYOUT_CURRENT);
+uint64_t GetGraphicsBlockSize(int ns, EDocLayout nLayout = DOC_LAYOUT_CURRENT);
+
+// ---- Blocks ----
+void WriteSystemBlock(CArchiveWriter& ar, const CSystem& sys);
+/// ns coefficients are written; species 120 and above, which the graph
+/// settings do not cover, get 0.
+void WriteGraphicsBlock(CArchiveWriter& ar, const CGraphics& graphics, int ns);
+/// Reads a system block into sys, which should be a system of its own (its
+/// contents are replaced whether or not the read succeeds). Counts are checked
+/// before anything is allocated. On success the results are zeroed and not
+/// valid, and in titration mode the plan is recomputed from the volumes.
+EDocError ReadSystemBlock(CArchiveReader& ar, CSystem& sys, EDocLayout nLayout);
+/// Reads a graph-settings block for a system of ns species. A block that ends
+/// inside its final coefficient array is accepted: the coefficients not
+/// present keep their values.
+EDocError ReadGraphicsBlock(CArchiveReader& ar, CGraphics& graphics, int ns, EDocLayout nLayout);
+
+// ---- Whole documents ----
+/// The bytes of the document file for sys and its graph settings.
+void StoreDocument(const CSystem& sys, const CGraphics& graphics, std::vector<uint8_t>& buffer);
+/// Reads a document from n bytes at p. On success sys holds the loaded system,
+/// graphics its settings, pointed at sys, with series buffers sized. On
+/// failure neither is touched.
+EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& graphics);
+/// LoadDocument from a file; *pErrno (when given) is set for DOC_ERR_READ.
+EDocError LoadDocumentFile(const std::string& strPath, CSystem& sys, CGraphics& graphics,
+                           int* pErrno = nullptr);
+/// Saves atomically: the document goes to a temporary file in the target's
+/// folder, is flushed to disk and renamed over the target, so a failed save
+/// leaves the previous file as it was. A symbolic link is followed, not
+/// replaced. Returns false with *pErrno (when given) set.
+bool SaveDocumentFile(const std::string& strPath, const CSystem& sys, const CGraphics& graphics,
+                      int* pErrno = nullptr);
+
+/// Exchanges everything a document file holds, plus the results and the
+/// capacities, between two systems; the events, the run state and the worker
+/// thread stay with their system.
+void SwapSystemData(CSystem& a, CSystem& b);
+
+// ---- Messages (cp1251) ----
+/// "Неподдерживаемый формат файла." for every kind of damage.
+std::string GetDocFormatMessage();
+/// Short description of one kind of damage, for a command-line report.
+std::string GetDocErrorDetail(EDocError nError);
+/// Why a file operation failed, from its errno.
+std::string GetFileErrorText(int nErrno);

@@ -1,0 +1,9 @@
+// The program's one rule for numbers typed by the user.
+#pragma once
+
+/// Converts the whole of pszText as strtod does in the classic ("C") locale,
+/// whatever locale the user runs: a full stop as the decimal point, leading
+/// white space, a sign and an e/E exponent allowed. The empty text gives 0.
+/// Refused (false, dValue untouched): a null pointer, text left over after the
+/// number, "inf"/"nan", hexadecimal forms and numbers too large for a double.
+[[nodiscard]] bool ParseDouble(const char* pszText, double& dValue);

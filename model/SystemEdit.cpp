@@ -1,0 +1,232 @@
+// Editing operations of CSystem: components, species and plan points are
+// inserted and removed in place, on the grow-only blocks, moving every array
+// of the same index together. The results are zeroed by every change of shape;
+// marking the document modified is the caller's business.
+#include "model/System.h"
+
+#include "platform/MessageSink.h"
+#include "resources/StringTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Opens a gap of one element at q in a[0..n-1]; a must hold n+1 elements.
+void InsertAt(double* a, int n, int q, double dValue) {
+    std::memmove(a + q + 1, a + q, static_cast<size_t>(n - q) * sizeof(double));
+    a[q] = dValue;
+}
+
+// Closes element q of a[0..n-1].
+void RemoveAt(double* a, int n, int q) {
+    std::memmove(a + q, a + q + 1, static_cast<size_t>(n - q - 1) * sizeof(double));
+}
+
+void InsertName(char* pNames, int n, int q, const char* pszName) {
+    char* pRecord = pNames + static_cast<size_t>(q) * NAME_LEN;
+    std::memmove(pRecord + NAME_LEN, pRecord, static_cast<size_t>(n - q) * NAME_LEN);
+    std::memset(pRecord, 0, NAME_LEN);
+    std::strncpy(pRecord, pszName, NAME_LEN - 1);
+}
+
+void RemoveName(char* pNames, int n, int q) {
+    char* pRecord = pNames + static_cast<size_t>(q) * NAME_LEN;
+    std::memmove(pRecord, pRecord + NAME_LEN, static_cast<size_t>(n - q - 1) * NAME_LEN);
+}
+
+void FillZero(double* a, size_t n) {
+    std::fill(a, a + n, 0.0);
+}
+
+void SetIdentity(double* pMatrix, int nc) {
+    FillZero(pMatrix, static_cast<size_t>(nc) * nc);
+    for (int c = 0; c < nc; ++c)
+        pMatrix[static_cast<size_t>(c) * nc + c] = 1.0;
+}
+
+bool RefuseAtSpeciesLimit(int ns) {
+    if (ns < MAX_SPECIES)
+        return false;
+    platform::ShowMessage(res::LoadStr(117), platform::MSG_ICON_STOP);
+    return true;
+}
+
+} // namespace
+
+bool CSystem::AddComponent(int q) {
+    if (RefuseAtSpeciesLimit(m_nSpecies))
+        return false;
+    const int nc = m_nComponents, ns = m_nSpecies, np = m_nPoints;
+    q = std::clamp(q, 0, nc);
+    EnsureSpecies(ns + 1);
+    EnsureMatrix(nc + 1, ns + 1);
+    EnsurePlan(nc + 1, np);
+    EnsureConc(ns + 1, np);
+    EnsurePoints(np);
+
+    // Every row grows by one column, so each row lands above where it was:
+    // moving from the last row and the last column down reads every element
+    // before anything is written over it.
+    const int nNew = nc + 1;
+    for (int j = ns - 1; j >= nc; --j) {
+        const double* pOld = m_pMatrix + static_cast<size_t>(j) * nc;
+        double* pNew = m_pMatrix + static_cast<size_t>(j + 1) * nNew;
+        for (int c = nc; c > q; --c)
+            pNew[c] = pOld[c - 1];
+        pNew[q] = 0.0;
+        for (int c = q - 1; c >= 0; --c)
+            pNew[c] = pOld[c];
+    }
+    SetIdentity(m_pMatrix, nNew);
+
+    InsertName(m_pNames, ns, q, res::LoadStr(140).c_str());
+    InsertAt(m_pLnK, ns, q, 0.0);
+    InsertAt(m_pCharges, ns, q, 0.0);
+
+    for (int p = np - 1; p >= 0; --p) {
+        const double* pOld = m_pPlan + static_cast<size_t>(p) * nc;
+        double* pNew = m_pPlan + static_cast<size_t>(p) * nNew;
+        for (int c = nc; c > q; --c)
+            pNew[c] = pOld[c - 1];
+        pNew[q] = 0.0;
+        for (int c = q - 1; c >= 0; --c)
+            pNew[c] = pOld[c];
+    }
+
+    FillZero(m_pConc, static_cast<size_t>(np) * (ns + 1));
+    InsertAt(m_pTitrantAmount, nc, q, 0.0);
+    InsertAt(m_pInitialConc, nc, q, 0.0);
+    m_nComponents = nc + 1;
+    m_nSpecies = ns + 1;
+    return true;
+}
+
+bool CSystem::RemoveComponent(int q, bool bMoveNamesAndTitration) {
+    const int nc = m_nComponents, ns = m_nSpecies, np = m_nPoints;
+    if (nc < 2)
+        return false;
+    q = std::clamp(q, 0, nc - 1);
+    const int nNew = nc - 1;
+
+    // The new identity block ends before the first non-component row
+    // (nNew*nNew < nc*nc), so it can be written first; the rows then move down
+    // and shorten, each landing below where it was read.
+    SetIdentity(m_pMatrix, nNew);
+    for (int j = nc; j < ns; ++j) {
+        const double* pOld = m_pMatrix + static_cast<size_t>(j) * nc;
+        double* pNew = m_pMatrix + static_cast<size_t>(j - 1) * nNew;
+        for (int c = 0; c < q; ++c)
+            pNew[c] = pOld[c];
+        for (int c = q; c < nNew; ++c)
+            pNew[c] = pOld[c + 1];
+    }
+
+    RemoveAt(m_pLnK, ns, q);
+    RemoveAt(m_pCharges, ns, q);
+    if (bMoveNamesAndTitration)
+        RemoveName(m_pNames, ns, q);
+
+    for (int p = 0; p < np; ++p) {
+        const double* pOld = m_pPlan + static_cast<size_t>(p) * nc;
+        double* pNew = m_pPlan + static_cast<size_t>(p) * nNew;
+        for (int c = 0; c < q; ++c)
+            pNew[c] = pOld[c];
+        for (int c = q; c < nNew; ++c)
+            pNew[c] = pOld[c + 1];
+    }
+
+    FillZero(m_pConc, static_cast<size_t>(np) * (ns - 1));
+    if (bMoveNamesAndTitration) {
+        RemoveAt(m_pTitrantAmount, nc, q);
+        RemoveAt(m_pInitialConc, nc, q);
+    }
+    m_nComponents = nNew;
+    m_nSpecies = ns - 1;
+    return true;
+}
+
+bool CSystem::AddSpecies(int after) {
+    if (RefuseAtSpeciesLimit(m_nSpecies))
+        return false;
+    const int nc = m_nComponents, ns = m_nSpecies, np = m_nPoints;
+    // Never among the components: the identity block stays in front.
+    const int p = std::clamp(after + 1, nc, ns);
+    EnsureSpecies(ns + 1);
+    EnsureMatrix(nc, ns + 1);
+    EnsureConc(ns + 1, np);
+
+    double* pRow = m_pMatrix + static_cast<size_t>(p) * nc;
+    std::memmove(pRow + nc, pRow, static_cast<size_t>(ns - p) * nc * sizeof(double));
+    FillZero(pRow, static_cast<size_t>(nc));
+    InsertName(m_pNames, ns, p, res::LoadStr(143).c_str());
+    InsertAt(m_pLnK, ns, p, 0.0);
+    InsertAt(m_pCharges, ns, p, 0.0);
+    FillZero(m_pConc, static_cast<size_t>(np) * (ns + 1));
+    m_nSpecies = ns + 1;
+    return true;
+}
+
+bool CSystem::RemoveSpecies(int q) {
+    const int nc = m_nComponents, ns = m_nSpecies, np = m_nPoints;
+    if (ns <= nc)
+        return false;
+    q = std::clamp(q, nc, ns - 1);
+    double* pRow = m_pMatrix + static_cast<size_t>(q) * nc;
+    std::memmove(pRow, pRow + nc, static_cast<size_t>(ns - q - 1) * nc * sizeof(double));
+    RemoveAt(m_pLnK, ns, q);
+    RemoveAt(m_pCharges, ns, q);
+    RemoveName(m_pNames, ns, q);
+    FillZero(m_pConc, static_cast<size_t>(np) * (ns - 1));
+    m_nSpecies = ns - 1;
+    return true;
+}
+
+bool CSystem::InsertPoint(int after) {
+    const int nc = m_nComponents, ns = m_nSpecies, np = m_nPoints;
+    const int k = std::clamp(after + 1, 0, np);
+    EnsurePlan(nc, np + 1);
+    EnsureConc(ns, np + 1);
+    EnsurePoints(np + 1);
+
+    double* pRow = m_pPlan + static_cast<size_t>(k) * nc;
+    std::memmove(pRow + nc, pRow, static_cast<size_t>(np - k) * nc * sizeof(double));
+    FillZero(pRow, static_cast<size_t>(nc));
+    InsertAt(m_pVolumes, np, k, 0.0);
+    InsertAt(m_pPX, np, k, 7.0);
+    FillZero(m_pConc, static_cast<size_t>(np + 1) * ns);
+    m_nPoints = np + 1;
+    if (m_nFlags & SF_TITRATION)
+        RecalcTitrationTotals();
+    return true;
+}
+
+bool CSystem::RemovePoint(int q) {
+    const int nc = m_nComponents, ns = m_nSpecies, np = m_nPoints;
+    if (np < 2)
+        return false;
+    q = std::clamp(q, 0, np - 1);
+    if (q < np - 1) {
+        double* pRow = m_pPlan + static_cast<size_t>(q) * nc;
+        std::memmove(pRow, pRow + nc, static_cast<size_t>(np - q - 1) * nc * sizeof(double));
+        RemoveAt(m_pVolumes, np, q);
+        RemoveAt(m_pPX, np, q);
+    }
+    FillZero(m_pConc, static_cast<size_t>(np - 1) * ns);
+    m_nPoints = np - 1;
+    return true;
+}
+
+void CSystem::RecalcTitrationTotals() {
+    const int nc = m_nComponents;
+    const double dV0 = m_dInitialVolume;
+    for (int p = 0; p < m_nPoints; ++p) {
+        const double dV = m_pVolumes[p];
+        double* pRow = m_pPlan + static_cast<size_t>(p) * nc;
+        // Keep this order of operations: the totals must come out to the same
+        // bits wherever the plan is recomputed.
+        for (int c = 0; c < nc; ++c)
+            pRow[c] =
+                (m_pTitrantAmount[c] * m_dTitrantConc * dV + m_pInitialConc[c] * dV0) / (dV + dV0);
+    }
+}
