@@ -60,7 +60,7 @@ private:
 
 } // namespace
 
-bool COptions::Parse(const Args& args, const std::vector<Spec>& specs) {
+bool COptions::Parse(const Args& args, const std::vector<OptionDef>& defs) {
     bool bOnlyPositional = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -82,25 +82,25 @@ bool COptions::Parse(const Args& args, const std::vector<Spec>& specs) {
                 bInlineValue = true;
             }
         }
-        const Spec* pSpec = nullptr;
-        for (const Spec& s : specs)
+        const OptionDef* pDef = nullptr;
+        for (const OptionDef& s : defs)
             if ((s.pszShort != nullptr && strName == s.pszShort) || strName == s.pszLong)
-                pSpec = &s;
-        if (pSpec == nullptr) {
+                pDef = &s;
+        if (pDef == nullptr) {
             m_strError = "неизвестный параметр «" + a + "»";
             return false;
         }
-        if (pSpec->bValue && !bInlineValue) {
+        if (pDef->bValue && !bInlineValue) {
             if (i + 1 >= args.size()) {
                 m_strError = "параметру «" + a + "» нужно значение";
                 return false;
             }
             strValue = args[++i];
-        } else if (!pSpec->bValue && bInlineValue) {
+        } else if (!pDef->bValue && bInlineValue) {
             m_strError = "параметр «" + strName + "» не принимает значения";
             return false;
         }
-        m_aGiven.emplace_back(pSpec->pszLong, strValue);
+        m_aGiven.emplace_back(pDef->pszLong, strValue);
     }
     return true;
 }

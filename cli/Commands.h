@@ -25,14 +25,14 @@ int ConvertCommand(const Args& args);
 /// ("-o X", "--output X", "--output=X") and positional arguments.
 class COptions {
 public:
-    struct Spec {
+    struct OptionDef {
         const char* pszShort; ///< "-o" or null
         const char* pszLong;  ///< "--output"
         bool bValue;          ///< takes a value
     };
-    /// Parses args against the specs; false with m_strError set on an
+    /// Parses args against the defs; false with m_strError set on an
     /// unknown option or a missing value.
-    bool Parse(const Args& args, const std::vector<Spec>& specs);
+    bool Parse(const Args& args, const std::vector<OptionDef>& defs);
     bool Has(const char* pszLong) const;
     /// Value of an option given with a value, or pszDefault.
     std::string Get(const char* pszLong, const char* pszDefault = "") const;
