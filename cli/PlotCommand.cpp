@@ -45,39 +45,52 @@ const char* const kHelp =
     "\n"
     "Примеры:\n"
     "  tavo-cli plot samples/acetic-acid-titration.tavo -o acetic.png\n"
-    "  tavo-cli plot samples/phosphoric-acid-buffer.tavo --kind fraction --size 1600x1000 -o alpha.svg\n";
+    "  tavo-cli plot samples/phosphoric-acid-buffer.tavo --kind fraction --size 1600x1000 -o "
+    "alpha.svg\n";
 
 enum OutputFormat { OF_NONE, OF_PNG, OF_SVG, OF_TXT };
 
 OutputFormat FormatOf(const std::string& strPath) {
     const size_t nDot = strPath.rfind('.');
-    if (nDot == std::string::npos || strPath.find('/', nDot) != std::string::npos) return OF_NONE;
+    if (nDot == std::string::npos || strPath.find('/', nDot) != std::string::npos)
+        return OF_NONE;
     std::string ext = strPath.substr(nDot + 1);
     for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (ext == "png") return OF_PNG;
-    if (ext == "svg") return OF_SVG;
-    if (ext == "txt") return OF_TXT;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (ext == "png")
+        return OF_PNG;
+    if (ext == "svg")
+        return OF_SVG;
+    if (ext == "txt")
+        return OF_TXT;
     return OF_NONE;
 }
 
 bool ParseKind(const std::string& strKind, uint32_t& nKind) {
-    if (strKind == "log") nKind = GK_LOG;
-    else if (strKind == "fraction") nKind = GK_FRACTION;
-    else if (strKind == "sum") nKind = GK_SUM;
-    else return false;
+    if (strKind == "log")
+        nKind = GK_LOG;
+    else if (strKind == "fraction")
+        nKind = GK_FRACTION;
+    else if (strKind == "sum")
+        nKind = GK_SUM;
+    else
+        return false;
     return true;
 }
 
 // "WxH" with both sides 16..10000 pixels.
 bool ParseSize(const std::string& strSize, int& nWidth, int& nHeight) {
     const size_t nX = strSize.find_first_of("xX");
-    if (nX == std::string::npos || nX == 0 || nX + 1 >= strSize.size()) return false;
+    if (nX == std::string::npos || nX == 0 || nX + 1 >= strSize.size())
+        return false;
     auto parse = [](const std::string& s, int& n) {
-        if (s.empty() || s.size() > 5) return false;
+        if (s.empty() || s.size() > 5)
+            return false;
         n = 0;
         for (char c : s) {
-            if (c < '0' || c > '9') return false;
+            if (c < '0' || c > '9')
+                return false;
             n = n * 10 + (c - '0');
         }
         return n >= 16 && n <= 10000;
@@ -88,7 +101,8 @@ bool ParseSize(const std::string& strSize, int& nWidth, int& nHeight) {
 // Qt's own chatter (missing runtime folders and the like) is not the user's
 // business; real errors still reach stderr.
 void QuietQtMessages(QtMsgType nType, const QMessageLogContext&, const QString& strMessage) {
-    if (nType == QtCriticalMsg || nType == QtFatalMsg) PrintError(strMessage.toStdString());
+    if (nType == QtCriticalMsg || nType == QtFatalMsg)
+        PrintError(strMessage.toStdString());
 }
 
 // A GUI application without a display: the graphs are drawn offscreen.
@@ -133,7 +147,8 @@ int PlotCommand(const Args& args) {
     uint32_t nKind = 0;
     const bool bKindGiven = opt.Has("--kind");
     if (bKindGiven && !ParseKind(opt.Get("--kind"), nKind)) {
-        PrintError("plot: неизвестный вид графика «" + opt.Get("--kind") + "» (log, fraction или sum)");
+        PrintError("plot: неизвестный вид графика «" + opt.Get("--kind") +
+                   "» (log, fraction или sum)");
         return EXIT_BAD_INPUT;
     }
     int nWidth = 800, nHeight = 500;
@@ -144,7 +159,8 @@ int PlotCommand(const Args& args) {
     bool bEncodingOk = true;
     const bool bUtf8 = ParseEncoding(opt.Get("--encoding", "cp1251"), bEncodingOk);
     if (!bEncodingOk) {
-        PrintError("plot: неизвестная кодировка «" + opt.Get("--encoding") + "» (cp1251 или utf-8)");
+        PrintError("plot: неизвестная кодировка «" + opt.Get("--encoding") +
+                   "» (cp1251 или utf-8)");
         return EXIT_BAD_INPUT;
     }
     const std::string strFile = opt.m_aPositional[0];
@@ -160,32 +176,37 @@ int PlotCommand(const Args& args) {
     if (bKindGiven) {
         graphics.SetKind(nKind);
     } else if (graphics.GetKind() > GK_SUM) {
-        PrintError(strFile + ": вид графика в документе неизвестен (" + std::to_string(graphics.GetKind()) +
-                   "); укажите его параметром --kind");
+        PrintError(strFile + ": вид графика в документе неизвестен (" +
+                   std::to_string(graphics.GetKind()) + "); укажите его параметром --kind");
         return EXIT_BAD_INPUT;
     }
     nKind = graphics.GetKind();
 
     const int nResult = Calculate(doc.System());
-    if (nResult == EXIT_INTERRUPTED || nResult == EXIT_BAD_INPUT) return nResult;
+    if (nResult == EXIT_INTERRUPTED || nResult == EXIT_BAD_INPUT)
+        return nResult;
     // As at the end of a calculation in the program.
     graphics.RecalcY(7);
     graphics.RecalcX(7);
 
-    const bool bXValid = nKind == GK_LOG ? graphics.m_Log.m_bXValid
+    const bool bXValid = nKind == GK_LOG        ? graphics.m_Log.m_bXValid
                          : nKind == GK_FRACTION ? graphics.m_Frac.m_bXValid
                                                 : graphics.m_Sum.m_bXValid;
-    const bool bYValid = nKind == GK_LOG ? graphics.m_Log.m_bYValid
+    const bool bYValid = nKind == GK_LOG        ? graphics.m_Log.m_bYValid
                          : nKind == GK_FRACTION ? graphics.m_Frac.m_bYValid
                                                 : graphics.m_Sum.m_bYValid;
     if (!bXValid || !bYValid) {
         // The picture would only carry these messages; say them instead.
         std::string strWhy;
-        if (!bXValid) strWhy += res::LoadStrUtf8(160);
-        if (!bYValid) strWhy += res::LoadStrUtf8(161);
-        while (!strWhy.empty() && strWhy.back() == '\n') strWhy.pop_back();
+        if (!bXValid)
+            strWhy += res::LoadStrUtf8(160);
+        if (!bYValid)
+            strWhy += res::LoadStrUtf8(161);
+        while (!strWhy.empty() && strWhy.back() == '\n')
+            strWhy.pop_back();
         for (char& c : strWhy)
-            if (c == '\n') c = ' ';
+            if (c == '\n')
+                c = ' ';
         PrintError(strFile + ": " + strWhy);
         return EXIT_BAD_INPUT;
     }
@@ -193,14 +214,16 @@ int PlotCommand(const Args& args) {
     std::string strBytes;
     if (nFormat == OF_TXT) {
         strBytes = GraphSeriesText(graphics, nKind);
-        if (bUtf8) strBytes = platform::Cp1251ToUtf8(strBytes);
+        if (bUtf8)
+            strBytes = platform::Cp1251ToUtf8(strBytes);
     } else {
         std::unique_ptr<QGuiApplication> pApp = StartOffscreenGui();
         const QFont fontNormal = DefaultGraphFont();
         const QFont fontSmall = ScriptGraphFont(fontNormal);
         const QSize size(nWidth, nHeight);
-        const QByteArray bytes = nFormat == OF_PNG ? RenderGraphPng(graphics, size, fontNormal, fontSmall)
-                                                   : RenderGraphSvg(graphics, size, fontNormal, fontSmall);
+        const QByteArray bytes = nFormat == OF_PNG
+                                     ? RenderGraphPng(graphics, size, fontNormal, fontSmall)
+                                     : RenderGraphSvg(graphics, size, fontNormal, fontSmall);
         if (bytes.isEmpty()) {
             PrintError("plot: не удалось построить рисунок " + std::to_string(nWidth) + "x" +
                        std::to_string(nHeight));
