@@ -1,0 +1,136 @@
+// Solver speed: one BASISU call and one evaluation for three system sizes,
+// (a) 3 × 10, (b) 20 × 300, (c) 40 × 960, single thread.
+//
+// Counters: "evals" = evaluations per call, "s/eval" = time of the call per
+// evaluation (u = microseconds), "GMAdd/s" = the Jacobian's N(N+1)/2·M multiply-adds per
+// second of a whole evaluation (exponentials, residuals and all).
+#include "ChemSystem.h"
+#include "Packed.h"
+#include "Solve.h"
+#include "Work.h"
+#include "zolv.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using testzolv::CChemSystem;
+using testzolv::RandomSystem;
+
+namespace {
+
+const struct {
+    int n, m;
+} kSizes[] = {{3, 10}, {20, 300}, {40, 960}};
+
+const CChemSystem& System(int nSize) {
+    static const CChemSystem systems[] = {RandomSystem(3, 10, 1), RandomSystem(20, 300, 2),
+                                          RandomSystem(40, 960, 3)};
+    return systems[nSize];
+}
+
+// Evaluations of the last call, from its counters: attempt 0 makes lf
+// evaluations, a later attempt lf + 1; a failed attempt before it 51 or 52.
+int EvaluationsOfLastCall() { return flagrep == 0 ? lf : 51 + 52 * (flagrep - 1) + lf + 1; }
+
+void BM_Call(benchmark::State& state) {
+    const CChemSystem& s = System(static_cast<int>(state.range(0)));
+    std::vector<double> conc(s.Species());
+    int code = 0;
+    for (auto _ : state) {
+        code = BASISU(conc.data(), s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
+                      s.phase.data(), nullptr, nullptr, s.nComp, s.Species(), s.Species(),
+                      nullptr, &code);
+        benchmark::DoNotOptimize(conc.data());
+    }
+    if (code < 0)
+        state.SkipWithError("the solver did not converge");
+    const int evals = EvaluationsOfLastCall();
+    state.counters["code"] = code;
+    state.counters["evals"] = evals;
+    state.counters["s/eval"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * evals,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(std::to_string(s.nComp) + " x " + std::to_string(s.Species()));
+}
+
+void BM_Evaluation(benchmark::State& state) {
+    const CChemSystem& s = System(static_cast<int>(state.range(0)));
+    zolv::SInput in;
+    in.pTotal = s.total.data();
+    in.pMatrix = s.matrix.data();
+    in.pLnK = s.lnK.data();
+    in.pWeight = s.weight;
+    in.pPhase = s.phase.data();
+    in.nComp = s.nComp;
+    in.nSpecies = in.nConst = s.Species();
+    zolv::CWork w;
+    int nLf = 0, nFlagrep = 0;
+    if (!w.Allocate(in.nComp, in.nSpecies, in.nConst) ||
+        zolv::Prepare(w, in, &nLf, &nFlagrep) != 0) {
+        state.SkipWithError("preparation failed");
+        return;
+    }
+    zolv::StartValues(w, 0);
+    std::vector<double> conc(s.Species());
+    double resMax = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zolv::Evaluate(w, conc.data(), &resMax));
+        benchmark::ClobberMemory();
+    }
+    const double n = s.nComp;
+    state.counters["GMAdd/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * n * (n + 1) / 2 * s.Species() * 1e-9,
+        benchmark::Counter::kIsRate);
+    state.SetLabel(std::to_string(s.nComp) + " x " + std::to_string(s.Species()));
+}
+
+// Copies, activity correction and the two passes that choose the basis.
+void BM_Prepare(benchmark::State& state) {
+    const CChemSystem& s = System(static_cast<int>(state.range(0)));
+    zolv::SInput in;
+    in.pTotal = s.total.data();
+    in.pMatrix = s.matrix.data();
+    in.pLnK = s.lnK.data();
+    in.pWeight = s.weight;
+    in.pPhase = s.phase.data();
+    in.nComp = s.nComp;
+    in.nSpecies = in.nConst = s.Species();
+    zolv::CWork w;
+    if (!w.Allocate(in.nComp, in.nSpecies, in.nConst)) {
+        state.SkipWithError("no memory");
+        return;
+    }
+    int nLf = 0, nFlagrep = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zolv::Prepare(w, in, &nLf, &nFlagrep));
+    state.SetLabel(std::to_string(s.nComp) + " x " + std::to_string(s.Species()));
+}
+
+// Factorisation and inversion of the packed Jacobian, with the step product.
+void BM_InvertAndStep(benchmark::State& state) {
+    const int n = kSizes[state.range(0)].n;
+    std::vector<double> s(static_cast<std::size_t>(n) * (n + 1) / 2);
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k <= i; ++k)
+            s[zolv::PackedPos(i, k)] = i == k ? n + 1.0 : 1.0 / (1 + i + k);
+    std::vector<double> a(s.size()), x(n, 1.0), y(n);
+    const double eps = 1e-7;
+    for (auto _ : state) {
+        a = s;
+        int ier = 0;
+        zolv::INVERT_PACKED(a.data(), n, &eps, &ier);
+        zolv::MULT_PACKED(a.data(), x.data(), y.data(), n);
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetLabel("N = " + std::to_string(n));
+}
+
+} // namespace
+
+BENCHMARK(BM_Call)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Evaluation)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Prepare)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InvertAndStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

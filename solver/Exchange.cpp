@@ -1,0 +1,189 @@
+#include "Exchange.h"
+
+#include "Work.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace zolv {
+
+void Exchange(double* A, double* W, double* B, double* B2, double* X, const double* weight,
+              const int* phase, int nSlots, int nRows, int k, int j) {
+    const int n = nSlots;
+    std::memcpy(W, A + static_cast<std::size_t>(j) * n, sizeof(double) * n);
+    const double b = B[j];
+    const double b2 = B2[j];
+    const double pivot = W[k];
+
+    for (int r = 0; r < nRows; ++r) {
+        double* row = A + static_cast<std::size_t>(r) * n;
+        const double f = row[k] / pivot;
+        if (f == 0)
+            continue; // untouched, not even rounded
+        // Column k is overwritten by f, so it may take part in the update
+        // (which keeps the loop free of branches).
+        for (int i = 0; i < n; ++i)
+            row[i] -= f * W[i];
+        row[k] = f;
+        for (int i = 0; i < n; ++i)
+            if (std::fabs(row[i]) < kRoundToZero)
+                row[i] = 0;
+        B[r] -= f * b;
+        if (std::fabs(B[r]) < kRoundToZero)
+            B[r] = 0;
+        B2[r] -= f * b2;
+        if (std::fabs(B2[r]) < kRoundToZero)
+            B2[r] = 0;
+    }
+
+    // Totals of phase p count in the other phase scaled by the weight ratio.
+    const int p = phase[k];
+    double ratio[2];
+    ratio[p] = 1;
+    ratio[1 - p] = weight[p] / weight[1 - p];
+    const double e = X[k] / pivot;
+    for (int i = 0; i < n; ++i) {
+        if (i == k)
+            X[i] = e * ratio[phase[i]];
+        else
+            X[i] -= W[i] * e * ratio[phase[i]];
+    }
+}
+
+namespace {
+
+void ExchangeIn(CWork& w, int k, int j) {
+    Exchange(w.pA, w.pRow, w.pB, w.pB2, w.pX, w.pWeight, w.pPhase, w.nComp, w.nSpecies, k, j);
+}
+
+// The reference rows of the lexicographic test are transformed like totals.
+void ExchangeLexRows(CWork& w, int k, int j) {
+    const int n = w.nComp;
+    const double* rowJ = w.pA + static_cast<std::size_t>(j) * n;
+    const double pivot = rowJ[k];
+    const int p = w.pPhase[k];
+    double ratio[2];
+    ratio[p] = 1;
+    ratio[1 - p] = w.pWeight[p] / w.pWeight[1 - p];
+    double* lexK = w.pLex + static_cast<std::size_t>(k) * n;
+    for (int t = 0; t < n; ++t) {
+        const double e = lexK[t] / pivot;
+        for (int i = 0; i < n; ++i) {
+            if (i != k)
+                w.pLex[static_cast<std::size_t>(i) * n + t] -= rowJ[i] * e * ratio[w.pPhase[i]];
+        }
+        lexK[t] = e;
+    }
+}
+
+// True when slot k's row (X_k, Lex_k)/A[j][k] is lexicographically not above
+// that of slot c; equal rows go to k, the later slot.
+bool LexNotAbove(const CWork& w, int j, int k, double qk, int c, double qc) {
+    if (qk != qc)
+        return qk < qc;
+    const int n = w.nComp;
+    const double ak = w.pA[static_cast<std::size_t>(j) * n + k];
+    const double ac = w.pA[static_cast<std::size_t>(j) * n + c];
+    for (int t = 0; t < n; ++t) {
+        const double vk = w.pLex[static_cast<std::size_t>(k) * n + t] / ak;
+        const double vc = w.pLex[static_cast<std::size_t>(c) * n + t] / ac;
+        if (vk != vc)
+            return vk < vc;
+    }
+    return true;
+}
+
+} // namespace
+
+int SelectPass1(CWork& w) {
+    const int n = w.nComp;
+    const int m = w.nSpecies;
+    const long long nLimit = 10LL * m;
+    long long nExchanges = 0;
+    int i = 0;
+    while (i < n) {
+        const double x = w.pX[i];
+        if (x > 0) {
+            ++i;
+            continue;
+        }
+        int j = 0;
+        while (j < m && !(w.pA[static_cast<std::size_t>(j) * n + i] < 0))
+            ++j;
+        if (j == m)
+            return -1;
+        if (x == 0) {
+            ++i;
+            continue;
+        }
+        if (nExchanges == nLimit)
+            return -1;
+        ExchangeIn(w, i, j);
+        ++nExchanges;
+        i = 0;
+    }
+    return 0;
+}
+
+int SelectPass2(CWork& w) {
+    const int n = w.nComp;
+    const int m = w.nSpecies;
+    const long long nLimit = 10LL * m;
+    long long nExchanges = 0;
+    int nTotal = 0;
+    bool bLex = false;
+    int j = 0;
+    while (j < m) {
+        if (!(w.pB[j] > 0)) {
+            ++j;
+            continue;
+        }
+        const double* rowJ = w.pA + static_cast<std::size_t>(j) * n;
+        // Ratio test. A zero total qualifies: its quotient 0 binds, and the
+        // exchange then leaves every total as it is.
+        double bound = 1e10;
+        int cand = -1;
+        for (int k = 0; k < n; ++k) {
+            if (!(rowJ[k] > 0))
+                continue;
+            const double q = w.pX[k] / rowJ[k];
+            if (!bLex) {
+                if (q <= bound) {
+                    bound = q;
+                    cand = k;
+                }
+            } else if (q <= 1e10 && (cand < 0 || LexNotAbove(w, j, k, q, cand, bound))) {
+                bound = q;
+                cand = k;
+            }
+        }
+        if (cand < 0) {
+            ++j;
+            continue;
+        }
+        if (bLex)
+            ExchangeLexRows(w, cand, j);
+        ExchangeIn(w, cand, j);
+        ++nTotal;
+        // The ratio test keeps every total >= 0; a tie can leave a rounding
+        // residue below zero, which is zero.
+        for (int i = 0; i < n; ++i)
+            if (w.pX[i] < 0)
+                w.pX[i] = 0;
+        if (++nExchanges == nLimit) {
+            if (bLex)
+                break; // iterate from the basis reached
+            // Degenerate exchanges can cycle under the plain tie rule; restart
+            // the bound and go on lexicographically from an identity reference.
+            bLex = true;
+            nExchanges = 0;
+            std::memset(w.pLex, 0, sizeof(double) * static_cast<std::size_t>(n) * n);
+            for (int i = 0; i < n; ++i)
+                w.pLex[static_cast<std::size_t>(i) * n + i] = 1;
+        }
+        j = 0;
+    }
+    return nTotal;
+}
+
+} // namespace zolv

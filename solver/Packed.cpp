@@ -1,0 +1,98 @@
+#include "Packed.h"
+
+#include <cmath>
+
+namespace zolv {
+
+int FACTOR_PACKED(double* a, int n, const double* eps, int* ier) {
+    if (n < 0) {
+        *ier = -1;
+        return -1;
+    }
+    *ier = 0;
+    if (n == 0)
+        return 0;
+
+    const double d0 = a[0];
+    if (d0 <= 0) {
+        *ier = -1;
+        return -1;
+    }
+    const double l00 = std::sqrt(d0);
+    a[0] = l00;
+    for (int j = 1; j < n; ++j)
+        a[PackedPos(j, 0)] /= l00;
+
+    // Column by column: row k's entries left of the diagonal are final once
+    // their columns are done, so every sum below runs over contiguous memory.
+    for (int k = 1; k < n; ++k) {
+        double* rowK = a + PackedPos(k, 0);
+        const double d = rowK[k];
+        const double tol = std::fabs(*eps * d);
+        double sum = 0;
+        for (int l = 0; l < k; ++l)
+            sum += rowK[l] * rowK[l];
+        const double s = d - sum;
+        if (s <= 0) {
+            *ier = -1;
+            return -1;
+        }
+        if (s < tol && *ier == 0)
+            *ier = k;
+        const double lkk = std::sqrt(s);
+        rowK[k] = lkk;
+        for (int j = k + 1; j < n; ++j) {
+            double* rowJ = a + PackedPos(j, 0);
+            double t = 0;
+            for (int l = 0; l < k; ++l)
+                t += rowJ[l] * rowK[l];
+            rowJ[k] = (rowJ[k] - t) / lkk;
+        }
+    }
+    return *ier;
+}
+
+int INVERT_PACKED(double* a, int n, const double* eps, int* ier) {
+    if (FACTOR_PACKED(a, n, eps, ier) == -1)
+        return *ier;
+
+    // M = L⁻¹ over L, columns from the right. Within a column j descends, so
+    // the factor entries L[t][k], t <= j, are still in place when read.
+    for (int k = n - 1; k >= 0; --k) {
+        const double mkk = 1.0 / a[PackedPos(k, k)];
+        for (int j = n - 1; j > k; --j) {
+            const double* rowJ = a + PackedPos(j, 0);
+            double s = 0;
+            for (int t = k + 1; t <= j; ++t)
+                s += rowJ[t] * a[PackedPos(t, k)];
+            a[PackedPos(j, k)] = -mkk * s;
+        }
+        a[PackedPos(k, k)] = mkk;
+    }
+
+    // S⁻¹ = Mᵀ·M. Entry (i, k), k >= i, overwrites column i of M, which no
+    // later entry reads.
+    for (int i = 0; i < n; ++i) {
+        for (int k = i; k < n; ++k) {
+            double s = 0;
+            for (int t = k; t < n; ++t)
+                s += a[PackedPos(t, i)] * a[PackedPos(t, k)];
+            a[PackedPos(k, i)] = s;
+        }
+    }
+    return *ier;
+}
+
+void MULT_PACKED(const double* s, const double* x, double* y, int n) {
+    for (int i = 0; i < n; ++i) {
+        const double* rowI = s + PackedPos(i, 0);
+        double sum = 0;
+        for (int k = 0; k <= i; ++k)
+            sum += rowI[k] * x[k];
+        for (int k = i + 1; k < n; ++k)
+            sum += s[PackedPos(k, i)] * x[k];
+        y[i] = sum;
+    }
+}
+
+} // namespace zolv

@@ -1,0 +1,329 @@
+#include "ChemSystem.h"
+#include "platform/Event.h"
+#include "zolv.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+using testzolv::CChemSystem;
+using testzolv::kLn10;
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+const double kLnStart = -7 * 2.3; // start of a slot with a (near) zero total
+
+TEST(Basisu, ZeroTotalNoCarrierFailsAtOnce) {
+    CChemSystem s({0.0, 0.1});
+    s.Add({1, 1}, 2.0);
+    std::vector<double> conc;
+    lf = 77;
+    flagrep = 77;
+    EXPECT_EQ(s.Solve(conc), ZOLV_NO_BASIS);
+    EXPECT_EQ(conc, std::vector<double>(3, -1.0)); // untouched
+    EXPECT_EQ(flagrep, 0);
+    EXPECT_EQ(lf, 1);
+}
+
+TEST(Basisu, NegativeTotalIsCarriedByExchange) {
+    // 0.01 M NaOH: H total -0.01, carried by OH.
+    CChemSystem s({-0.01, 0.01});
+    const int oh = s.Add({-1, 0}, -14.0);
+    std::vector<double> conc;
+    ASSERT_EQ(s.Solve(conc), 0);
+    EXPECT_NEAR(conc[oh], 0.01, 1e-9);
+    EXPECT_NEAR(-std::log10(conc[0]), 12.0, 1e-4);
+    EXPECT_LT(s.MassBalanceError(conc), 1e-7);
+}
+
+TEST(Basisu, StopAlreadySetCancelsAfterTheFirstEvaluation) {
+    // The second total is above 55: its start concentration counts as 0.1.
+    CChemSystem s({0.01, 100.0});
+    s.Add({1, 1}, -3.0);
+    platform::CEvent stop(true);
+    std::vector<double> conc;
+    EXPECT_EQ(s.Solve(conc, &stop), ZOLV_CANCELLED);
+    EXPECT_EQ(lf, 1);
+    EXPECT_EQ(flagrep, 0);
+    const double l0 = std::log(0.01), l1 = std::log(100.0);
+    EXPECT_DOUBLE_EQ(conc[0], std::exp(l0));
+    EXPECT_EQ(conc[1], 0.1);
+    EXPECT_DOUBLE_EQ(conc[2], std::exp(s.lnK[2] + l0 + l1));
+}
+
+// 40 slots whose totals lie ~100 ln units below the start: every attempt uses
+// up its steps (about 200 evaluations of a 40 × 1000 system).
+CChemSystem SlowSystem() {
+    const int n = 40;
+    CChemSystem s(std::vector<double>(n, std::exp(kLnStart - 100)));
+    for (int j = n; j < 1000; ++j) {
+        std::vector<double> row(n, 0.0);
+        row[j % n] = 1;
+        row[(j / n) % n] += 1;
+        s.Add(row, -400.0);
+    }
+    return s;
+}
+
+TEST(Basisu, StopFromAnotherThreadCancelsWhileIterating) {
+    const CChemSystem s = SlowSystem();
+    std::vector<double> conc;
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(s.Solve(conc), ZOLV_STEPS);
+    const auto full = std::chrono::steady_clock::now() - t0;
+    ASSERT_EQ(flagrep, 4);
+    const int nFullSteps = 50 * flagrep + lf;
+
+    platform::CEvent stop(false);
+    std::thread signaller([&] {
+        std::this_thread::sleep_for(full / 20);
+        stop.Set();
+    });
+    const int code = s.Solve(conc, &stop);
+    signaller.join();
+    EXPECT_EQ(code, ZOLV_CANCELLED);
+    EXPECT_LT(50 * flagrep + lf, nFullSteps);
+    for (double c : conc)
+        EXPECT_TRUE(std::isfinite(c));
+}
+
+TEST(Basisu, ActivityCorrectionNeedsBothGammaAndCharges) {
+    // N = 0: every species gets exp(its corrected constant) at once.
+    CChemSystem s({});
+    s.Add({}, -1.0, 1.0);
+    s.Add({}, -2.0, -2.0);
+    s.Add({}, 0.5, 0.0);
+    const double gamma[2] = {0.8, 1.0};
+    const struct {
+        const char* what;
+        const double* gamma1;
+        bool bCharges;
+        bool bCorrected;
+    } cases[] = {
+        {"neither", nullptr, false, false},
+        {"gamma1 only", gamma, false, false},
+        {"charges only", nullptr, true, false},
+        {"both", gamma, true, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> conc;
+        EXPECT_EQ(s.Solve(conc, nullptr, c.gamma1, c.bCharges), 0) << c.what;
+        EXPECT_EQ(lf, 1);
+        EXPECT_EQ(flagrep, 0);
+        for (int j = 0; j < s.Species(); ++j) {
+            const double z = s.charge[j];
+            const double expected =
+                std::exp(c.bCorrected ? s.lnK[j] - z * z * std::log(gamma[0]) : s.lnK[j]);
+            EXPECT_DOUBLE_EQ(conc[j], expected) << c.what << ", species " << j;
+        }
+    }
+}
+
+TEST(Basisu, ActivityCorrectionOfWater) {
+    // [H][OH] = Kw/γ² in pure water.
+    CChemSystem s({0.0}, {1.0});
+    const int oh = s.Add({-1}, -14.0, -1.0);
+    const double gamma[2] = {0.8, 1.0};
+    std::vector<double> conc;
+    ASSERT_EQ(s.Solve(conc, nullptr, gamma, true), 0);
+    const double expected = std::sqrt(std::exp(-14 * kLn10)) / 0.8;
+    EXPECT_NEAR(conc[0] / expected, 1.0, 1e-6);
+    EXPECT_NEAR(conc[oh] / expected, 1.0, 1e-6);
+}
+
+TEST(Basisu, NoComponentsNeedsNoTotalsOrMatrix) {
+    const double lnK[2] = {-1.0, 2.0};
+    const double weight[2] = {1.0, 1.0};
+    const int phase[2] = {0, 0};
+    double conc[2] = {-1, -1};
+    int err = 99;
+    EXPECT_EQ(BASISU(conc, nullptr, nullptr, lnK, weight, phase, nullptr, nullptr, 0, 2, 2,
+                     nullptr, &err),
+              0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(conc[0], std::exp(-1.0));
+    EXPECT_EQ(conc[1], std::exp(2.0));
+}
+
+// One component alone at a total far below the start -16.1: the damped
+// iteration descends about one ln unit per update. Counts the updates from
+// a start as the solver makes them and returns the concentration reached.
+int UpdatesFrom(double l, double x, int nMax, double* pConc) {
+    for (int u = 0;; ++u) {
+        double c = std::exp(l);
+        if (c > 55)
+            c = 0.1;
+        *pConc = c;
+        const double step = (c - x) / c;
+        if (std::fabs(step) < 1e-6 || u == nMax)
+            return u;
+        l -= std::fabs(step) > 1 ? 1.0 : step;
+    }
+}
+
+TEST(Basisu, CountersTellTheAttemptAndItsUpdates) {
+    const struct {
+        const char* what;
+        double depth; // ln units below the start
+        int code;
+        int flagrep;
+    } cases[] = {
+        {"converges in attempt 0", 30.0, 0, 0},
+        {"needs 51 updates: attempt 2 (attempt 0 allows 50, attempt 1 starts at 0)", 47.0, 0,
+         2},
+        {"step limit everywhere, last step below 0.001: accepted", 48.2, 0, 4},
+        {"step limit everywhere, last step not below 0.001", 100.0, ZOLV_STEPS, 4},
+    };
+    for (const auto& c : cases) {
+        const double x = std::exp(kLnStart - c.depth);
+        CChemSystem s({x});
+        std::vector<double> conc;
+        EXPECT_EQ(s.Solve(conc), c.code) << c.what;
+        EXPECT_EQ(flagrep, c.flagrep) << c.what;
+        double expectedConc = 0;
+        const int u = UpdatesFrom(kLnStart, x, 51, &expectedConc);
+        if (c.flagrep == 0) {
+            EXPECT_EQ(lf, u + 1) << c.what;
+        } else if (c.flagrep < 4) {
+            EXPECT_EQ(u, 51) << c.what;
+            EXPECT_EQ(lf, u) << c.what;
+        } else {
+            EXPECT_GT(u, 50) << c.what;
+            EXPECT_EQ(lf, 51) << c.what;
+        }
+        if (c.flagrep < 4) {
+            EXPECT_DOUBLE_EQ(conc[0], expectedConc) << c.what;
+        }
+    }
+}
+
+TEST(Basisu, LargeNegativeStepStillSubtractsOne) {
+    // Total 100: the start concentration counts as 0.1, the step is about -999
+    // and L falls by 1 at every update, so no attempt converges; the last one
+    // ends 51 ln units below its start ln((1 + d)·100), d <= 0.001.
+    CChemSystem s({100.0});
+    std::vector<double> conc;
+    EXPECT_EQ(s.Solve(conc), ZOLV_STEPS);
+    EXPECT_EQ(flagrep, 4);
+    EXPECT_EQ(lf, 51);
+    EXPECT_NEAR(conc[0] / (100.0 * std::exp(-51.0)), 1.0, 1.5e-3);
+}
+
+TEST(Basisu, ArgumentsOutsideTheContractLeaveOutputsAlone) {
+    CChemSystem s({0.1, 0.1});
+    s.Add({1, 1}, 1.0);
+    std::vector<int> badPhase = s.phase;
+    badPhase[2] = 2;
+    const int n = s.nComp, m = s.Species();
+    double conc[3] = {-1, -1, -1};
+    const struct {
+        const char* what;
+        double* conc;
+        const double *total, *matrix, *lnK, *weight;
+        const int* phase;
+        int n, m, k;
+    } cases[] = {
+        {"negative count", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
+         s.phase.data(), -1, m, m},
+        {"M < N", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
+         s.phase.data(), n, 1, 3},
+        {"K < M", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
+         s.phase.data(), n, m, m - 1},
+        {"null conc", nullptr, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
+         s.phase.data(), n, m, m},
+        {"null totals", conc, nullptr, s.matrix.data(), s.lnK.data(), s.weight,
+         s.phase.data(), n, m, m},
+        {"null matrix", conc, s.total.data(), nullptr, s.lnK.data(), s.weight,
+         s.phase.data(), n, m, m},
+        {"null constants", conc, s.total.data(), s.matrix.data(), nullptr, s.weight,
+         s.phase.data(), n, m, m},
+        {"null weights", conc, s.total.data(), s.matrix.data(), s.lnK.data(), nullptr,
+         s.phase.data(), n, m, m},
+        {"null phases", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight, nullptr,
+         n, m, m},
+        {"phase index 2", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
+         badPhase.data(), n, m, m},
+        {"memory cannot be obtained", conc, s.total.data(), s.matrix.data(), s.lnK.data(),
+         s.weight, s.phase.data(), INT_MAX, INT_MAX, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        int err = 99;
+        lf = flagrep = 77;
+        EXPECT_EQ(BASISU(c.conc, c.total, c.matrix, c.lnK, c.weight, c.phase, nullptr, nullptr,
+                         c.n, c.m, c.k, nullptr, &err),
+                  ZOLV_FAILURE)
+            << c.what;
+        EXPECT_EQ(err, ZOLV_FAILURE) << c.what;
+        EXPECT_EQ(lf, 0) << c.what;
+        EXPECT_EQ(flagrep, 0) << c.what;
+        for (double x : conc)
+            EXPECT_EQ(x, -1.0) << c.what;
+    }
+    // Without an error pointer the code is still returned.
+    EXPECT_EQ(BASISU(conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
+                     s.phase.data(), nullptr, nullptr, n, m, m, nullptr, nullptr),
+              0);
+}
+
+TEST(Basisu, NonFiniteInputEndsAtOnce) {
+    // H+ (z 1), A (z -1), HA; both γ1 and charges are given, so all are read.
+    const struct {
+        const char* what;
+        int nField; // 0 total, 1 lnK, 2 matrix, 3 weight, 4 charge, 5 gamma1
+        double value;
+        bool bGamma;
+        int code;
+    } cases[] = {
+        {"NaN total (V + V0 = 0)", 0, kNaN, true, ZOLV_FAILURE},
+        {"infinite total", 0, kInf, true, ZOLV_FAILURE},
+        {"NaN constant", 1, kNaN, true, ZOLV_FAILURE},
+        {"infinite coefficient", 2, -kInf, true, ZOLV_FAILURE},
+        {"infinite weight", 3, kInf, true, ZOLV_FAILURE},
+        {"NaN charge", 4, kNaN, true, ZOLV_FAILURE},
+        {"NaN gamma1", 5, kNaN, true, ZOLV_FAILURE},
+        {"gamma1 of 0", 5, 0.0, true, ZOLV_FAILURE},
+        {"NaN charge, no gamma1: not read", 4, kNaN, false, 0},
+    };
+    for (const auto& c : cases) {
+        CChemSystem s({0.1, 0.1}, {1.0, -1.0});
+        s.Add({1, 1}, 4.76, 0.0);
+        double gamma[2] = {0.9, 1.0};
+        switch (c.nField) {
+        case 0: s.total[1] = c.value; break;
+        case 1: s.lnK[2] = c.value; break;
+        case 2: s.matrix[5] = c.value; break;
+        case 3: s.weight[1] = c.value; break;
+        case 4: s.charge[2] = c.value; break;
+        default: gamma[0] = c.value; break;
+        }
+        std::vector<double> conc;
+        EXPECT_EQ(s.Solve(conc, nullptr, c.bGamma ? gamma : nullptr, true), c.code) << c.what;
+        if (c.code == ZOLV_FAILURE) {
+            EXPECT_EQ(conc, std::vector<double>(3, -1.0)) << c.what;
+            EXPECT_EQ(flagrep, 0) << c.what;
+            EXPECT_EQ(lf, 1) << c.what;
+        }
+    }
+}
+
+TEST(Basisu, NonFiniteEvaluationNeverReportsSuccess) {
+    // Coefficients ±1e300 with weights 1e10 overflow the mass balance: at the
+    // start of attempt 0 it is inf − inf. Every attempt must fail, not
+    // "converge" on a step that is not a number.
+    CChemSystem s({1.0});
+    s.Add({1e300}, 0.0);
+    s.Add({-1e300}, 0.0);
+    s.weight[0] = s.weight[1] = 1e10;
+    std::vector<double> conc;
+    EXPECT_EQ(s.Solve(conc), ZOLV_NO_BASIS);
+    EXPECT_EQ(flagrep, 4);
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "ChemSystem.h"
+#include "Exchange.h"
+#include "Solve.h"
+#include "Work.h"
+#include "zolv.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using testzolv::CChemSystem;
+using testzolv::kLn10;
+
+namespace {
+
+// The working arrays of an exchange, filled by hand.
+struct CExchangeCase {
+    int nSlots;
+    std::vector<double> A, B, B2, X;
+    std::vector<int> phase;
+    double weight[2] = {1.0, 1.0};
+    std::vector<double> W;
+
+    CExchangeCase(int n, std::vector<double> a, std::vector<double> b, std::vector<double> x)
+        : nSlots(n), A(std::move(a)), B(std::move(b)), B2(B), X(std::move(x)),
+          phase(B.size(), 0), W(n, -7.0) {}
+    int Rows() const { return static_cast<int>(B.size()); }
+    double At(int r, int i) const { return A[r * nSlots + i]; }
+    void Smena(int k, int j) {
+        SMENA(A.data(), W.data(), B.data(), B2.data(), X.data(), weight, phase.data(), nSlots,
+              Rows(), nSlots, k, j);
+    }
+};
+
+TEST(Smena, OneSlotSpeciesWithPositiveConstant) {
+    CExchangeCase c(1, {1.0, 2.0}, {0.0, kLn10}, {1e-3});
+    c.Smena(0, 1);
+    EXPECT_DOUBLE_EQ(c.X[0], 5e-4);
+    EXPECT_EQ(c.At(1, 0), 1.0);
+    EXPECT_EQ(c.B[1], 0.0);
+    EXPECT_EQ(c.At(0, 0), 0.5);
+    EXPECT_DOUBLE_EQ(c.B[0], -kLn10 / 2);
+    EXPECT_DOUBLE_EQ(c.B2[0], -kLn10 / 2);
+    EXPECT_EQ(c.W[0], 2.0); // row j as it was
+}
+
+TEST(Smena, NegativeTotalBecomesPositive) {
+    // Slots H and M; species 2 is OH (-1, 0).
+    CExchangeCase c(2, {1, 0, 0, 1, -1, 0}, {0, 0, -14 * kLn10}, {-0.01, 0.1});
+    c.Smena(0, 2);
+    EXPECT_DOUBLE_EQ(c.X[0], 0.01);
+    EXPECT_DOUBLE_EQ(c.X[1], 0.1);
+    EXPECT_EQ(c.At(2, 0), 1.0);
+    EXPECT_EQ(c.At(2, 1), 0.0);
+    EXPECT_EQ(c.At(0, 0), -1.0); // H = OH⁻¹ in the new basis
+    EXPECT_DOUBLE_EQ(c.B[0], -14 * kLn10);
+}
+
+TEST(Smena, TinyEntriesRoundToZeroOthersStay) {
+    // Species 2 (1, 0.5) enters slot 0. Row 3 keeps 1.000004; row 4 leaves
+    // 4e-6 and a constant of 3e-6, both below 1e-5. Row 1 has f = 0 and is
+    // not touched at all, tiny entry included.
+    CExchangeCase c(2,
+                    {1, 0, 0, 1e-7, 1, 0.5, 1, 1.500004, 1, 0.500004},
+                    {0, 0, 1.0, 2.0, 1.000003}, {0.1, 0.1});
+    c.Smena(0, 2);
+    EXPECT_EQ(c.At(3, 1), 1.500004 - 0.5);
+    EXPECT_NE(c.At(3, 1), 1.0);
+    EXPECT_EQ(c.B[3], 1.0);
+    EXPECT_EQ(c.At(4, 1), 0.0);
+    EXPECT_EQ(c.B[4], 0.0);
+    EXPECT_EQ(c.B2[4], 0.0);
+    EXPECT_EQ(c.At(1, 0), 0.0);
+    EXPECT_EQ(c.At(1, 1), 1e-7);
+}
+
+TEST(Smena, TotalsOfTheOtherPhaseScaleByTheWeightRatio) {
+    CExchangeCase c(2, {1, 0, 0, 1, 1, 1}, {0, 0, 1.0}, {0.2, 0.3});
+    c.phase = {0, 1, 0};
+    c.weight[0] = 1.0;
+    c.weight[1] = 2.0;
+    c.Smena(0, 2);
+    EXPECT_DOUBLE_EQ(c.X[0], 0.2);
+    EXPECT_DOUBLE_EQ(c.X[1], 0.3 - 0.2 * 0.5);
+}
+
+TEST(Smena, ImpossibleExchangeLeavesEverythingUntouched) {
+    const CExchangeCase orig(2, {1, 0, 0, 1, 0, 2}, {0, 0, 1.0}, {0.1, 0.2});
+    struct {
+        const char* what;
+        int k, j, nSlots, nRows;
+        bool bNullW;
+        int badPhase;
+    } cases[] = {
+        {"zero pivot", 0, 2, 2, 3, false, 0},
+        {"slot out of range", 2, 2, 2, 3, false, 0},
+        {"negative slot", -1, 2, 2, 3, false, 0},
+        {"species out of range", 1, 3, 2, 3, false, 0},
+        {"no slots", 0, 0, 0, 3, false, 0},
+        {"null row buffer", 1, 2, 2, 3, true, 0},
+        {"bad phase index", 1, 2, 2, 3, false, 2},
+    };
+    for (const auto& t : cases) {
+        CExchangeCase c = orig;
+        c.phase[1] = t.badPhase;
+        SMENA(c.A.data(), t.bNullW ? nullptr : c.W.data(), c.B.data(), c.B2.data(), c.X.data(),
+              c.weight, c.phase.data(), t.nSlots, t.nRows, 2, t.k, t.j);
+        EXPECT_EQ(c.A, orig.A) << t.what;
+        EXPECT_EQ(c.B, orig.B) << t.what;
+        EXPECT_EQ(c.X, orig.X) << t.what;
+        EXPECT_EQ(c.W, orig.W) << t.what;
+    }
+}
+
+// Runs the preparation of a call (copies, activity, both passes).
+struct CPrepared {
+    zolv::CWork w;
+    int code = 99;
+    int lf = -1, flagrep = -1;
+
+    explicit CPrepared(const CChemSystem& s) {
+        zolv::SInput in;
+        in.pTotal = s.total.data();
+        in.pMatrix = s.matrix.data();
+        in.pLnK = s.lnK.data();
+        in.pWeight = s.weight;
+        in.pPhase = s.phase.data();
+        in.nComp = s.nComp;
+        in.nSpecies = in.nConst = s.Species();
+        if (w.Allocate(in.nComp, in.nSpecies, in.nConst))
+            code = zolv::Prepare(w, in, &lf, &flagrep);
+    }
+    // The slot whose member is species j, or -1.
+    int SlotOf(int j) const {
+        int slot = -1;
+        for (int i = 0; i < w.nComp; ++i) {
+            const double a = w.pA[j * w.nComp + i];
+            if (a == 1.0 && slot < 0)
+                slot = i;
+            else if (a != 0.0)
+                return -1;
+        }
+        return slot;
+    }
+};
+
+TEST(SelectBasis, PassTwoTieGoesToTheLaterSlot) {
+    // Quotients 0.1/1 and 0.2/2 are equal.
+    CChemSystem s({0.1, 0.2});
+    const int j = s.Add({1, 2}, 1.0);
+    CPrepared p(s);
+    ASSERT_EQ(p.code, 0);
+    EXPECT_EQ(p.SlotOf(j), 1);
+    EXPECT_EQ(p.SlotOf(0), 0);
+    EXPECT_EQ(p.w.pX[0], 0.0);
+    EXPECT_DOUBLE_EQ(p.w.pX[1], 0.1);
+}
+
+TEST(SelectBasis, PassTwoAdmitsZeroTotalsAndKeepsThem) {
+    // 0.1 M NH3: H total 0. NH4+ (positive constant) takes the zero slot of
+    // H+, whose quotient 0 binds; no total changes.
+    CChemSystem s({0.0, 0.1});
+    const int nh4 = s.Add({1, 1}, 9.24);
+    s.Add({-1, 0}, -14.0);
+    CPrepared p(s);
+    ASSERT_EQ(p.code, 0);
+    EXPECT_EQ(p.SlotOf(nh4), 0);
+    EXPECT_EQ(p.w.pX[0], 0.0);
+    EXPECT_EQ(p.w.pX[1], 0.1);
+    for (int j = 0; j < s.Species(); ++j)
+        EXPECT_LE(p.w.pB[j], 0.0) << j;
+}
+
+TEST(SelectBasis, TotalsAreNonNegativeAfterThePasses) {
+    // Phosphate with a base excess: pass 1 exchanges for OH, pass 2 climbs
+    // the protonation ladder; ties of the ratio test leave no negative residue.
+    CChemSystem s({-0.05, 0.1, 0.3});
+    s.Add({-1, 0, 0}, -14.0);
+    s.Add({1, 1, 0}, 12.35);
+    s.Add({2, 1, 0}, 19.55);
+    s.Add({3, 1, 0}, 21.70);
+    s.Add({1, 0, 1}, 0.3);
+    CPrepared p(s);
+    ASSERT_EQ(p.code, 0);
+    for (int i = 0; i < s.nComp; ++i)
+        EXPECT_GE(p.w.pX[i], 0.0) << i;
+}
+
+TEST(SelectBasis, PassOneRejectsATotalNoSpeciesCanCarry) {
+    const struct {
+        const char* what;
+        double total;
+        bool bNegativeSpecies;
+        int code;
+    } cases[] = {
+        {"zero total, no negative coefficient", 0.0, false, -1},
+        {"negative total, no negative coefficient", -0.01, false, -1},
+        {"zero total, a negative coefficient", 0.0, true, 0},
+        {"negative total, a negative coefficient", -0.01, true, 0},
+    };
+    for (const auto& c : cases) {
+        CChemSystem s({c.total, 0.1});
+        s.Add({1, 1}, -1.0);
+        if (c.bNegativeSpecies)
+            s.Add({-1, 0}, -14.0);
+        CPrepared p(s);
+        EXPECT_EQ(p.code, c.code) << c.what;
+        EXPECT_EQ(p.lf, 1) << c.what;
+        EXPECT_EQ(p.flagrep, 0) << c.what;
+    }
+}
+
+} // namespace

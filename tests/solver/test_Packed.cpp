@@ -1,0 +1,150 @@
+#include "Packed.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using zolv::FACTOR_PACKED;
+using zolv::INVERT_PACKED;
+using zolv::MULT_PACKED;
+
+namespace {
+
+const double kEps = 1e-7;
+
+std::vector<double> Pack(const std::vector<std::vector<double>>& s) {
+    std::vector<double> a;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        for (std::size_t k = 0; k <= i; ++k)
+            a.push_back(s[i][k]);
+    return a;
+}
+
+double Unpacked(const std::vector<double>& a, int i, int k) {
+    return i >= k ? a[zolv::PackedPos(i, k)] : a[zolv::PackedPos(k, i)];
+}
+
+TEST(Packed, EmptyMatrixIsANoOp) {
+    double a[1] = {7.0};
+    double x[1] = {3.0};
+    double y[1] = {5.0};
+    int ier = 99;
+    EXPECT_EQ(FACTOR_PACKED(a, 0, &kEps, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    ier = 99;
+    EXPECT_EQ(INVERT_PACKED(a, 0, &kEps, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    MULT_PACKED(a, x, y, 0);
+    EXPECT_EQ(a[0], 7.0);
+    EXPECT_EQ(y[0], 5.0);
+}
+
+TEST(Packed, NegativeOrderFails) {
+    double a[1] = {4.0};
+    int ier = 0;
+    EXPECT_EQ(FACTOR_PACKED(a, -1, &kEps, &ier), -1);
+    EXPECT_EQ(ier, -1);
+    ier = 0;
+    EXPECT_EQ(INVERT_PACKED(a, -1, &kEps, &ier), -1);
+    EXPECT_EQ(ier, -1);
+}
+
+TEST(Packed, OneByOne) {
+    double a[1] = {4.0};
+    int ier = 99;
+    EXPECT_EQ(FACTOR_PACKED(a, 1, &kEps, &ier), 0);
+    EXPECT_EQ(a[0], 2.0);
+    a[0] = 4.0;
+    EXPECT_EQ(INVERT_PACKED(a, 1, &kEps, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(a[0], 0.25);
+}
+
+TEST(Packed, NotPositiveDefiniteFails) {
+    const std::vector<std::vector<double>> cases[] = {
+        {{0.0}},
+        {{-1.0}},
+        {{1, 2}, {2, 1}},
+        {{4, 2, 0}, {2, 1, 0}, {0, 0, 1}}, // singular: radicand exactly 0 at step 1
+    };
+    for (const auto& s : cases) {
+        const int n = static_cast<int>(s.size());
+        std::vector<double> a = Pack(s);
+        int ier = 0;
+        EXPECT_EQ(FACTOR_PACKED(a.data(), n, &kEps, &ier), -1) << "n = " << n;
+        EXPECT_EQ(ier, -1);
+        a = Pack(s);
+        ier = 0;
+        EXPECT_EQ(INVERT_PACKED(a.data(), n, &kEps, &ier), -1) << "n = " << n;
+        EXPECT_EQ(ier, -1);
+    }
+}
+
+TEST(Packed, LossOfSignificanceWarnsAndStillInverts) {
+    // Radicand at step 1 is 1e-9, below |1e-7·(1 + 1e-9)|.
+    const double d = 1 + 1e-9;
+    std::vector<double> a = Pack({{1, 1}, {1, d}});
+    int ier = 0;
+    EXPECT_EQ(FACTOR_PACKED(a.data(), 2, &kEps, &ier), 1);
+    EXPECT_EQ(ier, 1);
+
+    a = Pack({{1, 1}, {1, d}});
+    EXPECT_EQ(INVERT_PACKED(a.data(), 2, &kEps, &ier), 1);
+    EXPECT_EQ(ier, 1);
+    // Inverse of [[1, 1], [1, d]] is [[d, -1], [-1, 1]] / (d - 1).
+    const double det = d - 1;
+    EXPECT_NEAR(a[0] * det, d, 1e-6);
+    EXPECT_NEAR(a[1] * det, -1, 1e-6);
+    EXPECT_NEAR(a[2] * det, 1, 1e-6);
+}
+
+TEST(Packed, OnlyTheFirstLossIsRecorded) {
+    // Steps 1 and 2 both lose significance; ier names step 1.
+    const double e = 1e-9;
+    std::vector<double> a = Pack({{1, 1, 1}, {1, 1 + e, 1}, {1, 1, 1 + e}});
+    int ier = 0;
+    EXPECT_EQ(FACTOR_PACKED(a.data(), 3, &kEps, &ier), 1);
+}
+
+TEST(Packed, FiveByFiveInverseAndProduct) {
+    const int n = 5;
+    std::vector<std::vector<double>> s(n, std::vector<double>(n));
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < n; ++k)
+            s[i][k] = i == k ? 10.0 + i : 1.0 / (1 + i + k);
+    std::vector<double> a = Pack(s);
+    const std::vector<double> packed = a;
+
+    // Factor first: L·Lᵀ gives S back.
+    std::vector<double> l = a;
+    int ier = 99;
+    ASSERT_EQ(FACTOR_PACKED(l.data(), n, &kEps, &ier), 0);
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k <= i; ++k) {
+            double sum = 0;
+            for (int t = 0; t <= k; ++t)
+                sum += l[zolv::PackedPos(i, t)] * l[zolv::PackedPos(k, t)];
+            EXPECT_NEAR(sum, s[i][k], 1e-13);
+        }
+
+    ASSERT_EQ(INVERT_PACKED(a.data(), n, &kEps, &ier), 0);
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < n; ++k) {
+            double sum = 0;
+            for (int t = 0; t < n; ++t)
+                sum += s[i][t] * Unpacked(a, t, k);
+            EXPECT_NEAR(sum, i == k ? 1.0 : 0.0, 1e-14) << i << "," << k;
+        }
+
+    const double x[n] = {1.0, -2.0, 0.5, 3.0, -1.5};
+    double y[n];
+    MULT_PACKED(packed.data(), x, y, n);
+    for (int i = 0; i < n; ++i) {
+        double dense = 0;
+        for (int k = 0; k < n; ++k)
+            dense += s[i][k] * x[k];
+        EXPECT_NEAR(y[i], dense, 1e-13);
+    }
+}
+
+} // namespace
