@@ -427,17 +427,24 @@ TEST(DocFileDamage, CountsOutOfRangeAreRefused) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Counts that announce hundreds of megabytes in a file of a few hundred bytes
 // must be refused before anything is allocated: with the address space capped
 // a little above what the process already uses, an allocation would fail.
 TEST(DocFileDamage, LyingCountsAllocateNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address-space cap does not combine with the address sanitizer";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the address-space cap does not combine with the address sanitizer";
-#endif
-#endif
+    if (kSanitized)
+        GTEST_SKIP() << "a sanitizer's own address-space reservations defeat the cap";
     std::vector<uint8_t> file = ReadBytes(Fixture("new-system.tavo"));
     PutI32(file, 208, 960);
     PutI32(file, 212, 960);
