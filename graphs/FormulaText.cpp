@@ -25,7 +25,8 @@ QString PieceText(const QString& qText, const std::string& strText, const Formul
 
 QSize MeasureFormula(QPainter& dc, const std::string& strText, const QFont& fontNormal,
                      const QFont& fontSmall) {
-    if (strText.empty()) return QSize(0, 0);
+    if (strText.empty())
+        return QSize(0, 0);
     const QString qText = QStringFromCp1251(strText);
     const QFontMetrics fmNormal(fontNormal, dc.device());
     const QFontMetrics fmSmall(fontSmall, dc.device());
@@ -48,14 +49,17 @@ QSize MeasureFormula(QPainter& dc, const std::string& strText, const QFont& font
         }
     }
     int cy = H;
-    if (bSup) cy += std::max(0, hSup - H / 2);
-    if (bSub) cy += std::max(0, hSub - H / 2);
+    if (bSup)
+        cy += std::max(0, hSup - H / 2);
+    if (bSub)
+        cy += std::max(0, hSub - H / 2);
     return QSize(W, cy);
 }
 
 int DrawFormula(QPainter& dc, const std::string& strText, const QRect& rc, const QFont& fontNormal,
                 const QFont& fontSmall) {
-    if (strText.empty()) return rc.left();
+    if (strText.empty())
+        return rc.left();
     const QFont fontOld = dc.font();
     const QString qText = QStringFromCp1251(strText);
     const QFontMetrics fmNormal(fontNormal, dc.device());
@@ -70,13 +74,15 @@ int DrawFormula(QPainter& dc, const std::string& strText, const QRect& rc, const
             const int w = fmNormal.horizontalAdvance(s);
             dc.drawText(QPoint(x, rc.top() + fmNormal.ascent()), s);
             x += w;
-            if (x >= right0) break;
+            if (x >= right0)
+                break;
         } else if (piece.m_nKind == FPK_SUB) {
             dc.setFont(fontSmall);
             const int ws = fmSmall.horizontalAdvance(s);
             dc.drawText(QPoint(x, base + fmSmall.ascent()), s);
             x += ws;
-            if (x >= right0) break;
+            if (x >= right0)
+                break;
         } else {
             dc.setFont(fontSmall);
             const int ws = fmSmall.horizontalAdvance(s);
@@ -84,7 +90,8 @@ int DrawFormula(QPainter& dc, const std::string& strText, const QRect& rc, const
             const int end = std::min(x + ws, right0 - 1);
             dc.drawText(QPoint(x, base - hs + fmSmall.ascent()), s);
             x = end;
-            if (end == right0 - 1) break;
+            if (end == right0 - 1)
+                break;
         }
     }
     dc.setFont(fontOld);

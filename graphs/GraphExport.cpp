@@ -9,7 +9,8 @@
 QImage RenderGraphImage(const CGraphics& graphics, const QSize& size, const QFont& fontNormal,
                         const QFont& fontSmall) {
     QImage image(size, QImage::Format_RGB32);
-    if (image.isNull()) return image;
+    if (image.isNull())
+        return image;
     image.fill(Qt::white);
     QPainter dc(&image);
     CGraphWnd::Draw(dc, size, graphics, fontNormal, fontSmall);
@@ -20,10 +21,12 @@ QByteArray RenderGraphPng(const CGraphics& graphics, const QSize& size, const QF
                           const QFont& fontSmall) {
     QImage image = RenderGraphImage(graphics, size, fontNormal, fontSmall);
     QByteArray bytes;
-    if (image.isNull()) return bytes;
+    if (image.isNull())
+        return bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) bytes.clear();
+    if (!image.save(&buffer, "PNG"))
+        bytes.clear();
     return bytes;
 }
 

@@ -17,7 +17,8 @@ constexpr size_t kMaxTicks = 5000;
 // Pixel coordinates stay far inside int so that a wild value cannot
 // overflow the conversion; such points are off the area anyway.
 int ToPixel(double v) {
-    if (std::isnan(v)) return 0;
+    if (std::isnan(v))
+        return 0;
     v = std::clamp(v, -1e8, 1e8);
     return static_cast<int>(v); // truncates toward zero
 }
@@ -33,14 +34,14 @@ struct KindView {
 KindView ViewOf(const CGraphics& g, uint32_t nKind) {
     switch (nKind) {
     case GK_LOG:
-        return {&g.m_Log.m_AxisX, &g.m_Log.m_AxisY, g.m_Log.m_bXValid, g.m_Log.m_bYValid,
-                g.m_Log.m_nGraphFlags, &g.m_Log.m_Selected};
+        return {&g.m_Log.m_AxisX,  &g.m_Log.m_AxisY,      g.m_Log.m_bXValid,
+                g.m_Log.m_bYValid, g.m_Log.m_nGraphFlags, &g.m_Log.m_Selected};
     case GK_FRACTION:
-        return {&g.m_Frac.m_AxisX, &g.m_Frac.m_AxisY, g.m_Frac.m_bXValid, g.m_Frac.m_bYValid,
-                g.m_Frac.m_nGraphFlags, &g.m_Frac.m_Selected};
+        return {&g.m_Frac.m_AxisX,  &g.m_Frac.m_AxisY,      g.m_Frac.m_bXValid,
+                g.m_Frac.m_bYValid, g.m_Frac.m_nGraphFlags, &g.m_Frac.m_Selected};
     default:
-        return {&g.m_Sum.m_AxisX, &g.m_Sum.m_AxisY, g.m_Sum.m_bXValid, g.m_Sum.m_bYValid,
-                g.m_Sum.m_nGraphFlags, &g.m_Sum.m_Selected};
+        return {&g.m_Sum.m_AxisX,  &g.m_Sum.m_AxisY,      g.m_Sum.m_bXValid,
+                g.m_Sum.m_bYValid, g.m_Sum.m_nGraphFlags, &g.m_Sum.m_Selected};
     }
 }
 
@@ -48,7 +49,8 @@ std::vector<int> SelectedSpecies(const CSystem& sys, const SpeciesSet& sel) {
     std::vector<int> a;
     int n = std::min(sys.m_nSpecies, GRAPH_SPECIES);
     for (int j = 0; j < n; ++j)
-        if (sel.Has(j)) a.push_back(j);
+        if (sel.Has(j))
+            a.push_back(j);
     return a;
 }
 
@@ -76,7 +78,8 @@ std::vector<YLabel> YLabels(uint32_t nKind, const GraphAxis& ay) {
 std::string SumTerm(double c, bool bFirst, const std::string& strName) {
     std::string t;
     if (std::fabs(c) != 1.0) {
-        if (!bFirst && c > 0) t += '+';
+        if (!bFirst && c > 0)
+            t += '+';
         t += FormatG(c);
         t += kMiddleDot;
     } else if (c == -1.0) {
@@ -89,7 +92,9 @@ std::string SumTerm(double c, bool bFirst, const std::string& strName) {
 
 } // namespace
 
-int GraphLayout::MapX(double x) const { return ToPixel((x - m_dXMin) * m_dScaleX) + m_nLeft; }
+int GraphLayout::MapX(double x) const {
+    return ToPixel((x - m_dXMin) * m_dScaleX) + m_nLeft;
+}
 
 int GraphLayout::MapY(double y) const {
     return m_rcClient.bottom - ToPixel((y - m_dYMin) * m_dScaleY) - m_nBottom;
@@ -97,12 +102,14 @@ int GraphLayout::MapY(double y) const {
 
 std::vector<double> TickValues(double x0, double x1, double dStep) {
     std::vector<double> a;
-    if (!std::isfinite(x0) || !std::isfinite(x1)) return a;
+    if (!std::isfinite(x0) || !std::isfinite(x1))
+        return a;
     double x = x0;
     while (x <= x1 && a.size() < kMaxTicks) {
         a.push_back(x);
         double xNext = x + dStep;
-        if (!(xNext > x)) break; // a step too small to advance, zero or NaN
+        if (!(xNext > x))
+            break; // a step too small to advance, zero or NaN
         x = xNext;
     }
     return a;
@@ -110,7 +117,8 @@ std::vector<double> TickValues(double x0, double x1, double dStep) {
 
 bool IsOriginTick(double x, double xMin) {
     double q = (x - xMin) / xMin;
-    if (std::isnan(q)) return true;
+    if (std::isnan(q))
+        return true;
     return std::fabs(x - xMin) <= 1e-5 && std::fabs(q) <= 1e-5;
 }
 
@@ -135,7 +143,8 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
         lay.m_aMessages.push_back({113, rc});
         return lay;
     }
-    if (lay.m_nKind > GK_SUM) return lay; // an unknown kind paints nothing
+    if (lay.m_nKind > GK_SUM)
+        return lay; // an unknown kind paints nothing
     const CSystem& sys = *g.m_pSystem;
     const uint32_t nKind = lay.m_nKind;
     const KindView v = ViewOf(g, nKind);
@@ -147,7 +156,8 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
             lay.m_aMessages.push_back({160, R});
             R2.top += 3 * measure.MeasureText(res::LoadStr(160)).cy;
         }
-        if (!v.bYValid) lay.m_aMessages.push_back({161, R2});
+        if (!v.bYValid)
+            lay.m_aMessages.push_back({161, R2});
         return lay;
     }
     lay.m_bGraph = true;
@@ -194,10 +204,13 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
     // 5. X title, right-aligned just above the X axis.
     {
         std::string T = AxisQuantityText(sys, ax);
-        if (ax.m_bLog) T = "lg " + T;
-        if (ax.m_nExp != 0) T += DecadeSuffix(ax.m_nExp);
+        if (ax.m_bLog)
+            T = "lg " + T;
+        if (ax.m_nExp != 0)
+            T += DecadeSuffix(ax.m_nExp);
         GraphSize s = measure.MeasureFormula(T);
-        lay.m_titleX = {T, {R.right - s.cx - rX, R.bottom - B - s.cy - 2, R.right - 1, R.bottom - B - 2}};
+        lay.m_titleX = {
+            T, {R.right - s.cx - rX, R.bottom - B - s.cy - 2, R.right - 1, R.bottom - B - 2}};
     }
 
     // 6. Y title and where the legends start.
@@ -213,12 +226,15 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
         std::string T;
         if (nKind == GK_FRACTION) {
             T = "[A_i]/C(" + SpeciesName(sys, g.m_Frac.m_nTotalComponent) + ")";
-            if (ay.m_bLog) T = "lg(" + T + ")";
+            if (ay.m_bLog)
+                T = "lg(" + T + ")";
         } else {
             T = ay.m_bLog ? "lg SUM" : "SUM";
         }
-        if (ay.m_nExp != 0) T += DecadeSuffix(ay.m_nExp);
-        if (nKind == GK_SUM && (v.nFlags & GF_LEGEND)) T += '=';
+        if (ay.m_nExp != 0)
+            T += DecadeSuffix(ay.m_nExp);
+        if (nKind == GK_SUM && (v.nFlags & GF_LEGEND))
+            T += '=';
         GraphSize s = measure.MeasureFormula(T);
         lay.m_titleY = {T, {L + 7, hL, L + 7 + s.cx, hL + s.cy}};
         x0 = nKind == GK_FRACTION ? L + (3 * s.cx) / 2 + 5 : L + 7 + s.cx;
@@ -236,7 +252,8 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
         for (size_t k = 0; k < aSel.size(); ++k) {
             const COLORREF c = g.m_aColors[k % GRAPH_COLORS];
             lay.m_aCurves.push_back({aSel[k], c});
-            if (!(v.nFlags & GF_LEGEND)) continue;
+            if (!(v.nFlags & GF_LEGEND))
+                continue;
             std::string t = LegendName(sys.GetName(aSel[k]));
             GraphSize s = measure.MeasureFormula(t);
             if (x + s.cx + 4 > xLimit) {
@@ -274,13 +291,15 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
     const int yAxis = R.bottom - B;
     for (size_t i = 0; i < aX.size(); ++i) {
         int px = lay.MapX(aX[i]);
-        if (!IsOriginTick(aX[i], ax.m_dMin)) lay.m_aTicks.push_back({px, yAxis, px, yAxis - 5});
+        if (!IsOriginTick(aX[i], ax.m_dMin))
+            lay.m_aTicks.push_back({px, yAxis, px, yAxis - 5});
         lay.m_aLabelsX.push_back({aXText[i], px - aXSize[i].cx / 2, yAxis + 2});
     }
     // 10. Y ticks and labels.
     for (size_t i = 0; i < aY.size(); ++i) {
         int py = lay.MapY(aY[i].y);
-        lay.m_aLabelsY.push_back({aY[i].strText, L - aYSize[i].cx - 2, py - (3 * aYSize[i].cy) / 4});
+        lay.m_aLabelsY.push_back(
+            {aY[i].strText, L - aYSize[i].cx - 2, py - (3 * aYSize[i].cy) / 4});
         lay.m_aTicks.push_back({L, py, L + 5, py});
     }
     // 11. Axis lines.

@@ -117,4 +117,5 @@ std::string LegendName(const char* pszName, size_t nChars = 15);
 bool NeedsWhiteText(COLORREF clr);
 
 /// Lays out the graph of graphics' current kind in a nWidth x nHeight area.
-GraphLayout LayoutGraph(const CGraphics& graphics, int nWidth, int nHeight, const IGraphMeasure& measure);
+GraphLayout LayoutGraph(const CGraphics& graphics, int nWidth, int nHeight,
+                        const IGraphMeasure& measure);

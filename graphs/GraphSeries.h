@@ -7,7 +7,9 @@
 class CSystem;
 
 /// Mask bit of graph kind nKind (GK_LOG, GK_FRACTION, GK_SUM).
-constexpr uint32_t GraphMask(uint32_t nKind) { return 1u << nKind; }
+constexpr uint32_t GraphMask(uint32_t nKind) {
+    return 1u << nKind;
+}
 
 /// For the kinds in nMask, finds the extremes of the Y values of the selected
 /// species (the sum: of every point) and scales the kind's m_AxisY with

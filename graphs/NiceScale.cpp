@@ -8,18 +8,23 @@ double Pow10(int e) {
     double dSquare = 10.0;
     unsigned n = e < 0 ? 0u - static_cast<unsigned>(e) : static_cast<unsigned>(e);
     while (n != 0) {
-        if (n & 1u) dResult *= dSquare;
+        if (n & 1u)
+            dResult *= dSquare;
         n >>= 1;
-        if (n != 0) dSquare *= dSquare;
+        if (n != 0)
+            dSquare *= dSquare;
     }
     return e < 0 ? 1.0 / dResult : dResult;
 }
 
 int32_t Decade(double x) {
-    if (x == 0.0 || std::isnan(x)) return -100;
+    if (x == 0.0 || std::isnan(x))
+        return -100;
     double L = std::log10(std::fabs(x));
-    if (L > 400.0) L = 400.0; // an infinity: keep the conversion defined
-    if (L < 0.0) return static_cast<int32_t>(std::trunc(L - 1.0));
+    if (L > 400.0)
+        L = 400.0; // an infinity: keep the conversion defined
+    if (L < 0.0)
+        return static_cast<int32_t>(std::trunc(L - 1.0));
     return static_cast<int32_t>(std::trunc(L));
 }
 
@@ -36,17 +41,24 @@ constexpr double kResolution = 1e-12;
 constexpr double kMaxSteps = 10000.0;
 
 double IntoBand(double v) {
-    if (std::isnan(v)) return 0.0;
-    if (v > kHuge) return kHuge;
-    if (v < -kHuge) return -kHuge;
-    if (std::fabs(v) < kTiny) return 0.0;
+    if (std::isnan(v))
+        return 0.0;
+    if (v > kHuge)
+        return kHuge;
+    if (v < -kHuge)
+        return -kHuge;
+    if (std::fabs(v) < kTiny)
+        return 0.0;
     return v;
 }
 
 bool IsUsable(double dMax, double dMin, double dStep) {
-    if (!std::isfinite(dMax) || !std::isfinite(dMin) || !std::isfinite(dStep)) return false;
-    if (!(dStep > 0.0) || !(dMax > dMin)) return false;
-    if (dMin + dStep == dMin || dMax - dStep == dMax) return false;
+    if (!std::isfinite(dMax) || !std::isfinite(dMin) || !std::isfinite(dStep))
+        return false;
+    if (!(dStep > 0.0) || !(dMax > dMin))
+        return false;
+    if (dMin + dStep == dMin || dMax - dStep == dMax)
+        return false;
     return (dMax - dMin) / dStep <= kMaxSteps;
 }
 
@@ -86,7 +98,8 @@ void NiceScale(double& dMax, double& dMin, double& dStep, int32_t& nExp, int32_t
         int32_t nDec;
         if (d < 1.5) {
             int k = 1;
-            while (d * Pow10(k) < 2.0 && k < 400) ++k;
+            while (d * Pow10(k) < 2.0 && k < 400)
+                ++k;
             M = Pow10(k);
             s = d * M >= 5.0 ? 2.0 / M : 1.0 / M;
             nDec = k;
@@ -100,17 +113,20 @@ void NiceScale(double& dMax, double& dMin, double& dStep, int32_t& nExp, int32_t
             s = 5.0, M = 1.0, nDec = 0;
         }
         double n = std::trunc(b / s);
-        if (lo < 0.0) n -= 1.0;
+        if (lo < 0.0)
+            n -= 1.0;
         dMax = std::trunc(a * M + 1.0) * dUnit / M;
         dMin = n * s * dUnit;
         dStep = s * dUnit;
         nExp = e;
         nDecimals = nDec;
         // Labels of one decade up read better unscaled.
-        if (nExp == 1) nExp = 0;
+        if (nExp == 1)
+            nExp = 0;
     }
 
-    if (!IsUsable(dMax, dMin, dStep)) ScaleEqualEnds(hi, dMax, dMin, dStep, nExp, nDecimals);
+    if (!IsUsable(dMax, dMin, dStep))
+        ScaleEqualEnds(hi, dMax, dMin, dStep, nExp, nDecimals);
     if (!IsUsable(dMax, dMin, dStep)) {
         dMax = 1.0, dMin = -1.0, dStep = 0.2, nExp = 0, nDecimals = 1;
     }

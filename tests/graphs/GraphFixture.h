@@ -21,11 +21,14 @@ struct GraphFixture {
                                                                : ("S" + std::to_string(j)).c_str());
             sys.m_pLnK[j] = 0;
             sys.m_pCharges[j] = 0;
-            for (int c = 0; c < nc; ++c) M(j, c) = j == c ? 1.0 : 0.0;
+            for (int c = 0; c < nc; ++c)
+                M(j, c) = j == c ? 1.0 : 0.0;
         }
         for (int p = 0; p < np; ++p) {
-            for (int c = 0; c < nc; ++c) Plan(p, c) = 0;
-            for (int j = 0; j < ns; ++j) C(p, j) = 0;
+            for (int c = 0; c < nc; ++c)
+                Plan(p, c) = 0;
+            for (int j = 0; j < ns; ++j)
+                C(p, j) = 0;
             sys.m_pVolumes[p] = 0;
             sys.m_pPX[p] = 7;
         }
@@ -34,8 +37,14 @@ struct GraphFixture {
         sys.m_bResultsValid = true;
     }
     double& C(int p, int j) { return sys.m_pConc[static_cast<size_t>(p) * sys.m_nSpecies + j]; }
-    double& Plan(int p, int c) { return sys.m_pPlan[static_cast<size_t>(p) * sys.m_nComponents + c]; }
-    double& M(int j, int c) { return sys.m_pMatrix[static_cast<size_t>(j) * sys.m_nComponents + c]; }
+    double& Plan(int p, int c) {
+        return sys.m_pPlan[static_cast<size_t>(p) * sys.m_nComponents + c];
+    }
+    double& M(int j, int c) {
+        return sys.m_pMatrix[static_cast<size_t>(j) * sys.m_nComponents + c];
+    }
     double& LogY(int j, int p) { return g.m_Log.m_pY[static_cast<size_t>(j) * sys.m_nPoints + p]; }
-    double& FracY(int j, int p) { return g.m_Frac.m_pY[static_cast<size_t>(j) * sys.m_nPoints + p]; }
+    double& FracY(int j, int p) {
+        return g.m_Frac.m_pY[static_cast<size_t>(j) * sys.m_nPoints + p];
+    }
 };

@@ -27,21 +27,27 @@ TEST(FormulaMarkup, SplitsNamesAndTitlesIntoPieces) {
         {"SO_4^{2-}", {"SO", "_4", "^2-"}},
         {"[A_i]/C(Cu^{2+})", {"[A", "_i", "]/C(Cu", "^2+", ")"}},
         {"10^{3}", {"10", "^3"}},
-        {"a^{bc", {"a", "^{", "bc"}},      // an unmatched brace is the script itself
-        {"a^{}b", {"a", "b"}},             // an empty group draws nothing
-        {"x^", {"x"}},                     // a marker at the end is dropped
+        {"a^{bc", {"a", "^{", "bc"}}, // an unmatched brace is the script itself
+        {"a^{}b", {"a", "b"}},        // an empty group draws nothing
+        {"x^", {"x"}},                // a marker at the end is dropped
         {"x_", {"x"}},
         {"plain text", {"plain text"}},
         {"", {}},
         {"^+", {"^+"}},
-        {"a{b}c", {"a{b}c"}},              // braces outside a script are ordinary
+        {"a{b}c", {"a{b}c"}},                 // braces outside a script are ordinary
         {"a^{b_c^d}e", {"a", "^b_c^d", "e"}}, // markers inside a group end nothing
         {"H_2B", {"H", "_2", "B"}},
-        {"a^^b", {"a", "^^", "b"}},        // the script of a marker may be a marker
+        {"a^^b", {"a", "^^", "b"}}, // the script of a marker may be a marker
         {"a^{b}}", {"a", "^b", "}"}},
-        {"C(H^+)\xB7" "10^{3}", {"C(H", "^+", ")\xB7" "10", "^3"}},
+        {"C(H^+)\xB7"
+         "10^{3}",
+         {"C(H", "^+",
+          ")\xB7"
+          "10",
+          "^3"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Pieces(c.pszText), c.pieces) << '"' << c.pszText << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(Pieces(c.pszText), c.pieces) << '"' << c.pszText << '"';
 }
 
 TEST(FormulaMarkup, PiecesPointIntoTheText) {

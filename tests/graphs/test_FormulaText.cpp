@@ -23,11 +23,17 @@ protected:
     }
     ~FormulaText() override { m_dc.end(); }
 
-    int W(const char* psz) { return QFontMetrics(m_fontNormal, &m_image).horizontalAdvance(QString::fromUtf8(psz)); }
-    int Ws(const char* psz) { return QFontMetrics(m_fontSmall, &m_image).horizontalAdvance(QString::fromUtf8(psz)); }
+    int W(const char* psz) {
+        return QFontMetrics(m_fontNormal, &m_image).horizontalAdvance(QString::fromUtf8(psz));
+    }
+    int Ws(const char* psz) {
+        return QFontMetrics(m_fontSmall, &m_image).horizontalAdvance(QString::fromUtf8(psz));
+    }
     int H() { return QFontMetrics(m_fontNormal, &m_image).height(); }
     int Hs() { return QFontMetrics(m_fontSmall, &m_image).height(); }
-    QSize Measure(const std::string& s) { return MeasureFormula(m_dc, s, m_fontNormal, m_fontSmall); }
+    QSize Measure(const std::string& s) {
+        return MeasureFormula(m_dc, s, m_fontNormal, m_fontSmall);
+    }
     int Draw(const std::string& s, QRect rc = QRect(10, 20, 380, 60)) {
         return DrawFormula(m_dc, s, rc, m_fontNormal, m_fontSmall);
     }
@@ -38,7 +44,8 @@ protected:
         for (int y = 0; y < m_image.height(); ++y)
             for (int x = x0; x < x1; ++x)
                 if (qGray(m_image.pixel(x, y)) < 128) {
-                    if (top < 0) top = y;
+                    if (top < 0)
+                        top = y;
                     bottom = y;
                 }
         m_dc.begin(&m_image);
@@ -90,7 +97,8 @@ TEST_F(FormulaText, DrawsUpToTheMeasuredWidthAndKeepsTheFont) {
     QFont fontOther("DejaVu Sans");
     m_dc.setFont(fontOther);
     const QFont fontBefore = m_dc.font();
-    for (const char* psz : {"H^+", "SO_4^{2-}", "[A_i]/C(Cu^{2+})", "a^{bc", "a^{}b", "x^", "plain"}) {
+    for (const char* psz :
+         {"H^+", "SO_4^{2-}", "[A_i]/C(Cu^{2+})", "a^{bc", "a^{}b", "x^", "plain"}) {
         EXPECT_EQ(Draw(psz), 10 + Measure(psz).width()) << psz;
         EXPECT_EQ(m_dc.font(), fontBefore) << psz;
     }

@@ -15,7 +15,9 @@ namespace {
 // renderer combines them.
 class CFixedMeasure : public IGraphMeasure {
 public:
-    GraphSize MeasureText(const std::string& s) const override { return {7 * static_cast<int>(s.size()), 16}; }
+    GraphSize MeasureText(const std::string& s) const override {
+        return {7 * static_cast<int>(s.size()), 16};
+    }
     GraphSize MeasureFormula(const std::string& s) const override {
         int W = 0, H = 0;
         bool bSup = false, bSub = false;
@@ -75,7 +77,8 @@ TEST_F(GraphLayoutTest, LogYLabelsAreTheIntegersOfTheRange) {
     MakeLogGraph();
     GraphLayout lay = Layout();
     ASSERT_EQ(lay.m_aLabelsY.size(), 11u);
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(lay.m_aLabelsY[i].m_strText, std::to_string(-12 + i));
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(lay.m_aLabelsY[i].m_strText, std::to_string(-12 + i));
     // Right-aligned two pixels left of the axis, raised by 3/4 of its height.
     EXPECT_EQ(lay.m_aLabelsY[0].m_x, 29 - 21 - 2);
     EXPECT_EQ(lay.m_aLabelsY[0].m_y, 376 - 12);
@@ -85,7 +88,8 @@ TEST_F(GraphLayoutTest, LogYLabelsAreTheIntegersOfTheRange) {
 TEST_F(GraphLayoutTest, XTitleCarriesTheDecadeOfTheLabels) {
     MakeLogGraph();
     GraphLayout lay = Layout();
-    EXPECT_EQ(lay.m_titleX.m_strText, "C(H^+)\xB7" "10^{3}");
+    EXPECT_EQ(lay.m_titleX.m_strText, "C(H^+)\xB7"
+                                      "10^{3}");
     // 57 x 18 by the stand-in, right-aligned above the X axis.
     EXPECT_EQ(lay.m_titleX.m_rc.left, 600 - 57 - 10);
     EXPECT_EQ(lay.m_titleX.m_rc.top, 400 - 24 - 18 - 2);
@@ -110,7 +114,8 @@ TEST_F(GraphLayoutTest, NoTickAtTheOriginButItsLabel) {
     // X ticks are the vertical lines at the X axis.
     std::vector<int> aTickX;
     for (const GraphLine& t : lay.m_aTicks)
-        if (t.m_x1 == t.m_x2) aTickX.push_back(t.m_x1);
+        if (t.m_x1 == t.m_x2)
+            aTickX.push_back(t.m_x1);
     EXPECT_EQ(aTickX.size(), 5u);
     EXPECT_EQ(std::count(aTickX.begin(), aTickX.end(), 29), 0);
     EXPECT_EQ(lay.m_aLabelsX[0].m_strText, "0 ");
@@ -124,7 +129,8 @@ TEST_F(GraphLayoutTest, NoTickAtTheOriginButItsLabel) {
     EXPECT_FALSE(IsOriginTick(1.1e-7, 1e-7));
     lay = Layout();
     int n = 0;
-    for (const GraphLine& t : lay.m_aTicks) n += t.m_x1 == t.m_x2;
+    for (const GraphLine& t : lay.m_aTicks)
+        n += t.m_x1 == t.m_x2;
     EXPECT_EQ(n, static_cast<int>(lay.m_aLabelsX.size()) - 1);
 }
 
@@ -159,9 +165,11 @@ TEST_F(GraphLayoutTest, LegendBoxesWrapAtTheRightMargin) {
 
 TEST_F(GraphLayoutTest, SixtyFifthSpeciesReusesTheFirstColour) {
     MakeLogGraph(70, {});
-    for (int k = 0; k < GRAPH_COLORS; ++k) g.m_aColors[k] = 0x010101u * k + 0x10;
+    for (int k = 0; k < GRAPH_COLORS; ++k)
+        g.m_aColors[k] = 0x010101u * k + 0x10;
     g.m_Log.m_Selected.Reset(true);
-    for (int j = 2; j < 67; ++j) g.m_Log.m_Selected.Set(j, true); // 65 species
+    for (int j = 2; j < 67; ++j)
+        g.m_Log.m_Selected.Set(j, true); // 65 species
     GraphLayout lay = Layout(1600, 1000);
     ASSERT_EQ(lay.m_aCurves.size(), 65u);
     ASSERT_EQ(lay.m_aLegend.size(), 65u);
@@ -216,7 +224,8 @@ TEST_F(GraphLayoutTest, FractionAndSumTitles) {
     SetAxis(g.m_Frac.m_AxisX, 1.1, 0, 0.2, 0, 1);
     SetAxis(g.m_Frac.m_AxisY, 0.011, 0, 0.002, -3, 0);
     GraphLayout lay = Layout();
-    EXPECT_EQ(lay.m_titleY.m_strText, "[A_i]/C(H^+)\xB7" "10^{3}");
+    EXPECT_EQ(lay.m_titleY.m_strText, "[A_i]/C(H^+)\xB7"
+                                      "10^{3}");
     EXPECT_EQ(lay.m_aLabelsY.size(), 6u);
     EXPECT_EQ(lay.m_aLabelsY[3].m_strText, "6 ");
     const int w = lay.m_titleY.m_rc.right - lay.m_titleY.m_rc.left;
@@ -245,7 +254,8 @@ TEST_F(GraphLayoutTest, FormulaOfTheSum) {
     auto terms = [&](double c0, double c1, double c2) {
         g.m_Sum.m_aCoef[0] = c0, g.m_Sum.m_aCoef[1] = c1, g.m_Sum.m_aCoef[2] = c2;
         std::string s;
-        for (const GraphFormula& t : Layout().m_aSumTerms) s += t.m_strText + "|";
+        for (const GraphFormula& t : Layout().m_aSumTerms)
+            s += t.m_strText + "|";
         return s;
     };
     EXPECT_EQ(terms(1, -1, 2), "[A]|-[B]|+2\xB7[C]|");

@@ -25,19 +25,23 @@ protected:
         for (int p = 0; p < np; ++p) {
             const double h = std::pow(10.0, -(2 + 10.0 * p / (np - 1))), Bt = 0.005;
             const double b = Bt / (1 + 1e4 * h + 1e10 * h * h);
-            C(p, 0) = h, C(p, 1) = b, C(p, 2) = 1e-14 / h, C(p, 3) = 1e4 * h * b, C(p, 4) = 1e10 * h * h * b;
+            C(p, 0) = h, C(p, 1) = b, C(p, 2) = 1e-14 / h, C(p, 3) = 1e4 * h * b,
+                 C(p, 4) = 1e10 * h * h * b;
             Plan(p, 0) = 0.01 - 0.001 * p, Plan(p, 1) = Bt;
         }
         g.m_Log.m_Selected.Reset(false);
-        g.m_Frac.m_Selected.Set(1, true), g.m_Frac.m_Selected.Set(3, true), g.m_Frac.m_Selected.Set(4, true);
+        g.m_Frac.m_Selected.Set(1, true), g.m_Frac.m_Selected.Set(3, true),
+            g.m_Frac.m_Selected.Set(4, true);
         g.m_Frac.m_nTotalComponent = 1;
         g.m_Sum.m_Selected.Set(0, true), g.m_Sum.m_Selected.Set(2, true);
         g.m_Sum.m_aCoef[0] = 1, g.m_Sum.m_aCoef[2] = -1;
-        for (GraphAxis* a : {&g.m_Log.m_AxisX, &g.m_Frac.m_AxisX}) a->m_nXKind = XK_CONC, a->m_bLog = true;
+        for (GraphAxis* a : {&g.m_Log.m_AxisX, &g.m_Frac.m_AxisX})
+            a->m_nXKind = XK_CONC, a->m_bLog = true;
         g.m_Sum.m_AxisX.m_nXKind = XK_POINT;
         // Curve colours that no text or axis uses.
         const COLORREF aColors[] = {0x0000FF, 0x00C000, 0xFF0000, 0xC000C0, 0x00C0C0};
-        for (int k = 0; k < GRAPH_COLORS; ++k) g.m_aColors[k] = aColors[k % 5];
+        for (int k = 0; k < GRAPH_COLORS; ++k)
+            g.m_aColors[k] = aColors[k % 5];
         g.RecalcY(7);
         g.RecalcX(7);
     }
@@ -58,22 +62,25 @@ TEST_F(GraphPaint, CurvesStayInsideTheAxes) {
     for (uint32_t nKind : {GK_LOG, GK_FRACTION, GK_SUM}) {
         SCOPED_TRACE(nKind);
         g.SetKind(nKind);
-        g.m_Log.m_nGraphFlags = g.m_Frac.m_nGraphFlags = g.m_Sum.m_nGraphFlags = 0; // no legend boxes
+        g.m_Log.m_nGraphFlags = g.m_Frac.m_nGraphFlags = g.m_Sum.m_nGraphFlags =
+            0; // no legend boxes
         GraphLayout lay = Layout();
         ASSERT_TRUE(lay.m_bGraph);
         QImage image = Render();
         int nInside = 0, nOutside = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
-                if (!IsChromatic(image.pixel(x, y))) continue;
-                bool bIn = x >= lay.m_axisX.m_x1 && x <= lay.m_axisX.m_x2 && y >= lay.m_axisY.m_y1 &&
-                           y <= lay.m_axisY.m_y2;
+                if (!IsChromatic(image.pixel(x, y)))
+                    continue;
+                bool bIn = x >= lay.m_axisX.m_x1 && x <= lay.m_axisX.m_x2 &&
+                           y >= lay.m_axisY.m_y1 && y <= lay.m_axisY.m_y2;
                 (bIn ? nInside : nOutside)++;
             }
         EXPECT_GT(nInside, 100);
         EXPECT_EQ(nOutside, 0);
         // The axes are drawn, in black.
-        EXPECT_EQ(image.pixel(lay.m_axisY.m_x1, (lay.m_axisY.m_y1 + lay.m_axisY.m_y2) / 2), qRgb(0, 0, 0));
+        EXPECT_EQ(image.pixel(lay.m_axisY.m_x1, (lay.m_axisY.m_y1 + lay.m_axisY.m_y2) / 2),
+                  qRgb(0, 0, 0));
     }
 }
 
@@ -85,7 +92,8 @@ TEST_F(GraphPaint, LegendBoxesAreFilledWithTheCurveColours) {
     for (size_t k = 0; k < 3; ++k) {
         const GraphRect& rc = lay.m_aLegend[k].m_rcBox;
         const COLORREF c = g.m_aColors[k];
-        EXPECT_EQ(image.pixel(rc.left, rc.top), qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)) << k;
+        EXPECT_EQ(image.pixel(rc.left, rc.top), qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF))
+            << k;
         EXPECT_EQ(image.pixel(rc.right - 1, rc.bottom - 1), image.pixel(rc.left, rc.top)) << k;
         EXPECT_EQ(image.pixel(rc.right, rc.top), qRgb(255, 255, 255)) << k;
         // The boxes do not overlap one another.
@@ -104,12 +112,14 @@ TEST_F(GraphPaint, NaNPointsBreakALogCurve) {
         QImage image = Render();
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) n += IsChromatic(image.pixel(x, y));
+            for (int x = 0; x < image.width(); ++x)
+                n += IsChromatic(image.pixel(x, y));
         return n;
     };
     const int nWhole = chromatic();
     EXPECT_GT(nWhole, 100);
-    for (int p = 1; p < sys.m_nPoints; p += 2) LogY(0, p) = NAN; // every other point
+    for (int p = 1; p < sys.m_nPoints; p += 2)
+        LogY(0, p) = NAN; // every other point
     EXPECT_EQ(chromatic(), 0) << "no two neighbouring points are left to join";
 }
 

@@ -15,8 +15,10 @@ class GraphSeries : public testing::Test, public GraphFixture {
 protected:
     void FillUntouched() {
         const size_t n = static_cast<size_t>(sys.m_nSpecies) * sys.m_nPoints;
-        for (size_t i = 0; i < n; ++i) g.m_Log.m_pY[i] = g.m_Frac.m_pY[i] = kUntouched;
-        for (int p = 0; p < sys.m_nPoints; ++p) g.m_Sum.m_pY[p] = kUntouched;
+        for (size_t i = 0; i < n; ++i)
+            g.m_Log.m_pY[i] = g.m_Frac.m_pY[i] = kUntouched;
+        for (int p = 0; p < sys.m_nPoints; ++p)
+            g.m_Sum.m_pY[p] = kUntouched;
     }
 };
 
@@ -48,7 +50,8 @@ TEST_F(GraphSeries, LogKindIsTheDecimalLogarithmOrPX) {
 TEST_F(GraphSeries, ZeroOfASelectedSpeciesStopsTheLogKindThere) {
     Make(1, 3, 5);
     for (int p = 0; p < 5; ++p)
-        for (int j = 0; j < 3; ++j) C(p, j) = 1e-3;
+        for (int j = 0; j < 3; ++j)
+            C(p, j) = 1e-3;
     C(2, 1) = 0; // third point
     g.m_Log.m_Selected.Set(0, true);
     g.m_Log.m_Selected.Set(1, true);
@@ -59,7 +62,8 @@ TEST_F(GraphSeries, ZeroOfASelectedSpeciesStopsTheLogKindThere) {
     EXPECT_EQ(LogY(1, 2), kUntouched); // the zero itself
     EXPECT_EQ(LogY(2, 2), kUntouched); // later species at that point
     for (int j = 0; j < 3; ++j)
-        for (int p = 3; p < 5; ++p) EXPECT_EQ(LogY(j, p), kUntouched) << j << " " << p;
+        for (int p = 3; p < 5; ++p)
+            EXPECT_EQ(LogY(j, p), kUntouched) << j << " " << p;
     // A failed kind does not stop the next one.
     EXPECT_TRUE(g.m_Sum.m_bYValid);
     EXPECT_NE(g.m_Sum.m_pY[4], kUntouched);
@@ -68,7 +72,8 @@ TEST_F(GraphSeries, ZeroOfASelectedSpeciesStopsTheLogKindThere) {
 
 TEST_F(GraphSeries, ZeroOfAnUnselectedSpeciesLeavesTheLogKindValid) {
     Make(1, 2, 3);
-    for (int p = 0; p < 3; ++p) C(p, 0) = 1e-4, C(p, 1) = 1e-6;
+    for (int p = 0; p < 3; ++p)
+        C(p, 0) = 1e-4, C(p, 1) = 1e-6;
     C(1, 1) = 0;
     g.m_Log.m_Selected.Set(0, true);
     g.RecalcY(LOG);
@@ -114,7 +119,8 @@ TEST_F(GraphSeries, StoichiometricFractionsOfTheTotalComponentAddUpToOne) {
     ASSERT_TRUE(g.m_Frac.m_bYValid);
     for (int p = 0; p < 3; ++p) {
         double s = 0;
-        for (int j = 0; j < 4; ++j) s += FracY(j, p);
+        for (int j = 0; j < 4; ++j)
+            s += FracY(j, p);
         EXPECT_NEAR(s, 1.0, 1e-12) << p;
         EXPECT_EQ(FracY(0, p), 0.0); // H^+ carries no B
     }
@@ -127,7 +133,8 @@ TEST_F(GraphSeries, StoichiometricFractionsOfTheTotalComponentAddUpToOne) {
 TEST_F(GraphSeries, FractionFailuresMakeTheKindInvalid) {
     Make(2, 3, 2);
     M(2, 0) = -1; // OH^- like
-    for (int p = 0; p < 2; ++p) Plan(p, 0) = Plan(p, 1) = 0.01, C(p, 0) = C(p, 1) = C(p, 2) = 1e-3;
+    for (int p = 0; p < 2; ++p)
+        Plan(p, 0) = Plan(p, 1) = 0.01, C(p, 0) = C(p, 1) = C(p, 2) = 1e-3;
     g.m_Frac.m_Selected.Set(2, true);
     g.m_Frac.m_nGraphFlags |= GF_STOICH;
     g.m_Frac.m_AxisY.m_bLog = true; // lg of a negative weight
@@ -164,7 +171,8 @@ TEST_F(GraphSeries, SumWithNoSpeciesIsZeroAndItsLogarithmInvalid) {
     g.m_Sum.m_aCoef[0] = 1;
     g.RecalcY(SUM);
     ASSERT_TRUE(g.m_Sum.m_bYValid);
-    for (int p = 0; p < 3; ++p) EXPECT_EQ(g.m_Sum.m_pY[p], 0.0);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(g.m_Sum.m_pY[p], 0.0);
     ExpectUsableAxis(g.m_Sum.m_AxisY);
     g.m_Sum.m_AxisY.m_bLog = true;
     g.RecalcY(SUM);
@@ -223,7 +231,8 @@ TEST_F(GraphSeries, XIndicesOutOfRangeAreClampedToTheLast) {
 
 TEST_F(GraphSeries, XFailuresMakeTheXAxisInvalid) {
     Make(2, 2, 3);
-    for (int p = 0; p < 3; ++p) Plan(p, 0) = 0.01 * (p + 1), Plan(p, 1) = 1.0;
+    for (int p = 0; p < 3; ++p)
+        Plan(p, 0) = 0.01 * (p + 1), Plan(p, 1) = 1.0;
     Plan(1, 1) = 0; // a zero denominator at the second point
     GraphAxis& ratio = g.m_Log.m_AxisX;
     ratio.m_nXKind = XK_RATIO, ratio.m_nI = 0, ratio.m_nK = 1;
@@ -241,7 +250,8 @@ TEST_F(GraphSeries, XFailuresMakeTheXAxisInvalid) {
 
 TEST_F(GraphSeries, LogarithmicXAxisAndVolumes) {
     Make(1, 2, 3);
-    for (int p = 0; p < 3; ++p) Plan(p, 0) = std::pow(10.0, -(p + 1)), sys.m_pVolumes[p] = 0.001 * p;
+    for (int p = 0; p < 3; ++p)
+        Plan(p, 0) = std::pow(10.0, -(p + 1)), sys.m_pVolumes[p] = 0.001 * p;
     g.m_Log.m_AxisX.m_bLog = true;
     g.m_Frac.m_AxisX.m_nXKind = XK_VOLUME;
     g.RecalcX(LOG | FRAC);
@@ -276,7 +286,8 @@ TEST_F(GraphSeries, NothingHappensWithoutValidResults) {
 
 TEST_F(GraphSeries, RecomputingKeepsTheBuffers) {
     Make(1, 2, 4);
-    for (int p = 0; p < 4; ++p) C(p, 0) = C(p, 1) = 1e-3;
+    for (int p = 0; p < 4; ++p)
+        C(p, 0) = C(p, 1) = 1e-3;
     g.m_Log.m_Selected.Set(0, true);
     g.RecalcY(7);
     g.RecalcX(7);
@@ -294,12 +305,14 @@ TEST_F(GraphSeries, LargeGraphsStopWhereSmallOnesDo) {
     const int ns = 60, np = 3000;
     Make(1, ns, np);
     for (int p = 0; p < np; ++p)
-        for (int j = 0; j < ns; ++j) C(p, j) = std::pow(10.0, -(1 + (p * 7 + j) % 13));
+        for (int j = 0; j < ns; ++j)
+            C(p, j) = std::pow(10.0, -(1 + (p * 7 + j) % 13));
     g.m_Log.m_Selected.Reset(false);
     g.RecalcY(LOG);
     ASSERT_TRUE(g.m_Log.m_bYValid);
     for (int p = 0; p < np; p += 97)
-        for (int j = 0; j < ns; ++j) ASSERT_EQ(LogY(j, p), -(1 + (p * 7 + j) % 13)) << p << " " << j;
+        for (int j = 0; j < ns; ++j)
+            ASSERT_EQ(LogY(j, p), -(1 + (p * 7 + j) % 13)) << p << " " << j;
     C(2500, 30) = 0;
     FillUntouched();
     g.RecalcY(LOG);

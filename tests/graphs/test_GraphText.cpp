@@ -48,7 +48,8 @@ TEST_F(GraphText, HeaderCellsOfEveryKind) {
         return s.substr(0, s.find('\n') + 1);
     };
     EXPECT_EQ(header(GK_LOG), "lg(C(H^+))\tlg(OH^-)\t\n");
-    EXPECT_EQ(header(GK_FRACTION), "\xCD\xEE\xEC\xE5\xF0 \xF2\xEE\xF7\xEA\xE8\t[H^+]/C(H^+)\t[OH^-]/C(H^+)\t\n");
+    EXPECT_EQ(header(GK_FRACTION),
+              "\xCD\xEE\xEC\xE5\xF0 \xF2\xEE\xF7\xEA\xE8\t[H^+]/C(H^+)\t[OH^-]/C(H^+)\t\n");
     EXPECT_EQ(header(GK_SUM),
               "\xCE\xE1\xFA\xE5\xEC \xF2\xE8\xF2\xF0\xE0\xED\xF2\xE0\tSUM=1[H^+]-1[OH^-]\t\n");
     g.m_Frac.m_AxisY.m_bLog = true;
@@ -76,8 +77,10 @@ TEST(GraphTextFormat, NumbersAndLabels) {
     EXPECT_EQ(FormatAxisLabel(-1.1102230246251565e-16, 1), "0.0 ");
     EXPECT_EQ(FormatAxisLabel(-0.04, 1), "0.0 ");
     EXPECT_EQ(FormatAxisLabel(-0.06, 1), "-0.1 ");
-    EXPECT_EQ(DecadeSuffix(-3), "\xB7" "10^{3}");
-    EXPECT_EQ(DecadeSuffix(2), "\xB7" "10^{-2}");
+    EXPECT_EQ(DecadeSuffix(-3), "\xB7"
+                                "10^{3}");
+    EXPECT_EQ(DecadeSuffix(2), "\xB7"
+                               "10^{-2}");
 }
 
 } // namespace

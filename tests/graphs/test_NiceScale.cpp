@@ -27,7 +27,8 @@ const ScaleCase kScaleCases[] = {
     {0, 0, 1, -1, 0.2, 0, 1},
 };
 
-void ExpectScale(const ScaleCase& c, double dMax, double dMin, double dStep, int32_t nExp, int32_t nDec) {
+void ExpectScale(const ScaleCase& c, double dMax, double dMin, double dStep, int32_t nExp,
+                 int32_t nDec) {
     const double tol = 1e-9 * std::fmax(1.0, std::fabs(c.dMax) + std::fabs(c.dMin));
     EXPECT_NEAR(dMax, c.dMax, tol);
     EXPECT_NEAR(dMin, c.dMin, tol);
@@ -60,9 +61,10 @@ TEST(Decade, IsTheFloorOfTheLogarithmButBelowAtNegativePowers) {
     struct {
         double x;
         int n;
-    } cases[] = {{0.01, -3}, {0.5, -1}, {1, 0}, {37, 1}, {-37, 1}, {0.0012, -3}, {1000, 3},
-                 {9.99, 0},  {0, -100}};
-    for (auto c : cases) EXPECT_EQ(Decade(c.x), c.n) << c.x;
+    } cases[] = {{0.01, -3},   {0.5, -1}, {1, 0},    {37, 1},  {-37, 1},
+                 {0.0012, -3}, {1000, 3}, {9.99, 0}, {0, -100}};
+    for (auto c : cases)
+        EXPECT_EQ(Decade(c.x), c.n) << c.x;
 }
 
 TEST(Decade, StaysDefinedForNonFiniteValues) {
