@@ -469,6 +469,21 @@ TEST(DocFileDamage, LyingCountsAllocateNothing) {
     EXPECT_EXIT(load(), testing::ExitedWithCode(0), "");
 }
 
+TEST(DocFileDamage, EveryKindOfDamageHasItsOwnDetail) {
+    const EDocError errors[] = {DOC_ERR_READ,      DOC_ERR_MAGIC,       DOC_ERR_TRUNCATED,
+                                DOC_ERR_COUNTS,    DOC_ERR_TOO_LARGE,   DOC_ERR_GRAPH_PLACE,
+                                DOC_ERR_TRAILING};
+    std::vector<std::string> details;
+    for (EDocError n : errors) {
+        details.push_back(GetDocErrorDetail(n));
+        EXPECT_FALSE(details.back().empty()) << n;
+    }
+    std::sort(details.begin(), details.end());
+    EXPECT_EQ(std::unique(details.begin(), details.end()), details.end());
+    EXPECT_TRUE(GetDocErrorDetail(DOC_OK).empty());
+    EXPECT_EQ(GetDocFormatMessage(), platform::Utf8ToCp1251("Неподдерживаемый формат файла."));
+}
+
 // ---- Earlier layout ----
 
 // The earlier layout written independently of the reader: plan as np*ns
@@ -626,6 +641,11 @@ TEST_F(DocFileOnDisk, SaveAndOpenRoundTrip) {
     EXPECT_EQ(nErrno, ENOENT);
     EXPECT_EQ(LoadDocumentFile(m_strDir, sys, graphics, &nErrno), DOC_ERR_READ);
     EXPECT_EQ(nErrno, EISDIR);
+    // A pipe nobody writes to is refused at once instead of hanging the open.
+    const std::string strPipe = m_strDir + "/pipe.tavo";
+    ASSERT_EQ(mkfifo(strPipe.c_str(), 0600), 0);
+    EXPECT_EQ(LoadDocumentFile(strPipe, sys, graphics, &nErrno), DOC_ERR_TRUNCATED);
+    EXPECT_EQ(sys.m_nSpecies, 6);
 }
 
 TEST_F(DocFileOnDisk, FailedSaveLeavesThePreviousFile) {
