@@ -17,7 +17,9 @@ std::string PathForMessage(const std::string& strPath) {
 
 } // namespace
 
-CDoc::~CDoc() { StopRunningCalculation(); }
+CDoc::~CDoc() {
+    StopRunningCalculation();
+}
 
 bool CDoc::OnNewDocument() {
     StopRunningCalculation();
@@ -122,7 +124,9 @@ bool CDoc::OnSaveResults(const std::string& strPath) const {
     return WriteReportFile(strPath, m_system);
 }
 
-std::string CDoc::GetDefaultReportName() const { return ::GetDefaultReportName(m_strPathName); }
+std::string CDoc::GetDefaultReportName() const {
+    return ::GetDefaultReportName(m_strPathName);
+}
 
 void CDoc::InitialUpdateViews() {
     const std::vector<IDocView*> views = m_views;
