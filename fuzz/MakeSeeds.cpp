@@ -10,15 +10,25 @@
 
 namespace {
 
-bool Write(const std::string& strDir, const char* pszName, const CSystem& sys, const CGraphics& g) {
-    std::vector<uint8_t> bytes;
-    StoreDocument(sys, g, bytes);
-    const std::string strPath = strDir + "/" + pszName;
-    std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
+// Saves a seed, which must be a document the reader takes.
+bool Save(const std::string& strDir, const char* pszName, const std::vector<uint8_t>& bytes) {
+    CSystem sys;
+    CGraphics g;
+    if (LoadDocument(bytes.data(), bytes.size(), sys, g) != DOC_OK) {
+        std::fprintf(stderr, "seed %s is not a readable document\n", pszName);
+        return false;
+    }
+    std::FILE* pFile = std::fopen((strDir + "/" + pszName).c_str(), "wb");
     if (pFile == nullptr)
         return false;
     const bool bOk = std::fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
     return std::fclose(pFile) == 0 && bOk;
+}
+
+bool Write(const std::string& strDir, const char* pszName, const CSystem& sys, const CGraphics& g) {
+    std::vector<uint8_t> bytes;
+    StoreDocument(sys, g, bytes);
+    return Save(strDir, pszName, bytes);
 }
 
 // A system of nc components and ns species with np plan points, every value
@@ -42,6 +52,45 @@ void Shape(CSystem& sys, int nc, int ns, int np) {
         sys.m_pInitialConc[c] = 0.01;
         sys.m_pTitrantAmount[c] = c == 0 ? -1 : 0;
     }
+}
+
+// The same system in the earlier layout the reader also takes: the plan as
+// np*ns doubles (filler after the np*nc of the plan) and axis records of four
+// u32 (kind, first index, second index, logarithm flag).
+bool WriteEarlier(const std::string& strDir, const char* pszName, const CSystem& sys,
+                  const CGraphics& g) {
+    std::vector<uint8_t> current;
+    StoreDocument(sys, g, current);
+    const size_t nc = sys.m_nComponents, ns = sys.m_nSpecies, np = sys.m_nPoints;
+    const size_t nPlanEnd = 240 + 8 * ns * nc + 116 * ns + 8 * np * nc;
+    const size_t nSystemEnd = GetSystemBlockSize(sys.m_nComponents, sys.m_nSpecies, sys.m_nPoints);
+    std::vector<uint8_t> bytes(current.begin(), current.begin() + nPlanEnd);
+    bytes.resize(bytes.size() + 8 * np * (ns - nc), 0);
+    bytes.insert(bytes.end(), current.begin() + nPlanEnd, current.begin() + nSystemEnd);
+    // Graph block: copy the fixed fields, widening each 13-byte axis record.
+    const uint8_t* pGraph = current.data() + nSystemEnd;
+    size_t nPos = 0;
+    auto copy = [&](size_t n) {
+        bytes.insert(bytes.end(), pGraph + nPos, pGraph + nPos + n);
+        nPos += n;
+    };
+    auto axes = [&] {
+        for (int i = 0; i < 2; ++i) {
+            const uint8_t nLog = pGraph[nPos];
+            ++nPos;
+            copy(12);
+            const uint8_t aLog[4] = {nLog, 0, 0, 0};
+            bytes.insert(bytes.end(), aLog, aLog + 4);
+        }
+    };
+    copy(4 + 4 + 256 + 4 + 120); // magic, kind, colours, log flags, selection
+    axes();
+    copy(4 + 4 + 4 + 120); // fraction flags, components, selection
+    axes();
+    copy(4 + 120); // sum flags, selection
+    axes();
+    copy(8 * ns); // coefficients
+    return Save(strDir, pszName, bytes);
 }
 
 } // namespace
@@ -80,6 +129,9 @@ int main(int argc, char** argv) {
     sys.m_nBufferComponent = 2;
     g.SetKind(GK_SUM);
     bOk &= Write(strDir, "buffer-activity.tavo", sys, g);
+
+    g.m_Frac.m_AxisY.m_bLog = true;
+    bOk &= WriteEarlier(strDir, "earlier-layout.tavo", sys, g);
 
     Shape(sys, 1, 1, 1);
     sys.m_nFlags = 0;

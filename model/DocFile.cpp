@@ -312,7 +312,8 @@ EDocError LoadDocumentFile(const std::string& strPath, CSystem& sys, CGraphics& 
                            int* pErrno) {
     int nErrno = 0;
     std::vector<uint8_t> buffer;
-    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe given as a document cannot hang the open.
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         nErrno = errno;
     } else {
@@ -321,6 +322,9 @@ EDocError LoadDocumentFile(const std::string& strPath, CSystem& sys, CGraphics& 
             nErrno = errno;
         } else if (S_ISDIR(st.st_mode)) {
             nErrno = EISDIR;
+        } else if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return DOC_ERR_TRUNCATED; // a device or a pipe holds no document
         } else if (static_cast<uint64_t>(st.st_size) > DOC_MAX_FILE_BYTES) {
             ::close(fd);
             return DOC_ERR_TOO_LARGE;
@@ -329,7 +333,7 @@ EDocError LoadDocumentFile(const std::string& strPath, CSystem& sys, CGraphics& 
             size_t nDone = 0;
             while (nDone < buffer.size()) {
                 const ssize_t nRead = ::read(fd, buffer.data() + nDone, buffer.size() - nDone);
-                if (nRead < 0 && errno == EINTR)
+                if (nRead < 0 && (errno == EINTR || errno == EAGAIN))
                     continue;
                 if (nRead < 0) {
                     nErrno = errno;

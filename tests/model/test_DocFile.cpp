@@ -427,17 +427,24 @@ TEST(DocFileDamage, CountsOutOfRangeAreRefused) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Counts that announce hundreds of megabytes in a file of a few hundred bytes
 // must be refused before anything is allocated: with the address space capped
 // a little above what the process already uses, an allocation would fail.
 TEST(DocFileDamage, LyingCountsAllocateNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address-space cap does not combine with the address sanitizer";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the address-space cap does not combine with the address sanitizer";
-#endif
-#endif
+    if (kSanitized)
+        GTEST_SKIP() << "a sanitizer's own address-space reservations defeat the cap";
     std::vector<uint8_t> file = ReadBytes(Fixture("new-system.tavo"));
     PutI32(file, 208, 960);
     PutI32(file, 212, 960);
@@ -460,6 +467,21 @@ TEST(DocFileDamage, LyingCountsAllocateNothing) {
         std::_Exit(nError == DOC_ERR_TRUNCATED ? 0 : 1);
     };
     EXPECT_EXIT(load(), testing::ExitedWithCode(0), "");
+}
+
+TEST(DocFileDamage, EveryKindOfDamageHasItsOwnDetail) {
+    const EDocError errors[] = {DOC_ERR_READ,      DOC_ERR_MAGIC,       DOC_ERR_TRUNCATED,
+                                DOC_ERR_COUNTS,    DOC_ERR_TOO_LARGE,   DOC_ERR_GRAPH_PLACE,
+                                DOC_ERR_TRAILING};
+    std::vector<std::string> details;
+    for (EDocError n : errors) {
+        details.push_back(GetDocErrorDetail(n));
+        EXPECT_FALSE(details.back().empty()) << n;
+    }
+    std::sort(details.begin(), details.end());
+    EXPECT_EQ(std::unique(details.begin(), details.end()), details.end());
+    EXPECT_TRUE(GetDocErrorDetail(DOC_OK).empty());
+    EXPECT_EQ(GetDocFormatMessage(), platform::Utf8ToCp1251("Неподдерживаемый формат файла."));
 }
 
 // ---- Earlier layout ----
@@ -619,6 +641,11 @@ TEST_F(DocFileOnDisk, SaveAndOpenRoundTrip) {
     EXPECT_EQ(nErrno, ENOENT);
     EXPECT_EQ(LoadDocumentFile(m_strDir, sys, graphics, &nErrno), DOC_ERR_READ);
     EXPECT_EQ(nErrno, EISDIR);
+    // A pipe nobody writes to is refused at once instead of hanging the open.
+    const std::string strPipe = m_strDir + "/pipe.tavo";
+    ASSERT_EQ(mkfifo(strPipe.c_str(), 0600), 0);
+    EXPECT_EQ(LoadDocumentFile(strPipe, sys, graphics, &nErrno), DOC_ERR_TRUNCATED);
+    EXPECT_EQ(sys.m_nSpecies, 6);
 }
 
 TEST_F(DocFileOnDisk, FailedSaveLeavesThePreviousFile) {

@@ -1,0 +1,241 @@
+// tavo-cli plot: calculate a document and draw one of its graphs to a PNG or
+// SVG picture, or write the graph's series as tab-separated text.
+#include "cli/Commands.h"
+#include "cli/DocumentIo.h"
+
+#include "graphs/GraphExport.h"
+#include "graphs/GraphFont.h"
+#include "graphs/GraphText.h"
+#include "graphs/Graphics.h"
+#include "platform/CodePage.h"
+#include "resources/StringTable.h"
+
+#include <QGuiApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace cli {
+
+namespace {
+
+const char* const kHelp =
+    "Использование: tavo-cli plot ФАЙЛ.tavo -o РИСУНОК.(png|svg|txt) [--kind log|fraction|sum]\n"
+    "                             [--size ШxВ] [--encoding cp1251|utf-8]\n"
+    "\n"
+    "Открывает документ, рассчитывает равновесный состав во всех точках плана, строит\n"
+    "график с параметрами документа и записывает его: PNG — растр на белом фоне,\n"
+    "SVG — векторный рисунок без фона, TXT — значения графика через табуляцию, как\n"
+    "команда «Копировать текст». Формат выбирается по расширению файла. Строки журнала\n"
+    "расчета выводятся в поток ошибок.\n"
+    "\n"
+    "Параметры:\n"
+    "  -o, --output ФАЙЛ     куда записать рисунок или текст (обязательно)\n"
+    "  --kind ВИД            log — Y = log[X] (pX), fraction — долевые распределения,\n"
+    "                        sum — Y = SUM( k*[Xi] ); по умолчанию — вид, выбранный в документе\n"
+    "  --size ШxВ            размер рисунка в точках, по умолчанию 800x500\n"
+    "  --encoding КОДИРОВКА  для TXT: cp1251 (по умолчанию, как у программы) или utf-8\n"
+    "  -h, --help            эта справка\n"
+    "\n"
+    "Коды завершения: 0 — все точки рассчитаны, 1 — в некоторых точках расчет не сошелся\n"
+    "(рисунок все равно записан), 2 — документ, параметры или график нельзя использовать,\n"
+    "130 — расчет остановлен (Ctrl+C).\n"
+    "\n"
+    "Примеры:\n"
+    "  tavo-cli plot samples/acetic-acid-titration.tavo -o acetic.png\n"
+    "  tavo-cli plot samples/phosphoric-acid-buffer.tavo --kind fraction --size 1600x1000 -o "
+    "alpha.svg\n";
+
+enum OutputFormat { OF_NONE, OF_PNG, OF_SVG, OF_TXT };
+
+OutputFormat FormatOf(const std::string& strPath) {
+    const size_t nDot = strPath.rfind('.');
+    if (nDot == std::string::npos || strPath.find('/', nDot) != std::string::npos)
+        return OF_NONE;
+    std::string ext = strPath.substr(nDot + 1);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (ext == "png")
+        return OF_PNG;
+    if (ext == "svg")
+        return OF_SVG;
+    if (ext == "txt")
+        return OF_TXT;
+    return OF_NONE;
+}
+
+bool ParseKind(const std::string& strKind, uint32_t& nKind) {
+    if (strKind == "log")
+        nKind = GK_LOG;
+    else if (strKind == "fraction")
+        nKind = GK_FRACTION;
+    else if (strKind == "sum")
+        nKind = GK_SUM;
+    else
+        return false;
+    return true;
+}
+
+// "WxH" with both sides 16..10000 pixels.
+bool ParseSize(const std::string& strSize, int& nWidth, int& nHeight) {
+    const size_t nX = strSize.find_first_of("xX");
+    if (nX == std::string::npos || nX == 0 || nX + 1 >= strSize.size())
+        return false;
+    auto parse = [](const std::string& s, int& n) {
+        if (s.empty() || s.size() > 5)
+            return false;
+        n = 0;
+        for (char c : s) {
+            if (c < '0' || c > '9')
+                return false;
+            n = n * 10 + (c - '0');
+        }
+        return n >= 16 && n <= 10000;
+    };
+    return parse(strSize.substr(0, nX), nWidth) && parse(strSize.substr(nX + 1), nHeight);
+}
+
+// Qt's own chatter (missing runtime folders and the like) is not the user's
+// business; real errors still reach stderr.
+void QuietQtMessages(QtMsgType nType, const QMessageLogContext&, const QString& strMessage) {
+    if (nType == QtCriticalMsg || nType == QtFatalMsg)
+        PrintError(strMessage.toStdString());
+}
+
+// A GUI application without a display: the graphs are drawn offscreen.
+std::unique_ptr<QGuiApplication> StartOffscreenGui() {
+    static int argc = 1;
+    static char szName[] = "tavo-cli";
+    static char* argv[] = {szName, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(QuietQtMessages);
+    auto pApp = std::make_unique<QGuiApplication>(argc, argv);
+    // Qt adopts the user's locale; the program's numbers keep the full stop.
+    std::setlocale(LC_NUMERIC, "C");
+    return pApp;
+}
+
+} // namespace
+
+int PlotCommand(const Args& args) {
+    COptions opt;
+    if (!opt.Parse(args, {{"-o", "--output", true},
+                          {nullptr, "--kind", true},
+                          {nullptr, "--size", true},
+                          {nullptr, "--encoding", true},
+                          {"-h", "--help", false}})) {
+        PrintError("plot: " + opt.m_strError + " (справка: tavo-cli plot --help)");
+        return EXIT_BAD_INPUT;
+    }
+    if (opt.Has("--help")) {
+        PrintOut(kHelp);
+        return EXIT_ALL_CONVERGED;
+    }
+    if (opt.m_aPositional.size() != 1) {
+        PrintError("plot: нужен ровно один файл документа (справка: tavo-cli plot --help)");
+        return EXIT_BAD_INPUT;
+    }
+    const std::string strOutput = opt.Get("--output");
+    const OutputFormat nFormat = FormatOf(strOutput);
+    if (strOutput.empty() || nFormat == OF_NONE) {
+        PrintError("plot: укажите файл рисунка с расширением .png, .svg или .txt (-o ФАЙЛ)");
+        return EXIT_BAD_INPUT;
+    }
+    uint32_t nKind = 0;
+    const bool bKindGiven = opt.Has("--kind");
+    if (bKindGiven && !ParseKind(opt.Get("--kind"), nKind)) {
+        PrintError("plot: неизвестный вид графика «" + opt.Get("--kind") +
+                   "» (log, fraction или sum)");
+        return EXIT_BAD_INPUT;
+    }
+    int nWidth = 800, nHeight = 500;
+    if (opt.Has("--size") && !ParseSize(opt.Get("--size"), nWidth, nHeight)) {
+        PrintError("plot: размер «" + opt.Get("--size") + "» не вида ШxВ (от 16 до 10000 точек)");
+        return EXIT_BAD_INPUT;
+    }
+    bool bEncodingOk = true;
+    const bool bUtf8 = ParseEncoding(opt.Get("--encoding", "cp1251"), bEncodingOk);
+    if (!bEncodingOk) {
+        PrintError("plot: неизвестная кодировка «" + opt.Get("--encoding") +
+                   "» (cp1251 или utf-8)");
+        return EXIT_BAD_INPUT;
+    }
+    const std::string strFile = opt.m_aPositional[0];
+
+    CCliDocument doc;
+    std::string strReason;
+    if (!LoadDocument(strFile, doc, strReason) || !CheckCalculable(doc.System(), strReason)) {
+        PrintError(strFile + ": " + strReason);
+        return EXIT_BAD_INPUT;
+    }
+    CGraphics& graphics = doc.m_graphics;
+    graphics.m_pSystem = &doc.m_system;
+    if (bKindGiven) {
+        graphics.SetKind(nKind);
+    } else if (graphics.GetKind() > GK_SUM) {
+        PrintError(strFile + ": вид графика в документе неизвестен (" +
+                   std::to_string(graphics.GetKind()) + "); укажите его параметром --kind");
+        return EXIT_BAD_INPUT;
+    }
+    nKind = graphics.GetKind();
+
+    const int nResult = Calculate(doc.System());
+    if (nResult == EXIT_INTERRUPTED || nResult == EXIT_BAD_INPUT)
+        return nResult;
+    // As at the end of a calculation in the program.
+    graphics.RecalcY(7);
+    graphics.RecalcX(7);
+
+    const bool bXValid = nKind == GK_LOG        ? graphics.m_Log.m_bXValid
+                         : nKind == GK_FRACTION ? graphics.m_Frac.m_bXValid
+                                                : graphics.m_Sum.m_bXValid;
+    const bool bYValid = nKind == GK_LOG        ? graphics.m_Log.m_bYValid
+                         : nKind == GK_FRACTION ? graphics.m_Frac.m_bYValid
+                                                : graphics.m_Sum.m_bYValid;
+    if (!bXValid || !bYValid) {
+        // The picture would only carry these messages; say them instead.
+        std::string strWhy;
+        if (!bXValid)
+            strWhy += res::LoadStrUtf8(160);
+        if (!bYValid)
+            strWhy += res::LoadStrUtf8(161);
+        while (!strWhy.empty() && strWhy.back() == '\n')
+            strWhy.pop_back();
+        for (char& c : strWhy)
+            if (c == '\n')
+                c = ' ';
+        PrintError(strFile + ": " + strWhy);
+        return EXIT_BAD_INPUT;
+    }
+
+    std::string strBytes;
+    if (nFormat == OF_TXT) {
+        strBytes = GraphSeriesText(graphics, nKind);
+        if (bUtf8)
+            strBytes = platform::Cp1251ToUtf8(strBytes);
+    } else {
+        std::unique_ptr<QGuiApplication> pApp = StartOffscreenGui();
+        const QFont fontNormal = DefaultGraphFont();
+        const QFont fontSmall = ScriptGraphFont(fontNormal);
+        const QSize size(nWidth, nHeight);
+        const QByteArray bytes = nFormat == OF_PNG
+                                     ? RenderGraphPng(graphics, size, fontNormal, fontSmall)
+                                     : RenderGraphSvg(graphics, size, fontNormal, fontSmall);
+        if (bytes.isEmpty()) {
+            PrintError("plot: не удалось построить рисунок " + std::to_string(nWidth) + "x" +
+                       std::to_string(nHeight));
+            return EXIT_BAD_INPUT;
+        }
+        strBytes.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    if (!WriteOutput(strOutput, strBytes, strReason)) {
+        PrintError(strReason);
+        return EXIT_BAD_INPUT;
+    }
+    return nResult;
+}
+
+} // namespace cli

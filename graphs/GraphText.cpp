@@ -1,0 +1,137 @@
+#include "graphs/GraphText.h"
+
+#include "model/System.h"
+#include "resources/StringTable.h"
+
+#include <charconv>
+
+namespace {
+
+// Middle dot of code page 1251.
+constexpr char kMiddleDot = '\xB7';
+
+std::string StrOr(unsigned nId, const char* pszFallback) {
+    const std::string& s = res::LoadStr(nId);
+    return s.empty() ? std::string(pszFallback) : s;
+}
+
+void AppendCell(std::string& out, const std::string& cell) {
+    out += cell;
+    out += '\t';
+}
+
+} // namespace
+
+std::string FormatG(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    return std::string(buf, r.ptr);
+}
+
+std::string FormatAxisLabel(double v, int nDecimals) {
+    if (nDecimals < 0)
+        nDecimals = 0;
+    if (nDecimals > 30)
+        nDecimals = 30;
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, nDecimals);
+    std::string s = r.ec == std::errc() ? std::string(buf, r.ptr) : FormatG(v);
+    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos)
+        s.erase(0, 1);
+    s += ' ';
+    return s;
+}
+
+std::string DecadeSuffix(int32_t nExp) {
+    std::string s;
+    s += kMiddleDot;
+    s += "10^{";
+    s += std::to_string(-static_cast<int64_t>(nExp));
+    s += '}';
+    return s;
+}
+
+std::string SpeciesName(const CSystem& sys, int j) {
+    if (j < 0 || j >= sys.m_nSpecies || sys.m_pNames == nullptr)
+        return std::string();
+    return std::string(sys.GetName(j));
+}
+
+std::string AxisQuantityText(const CSystem& sys, const GraphAxis& axisX) {
+    switch (axisX.m_nXKind) {
+    case XK_TOTAL:
+        return "C(" + SpeciesName(sys, axisX.m_nI) + ")";
+    case XK_CONC:
+        return "[" + SpeciesName(sys, axisX.m_nI) + "]";
+    case XK_RATIO:
+        return "C(" + SpeciesName(sys, axisX.m_nI) + ")/C(" + SpeciesName(sys, axisX.m_nK) + ")";
+    case XK_POINT:
+        return StrOr(162, "Number of point");
+    case XK_VOLUME:
+        return StrOr(163, "Titrant volume");
+    default:
+        return std::string();
+    }
+}
+
+std::string GraphSeriesText(const CGraphics& g, uint32_t nKind) {
+    if (nKind > GK_SUM || g.m_pSystem == nullptr)
+        return std::string();
+    const CSystem& sys = *g.m_pSystem;
+    const int ns = sys.m_nSpecies, np = sys.m_nPoints;
+    const int nSel = ns < GRAPH_SPECIES ? ns : GRAPH_SPECIES;
+
+    const GraphAxis& axisX = nKind == GK_LOG        ? g.m_Log.m_AxisX
+                             : nKind == GK_FRACTION ? g.m_Frac.m_AxisX
+                                                    : g.m_Sum.m_AxisX;
+    const double* pX = nKind == GK_LOG        ? g.m_Log.m_pX
+                       : nKind == GK_FRACTION ? g.m_Frac.m_pX
+                                              : g.m_Sum.m_pX;
+    const double* pY = nKind == GK_LOG        ? g.m_Log.m_pY
+                       : nKind == GK_FRACTION ? g.m_Frac.m_pY
+                                              : g.m_Sum.m_pY;
+    const SpeciesSet& sel = nKind == GK_LOG        ? g.m_Log.m_Selected
+                            : nKind == GK_FRACTION ? g.m_Frac.m_Selected
+                                                   : g.m_Sum.m_Selected;
+
+    std::string out;
+    std::string x = AxisQuantityText(sys, axisX);
+    AppendCell(out, axisX.m_bLog ? "lg(" + x + ")" : x);
+
+    if (nKind == GK_LOG) {
+        for (int j = 0; j < nSel; ++j)
+            if (sel.Has(j))
+                AppendCell(out, g.m_Log.m_AxisY.m_bLog ? "p" + SpeciesName(sys, j)
+                                                       : "lg(" + SpeciesName(sys, j) + ")");
+    } else if (nKind == GK_FRACTION) {
+        std::string total = SpeciesName(sys, g.m_Frac.m_nTotalComponent);
+        for (int j = 0; j < nSel; ++j) {
+            if (!sel.Has(j))
+                continue;
+            std::string cell = "[" + SpeciesName(sys, j) + "]/C(" + total + ")";
+            AppendCell(out, g.m_Frac.m_AxisY.m_bLog ? "lg(" + cell + ")" : cell);
+        }
+    } else {
+        std::string cell = "SUM=";
+        for (int j = 0; j < nSel; ++j)
+            if (sel.Has(j))
+                cell += FormatG(g.m_Sum.m_aCoef[j]) + "[" + SpeciesName(sys, j) + "]";
+        AppendCell(out, g.m_Sum.m_AxisY.m_bLog ? "lg(" + cell + ")" : cell);
+    }
+    out += '\n';
+
+    if (pX == nullptr || pY == nullptr)
+        return out;
+    for (int p = 0; p < np; ++p) {
+        AppendCell(out, FormatG(pX[p]));
+        if (nKind == GK_SUM) {
+            AppendCell(out, FormatG(pY[p]));
+        } else {
+            for (int j = 0; j < nSel; ++j)
+                if (sel.Has(j))
+                    AppendCell(out, FormatG(pY[static_cast<size_t>(j) * np + p]));
+        }
+        out += '\n';
+    }
+    return out;
+}

@@ -1,0 +1,48 @@
+// CGraphWnd: the window that shows the graph of the current kind, and the one
+// paint routine behind it that serves the screen, images and SVG files.
+#pragma once
+
+#include "graphs/GraphFont.h"
+
+#include <QFont>
+#include <QSize>
+#include <QWidget>
+
+class CGraphics;
+class QPainter;
+struct GraphLayout;
+
+class CGraphWnd : public QWidget {
+    Q_OBJECT
+public:
+    explicit CGraphWnd(QWidget* pParent = nullptr);
+
+    /// The graphics drawn; not owned. Null draws nothing.
+    void SetGraphics(const CGraphics* pGraphics) { m_pGraphics = pGraphics; }
+    /// Replaces both fonts from a chosen normal font.
+    void SetGraphFont(const QFont& fontNormal);
+
+    /// Paints the graph of graphics onto dc over an area of size pixels whose
+    /// top-left is the painter's origin. No background is painted: the
+    /// screen and bitmaps fill white first, vector files stay transparent.
+    static void Draw(QPainter& dc, const QSize& size, const CGraphics& graphics,
+                     const QFont& fontNormal, const QFont& fontSmall);
+    /// Draw with this window's graphics and fonts.
+    void Draw(QPainter& dc, const QSize& size) const;
+
+    /// The layout Draw carries out, measured with dc's device and the fonts.
+    static GraphLayout Layout(QPainter& dc, const QSize& size, const CGraphics& graphics,
+                              const QFont& fontNormal, const QFont& fontSmall);
+    /// Draws a computed layout; Draw is LayoutGraph followed by this.
+    static void DrawLayout(QPainter& dc, const GraphLayout& layout, const CGraphics& graphics,
+                           const QFont& fontNormal, const QFont& fontSmall);
+
+    QFont m_fontNormal;
+    QFont m_fontSmall;
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    const CGraphics* m_pGraphics = nullptr;
+};
