@@ -1,5 +1,6 @@
 #include "model/Doc.h"
 
+#include "calc/RunState.h"
 #include "model/DocFile.h"
 #include "model/Report.h"
 #include "platform/CodePage.h"
@@ -17,7 +18,11 @@ std::string PathForMessage(const std::string& strPath) {
 
 } // namespace
 
-CDoc::~CDoc() { StopRunningCalculation(); }
+CDoc::~CDoc() {
+    StopRunningCalculation();
+    if (g_pRunDoc == this)
+        g_pRunDoc = nullptr; // the completion timer must not look at a destroyed document
+}
 
 bool CDoc::OnNewDocument() {
     StopRunningCalculation();
@@ -110,12 +115,9 @@ void CDoc::RemoveView(IDocView* pView) {
 }
 
 void CDoc::StopRunningCalculation() {
-    if (!m_system.m_bIdle) {
-        m_system.m_hStopEvent->Set();
-        m_system.m_hDoneEvent->Wait();
-    }
-    if (m_system.m_runThread.joinable())
-        m_system.m_runThread.join();
+    // Quietly: the user closed or replaced the document, the stop is implied.
+    // The worker restores a reduced buffer-mode system before it ends.
+    m_system.AbortRun();
 }
 
 bool CDoc::OnSaveResults(const std::string& strPath) const {

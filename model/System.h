@@ -120,8 +120,20 @@ public:
     bool ChangeBasis(int k, int s);
 
     // ---- Calculation run (calc/) ----
-    void StartRun(ILogSink* pLog);
+    /// Starts the worker on this system, logging to pLog (may be null).
+    /// Refused (false, the user is told) while a run is going or when a
+    /// buffer-mode run cannot reduce the system.
+    bool StartRun(ILogSink* pLog);
+    /// Asks the run to stop, waits for it, tells the user (string 157) and
+    /// appends the stopped line. Blocks the caller until the worker ends.
     void StopRun();
+    /// The same stop without a message, for a document that is closed or
+    /// replaced. True when a run was going.
+    bool AbortRun();
+    /// Completion check for the interface thread: true once the worker has
+    /// finished (the thread is then joined). Never blocks longer than nWaitMs.
+    bool PollRunDone(int nWaitMs = 0);
+    /// The worker's body; runs on the worker thread.
     static void RunThread(CSystem* pSystem);
 
     // ---- Capacities, in elements (grow-only) ----
@@ -133,4 +145,7 @@ public:
     size_t m_nCapPoints = 0;
 
     std::thread m_runThread; ///< the worker of the current or last run
+    // Outcome of the last run, written by the worker, read after m_hDoneEvent.
+    int m_nRunFailedPoints = 0;    ///< points whose last solver call gave a non-zero code
+    int m_nRunUnsettledPoints = 0; ///< points whose ionic strength did not settle
 };

@@ -1,0 +1,27 @@
+// Process-wide state of the calculation run: one calculation at a time.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+class CDoc;
+
+/// Document whose calculation was started last; the completion timer looks at it.
+extern CDoc* g_pRunDoc;
+/// Result code of the last solver call of the run (-1000: stopped).
+extern int g_nLastCode;
+/// The last formatted log line; after a stop, the stopped line that StopRun appends.
+extern std::string g_strLine;
+/// Strings 155, 154 and 156, loaded at the start of a run that has a log.
+extern std::string g_strOkFormat, g_strErrFormat, g_strStopFormat;
+
+/// Texts of the run beyond the original ones.
+constexpr unsigned IDS_RUN_UNSETTLED = 3101;   ///< point whose ionic strength did not settle
+constexpr unsigned IDS_RUN_BUFFER_ONE = 3102;  ///< buffer mode with one component
+constexpr unsigned IDS_RUN_BUFFER_COMP = 3103; ///< buffer component is not a component
+constexpr unsigned IDS_RUN_BUSY = 3104;        ///< a calculation is already running
+
+/// Local time of the run's date line. Tests install a fixed clock; null
+/// restores the real one. Returns the previous clock.
+using PFN_RUNCLOCK = std::tm (*)();
+PFN_RUNCLOCK SetRunClock(PFN_RUNCLOCK pfnClock);

@@ -1,0 +1,357 @@
+// The calculation run: CSystem::StartRun, RunThread, StopRun.
+#include "calc/RunState.h"
+#include "calc/Thermo.h"
+#include "model/System.h"
+#include "platform/LogSink.h"
+#include "platform/MessageSink.h"
+#include "resources/StringTable.h"
+#include "solver/zolv.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+CDoc* g_pRunDoc = nullptr;
+int g_nLastCode = 0;
+std::string g_strLine;
+std::string g_strOkFormat, g_strErrFormat, g_strStopFormat;
+
+namespace {
+
+std::tm LocalNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+PFN_RUNCLOCK g_pfnClock = nullptr;
+
+const double kPhaseWeights[2] = {1.0, 1.0}; // one phase; both weights 1
+
+std::string Format(const char* pszFormat, ...) {
+    char sz[512];
+    va_list args;
+    va_start(args, pszFormat);
+    const int n = std::vsnprintf(sz, sizeof sz, pszFormat, args);
+    va_end(args);
+    if (n < 0)
+        return std::string();
+    if (static_cast<size_t>(n) < sizeof sz)
+        return std::string(sz, static_cast<size_t>(n));
+    std::string str(static_cast<size_t>(n) + 1, '\0');
+    va_start(args, pszFormat);
+    std::vsnprintf(str.data(), str.size(), pszFormat, args);
+    va_end(args);
+    str.resize(static_cast<size_t>(n));
+    return str;
+}
+
+// A buffer-mode run takes component b out of the system; that needs a second
+// component and a b that names a component.
+unsigned BufferRefusal(const CSystem& s) {
+    if ((s.m_nFlags & SF_BUFFER) == 0)
+        return 0;
+    if (s.m_nComponents < 2)
+        return IDS_RUN_BUFFER_ONE;
+    if (s.m_nBufferComponent < 0 || s.m_nBufferComponent >= s.m_nComponents)
+        return IDS_RUN_BUFFER_COMP;
+    return 0;
+}
+
+// One run over every plan point. Owns the run's working state; its
+// destructor puts a reduced system back, also when the run is stopped.
+class CRunner {
+public:
+    explicit CRunner(CSystem& s) : m_s(s) {}
+    ~CRunner() { Restore(); }
+    CRunner(const CRunner&) = delete;
+    CRunner& operator=(const CRunner&) = delete;
+
+    enum Outcome { RUN_COMPLETED, RUN_STOPPED, RUN_REFUSED };
+    /// Solves every point.
+    Outcome Run();
+
+private:
+    bool SolvePoint(int p);
+    int Call(int p);
+    void ComputeKPrime(int p);
+    void PutBack(int p);
+    void Log(const std::string& strLine);
+    void Reduce();
+    void Restore();
+
+    CSystem& m_s;
+    ILogSink* m_pLog = nullptr;
+    bool m_bActivity = false;
+    bool m_bBuffer = false;
+    std::vector<int> m_aPhases;
+    double m_aGamma[2] = {1.0, 1.0};
+
+    // Buffer mode: the system as it was before the reduction.
+    bool m_bReduced = false;
+    int m_nc = 0, m_ns = 0, m_b = 0;
+    double m_zb = 0;
+    std::vector<double> m_aMatrix, m_aLnK, m_aCharges, m_aPlan;
+    std::vector<double> m_aNu;     ///< column b of the kept matrix
+    std::vector<double> m_aKPrime; ///< working ln constants of the reduced system
+};
+
+void CRunner::Log(const std::string& strLine) {
+    g_strLine = strLine;
+    if (m_pLog != nullptr)
+        m_pLog->AppendText(strLine);
+}
+
+CRunner::Outcome CRunner::Run() {
+    m_pLog = m_s.m_pLogWnd;
+    m_bActivity = (m_s.m_nFlags & SF_ACTIVITY) != 0;
+    m_bBuffer = (m_s.m_nFlags & SF_BUFFER) != 0;
+    m_aPhases.assign(static_cast<size_t>(m_s.m_nSpecies > 0 ? m_s.m_nSpecies : 0), 0);
+
+    if (m_pLog != nullptr) {
+        m_pLog->ClearText();
+        const std::tm tm = g_pfnClock != nullptr ? g_pfnClock() : LocalNow();
+        char szDate[64];
+        const size_t n = std::strftime(szDate, sizeof szDate, "%d/%m/%Y   %H:%M:%S\r\n", &tm);
+        m_pLog->AppendText(std::string(szDate, n));
+        m_pLog->AppendText(Format(res::LoadStr(135).c_str(), m_s.m_szTitle));
+        g_strOkFormat = res::LoadStr(155);
+        g_strErrFormat = res::LoadStr(154);
+        g_strStopFormat = res::LoadStr(156);
+    }
+
+    if (const unsigned nRefusal = BufferRefusal(m_s)) {
+        // Never start a reduction that RemoveComponent would refuse.
+        Log(res::LoadStr(nRefusal) + "\r\n");
+        return RUN_REFUSED;
+    }
+
+    if (m_bBuffer)
+        Reduce();
+    for (int p = 0; p < m_s.m_nPoints; ++p)
+        if (!SolvePoint(p))
+            return RUN_STOPPED;
+    return RUN_COMPLETED;
+}
+
+void CRunner::Reduce() {
+    const CSystem& s = m_s;
+    m_nc = s.m_nComponents;
+    m_ns = s.m_nSpecies;
+    m_b = s.m_nBufferComponent;
+    const size_t nc = static_cast<size_t>(m_nc), ns = static_cast<size_t>(m_ns);
+    m_aMatrix.assign(s.m_pMatrix, s.m_pMatrix + ns * nc);
+    m_aLnK.assign(s.m_pLnK, s.m_pLnK + ns);
+    m_aCharges.assign(s.m_pCharges, s.m_pCharges + ns);
+    m_aPlan.assign(s.m_pPlan, s.m_pPlan + static_cast<size_t>(s.m_nPoints) * nc);
+    m_aNu.resize(ns);
+    for (size_t j = 0; j < ns; ++j)
+        m_aNu[j] = m_aMatrix[j * nc + static_cast<size_t>(m_b)];
+    m_zb = m_aCharges[static_cast<size_t>(m_b)];
+    m_aKPrime.assign(ns, 0.0);
+    m_bReduced = true;
+    m_s.RemoveComponent(m_b, false);
+}
+
+void CRunner::Restore() {
+    if (!m_bReduced)
+        return;
+    m_bReduced = false;
+    m_s.m_nComponents = m_nc;
+    m_s.m_nSpecies = m_ns;
+    std::memcpy(m_s.m_pMatrix, m_aMatrix.data(), m_aMatrix.size() * sizeof(double));
+    std::memcpy(m_s.m_pLnK, m_aLnK.data(), m_aLnK.size() * sizeof(double));
+    std::memcpy(m_s.m_pCharges, m_aCharges.data(), m_aCharges.size() * sizeof(double));
+    std::memcpy(m_s.m_pPlan, m_aPlan.data(), m_aPlan.size() * sizeof(double));
+}
+
+// lg γ of the buffer component from the current γ1: z_b²·lg γ1.
+void CRunner::ComputeKPrime(int p) {
+    const int nc = m_s.m_nComponents, ns = m_s.m_nSpecies;
+    double dP = m_s.m_pPX[p];
+    if (m_bActivity && (m_s.m_nFlags & SF_PX_ACTIVITY) == 0)
+        dP -= m_zb * m_zb * std::log(m_aGamma[0]) / TAVO_LN10;
+    for (int j = 0; j < nc; ++j)
+        m_aKPrime[j] = 0;
+    for (int j = nc; j < ns; ++j)
+        m_aKPrime[j] = m_s.m_pLnK[j] - m_aNu[j + 1] * TAVO_LN10 * dP;
+}
+
+void CRunner::PutBack(int p) {
+    const int ns = m_s.m_nSpecies; // reduced count
+    double* pRow = m_s.m_pConc + static_cast<size_t>(p) * m_ns;
+    std::memmove(pRow + m_b + 1, pRow + m_b, static_cast<size_t>(ns - m_b) * sizeof(double));
+    double dX = m_s.m_pPX[p];
+    if (m_bActivity && (m_s.m_nFlags & SF_PX_ACTIVITY) != 0)
+        dX += m_zb * m_zb * std::log(m_aGamma[0]) / TAVO_LN10;
+    pRow[m_b] = std::exp(-TAVO_LN10 * dX);
+}
+
+int CRunner::Call(int p) {
+    // A stop asked for between calls is honoured even when the next call
+    // would end before it looks at the event.
+    if (m_s.m_hStopEvent->IsSet())
+        return ZOLV_CANCELLED;
+    CSystem& s = m_s;
+    const int nc = s.m_nComponents, ns = s.m_nSpecies;
+    const int nStride = m_bBuffer ? m_ns : ns;
+    int nCode = 0;
+    BASISU(s.m_pConc + static_cast<size_t>(p) * nStride, s.m_pPlan + static_cast<size_t>(p) * nc,
+           s.m_pMatrix, m_bBuffer ? m_aKPrime.data() : s.m_pLnK, kPhaseWeights, m_aPhases.data(),
+           m_bActivity ? m_aGamma : nullptr, s.m_pCharges, nc, ns, ns, s.m_hStopEvent, &nCode);
+    return nCode;
+}
+
+bool CRunner::SolvePoint(int p) {
+    CSystem& s = m_s;
+    double dPrevI = 0;
+    m_aGamma[0] = m_aGamma[1] = 1.0;
+    int nCycles = 0;
+    int nTotal = 0;
+    if (m_bBuffer)
+        ComputeKPrime(p);
+    for (;;) {
+        const int nCode = Call(p);
+        g_nLastCode = nCode;
+        const int nIter = 50 * flagrep + lf;
+        const int nApprox = flagrep + 1;
+        if (nCode == ZOLV_CANCELLED) {
+            g_strLine = Format(g_strStopFormat.c_str(), p + 1);
+            return false;
+        }
+        if (nCode != 0)
+            Log(Format(g_strErrFormat.c_str(), p + 1, nCode));
+        else if (!m_bActivity)
+            Log(Format(g_strOkFormat.c_str(), p + 1, nIter, nApprox));
+        if (m_bBuffer)
+            PutBack(p);
+        if (!m_bActivity) {
+            if (nCode != 0)
+                ++s.m_nRunFailedPoints;
+            return true;
+        }
+
+        nTotal += nIter;
+        if (nCycles >= s.m_nMaxIonicCycles) {
+            // The cycle limit (or a limit of 0 or less) ends the point with
+            // its last concentrations, marked so that it cannot pass for a
+            // converged one.
+            if (nCode != 0) {
+                ++s.m_nRunFailedPoints;
+            } else {
+                ++s.m_nRunUnsettledPoints;
+                Log(Format(res::LoadStr(IDS_RUN_UNSETTLED).c_str(), p + 1, nCycles, nTotal,
+                           nApprox));
+            }
+            return true;
+        }
+        ++nCycles;
+        const double* pRow = s.m_pConc + static_cast<size_t>(p) * (m_bBuffer ? m_ns : s.m_nSpecies);
+        const double dI = IonicStrength(pRow, m_bBuffer ? m_aCharges.data() : s.m_pCharges,
+                                        m_bBuffer ? m_ns : s.m_nSpecies, s.m_dExtraIonicStrength);
+        const double dQ = std::fabs(dI - dPrevI) / dI;
+        if (dQ <= s.m_dIonicStrengthEps || std::isnan(dQ)) {
+            // A point whose last call failed already has its error line; it
+            // is not reported as solved.
+            if (nCode != 0)
+                ++s.m_nRunFailedPoints;
+            else
+                Log(Format(g_strOkFormat.c_str(), p + 1, nTotal, nApprox));
+            return true;
+        }
+        m_aGamma[0] = DaviesGamma1(dI);
+        dPrevI = dI;
+        if (m_bBuffer && (s.m_nFlags & SF_PX_ACTIVITY) == 0)
+            ComputeKPrime(p);
+    }
+}
+
+} // namespace
+
+PFN_RUNCLOCK SetRunClock(PFN_RUNCLOCK pfnClock) {
+    PFN_RUNCLOCK pfnOld = g_pfnClock;
+    g_pfnClock = pfnClock;
+    return pfnOld;
+}
+
+bool CSystem::StartRun(ILogSink* pLog) {
+    if (m_runThread.joinable()) {
+        if (!m_hDoneEvent->IsSet()) {
+            platform::ShowMessage(res::LoadStr(IDS_RUN_BUSY), platform::MSG_ICON_STOP);
+            return false;
+        }
+        m_runThread.join();
+    }
+    if (const unsigned nRefusal = BufferRefusal(*this)) {
+        platform::ShowMessage(res::LoadStr(nRefusal), platform::MSG_ICON_STOP);
+        return false;
+    }
+    m_pLogWnd = pLog;
+    // The state of a running calculation is entered here, before the worker
+    // exists, so that a stop asked for at once is not lost and the interface
+    // never sees a started run as idle.
+    m_hDoneEvent->Reset();
+    m_hStopEvent->Reset();
+    m_bResultsValid = false;
+    m_bIdle = false;
+    m_runThread = std::thread(&CSystem::RunThread, this);
+    return true;
+}
+
+void CSystem::RunThread(CSystem* pSystem) {
+    CSystem& s = *pSystem;
+    // StartRun has entered the running state already; a direct call enters it here.
+    if (s.m_bIdle) {
+        s.m_bResultsValid = false;
+        s.m_bIdle = false;
+    }
+    s.m_nRunFailedPoints = 0;
+    s.m_nRunUnsettledPoints = 0;
+    g_nLastCode = 0;
+    g_strLine.clear();
+    bool bCompleted = false;
+    try {
+        // A failed point keeps what the solver last wrote; never a stale row
+        // of an earlier calculation.
+        s.ClearResults();
+        CRunner runner(s);
+        bCompleted = runner.Run() == CRunner::RUN_COMPLETED;
+    } catch (...) {
+        bCompleted = false; // out of memory: no results rather than partial ones
+    }
+    if (!bCompleted)
+        s.ClearResults();
+    s.m_bResultsValid = bCompleted;
+    s.m_bIdle = true;
+    s.m_hDoneEvent->Set();
+}
+
+void CSystem::StopRun() {
+    m_hStopEvent->Set();
+    m_hDoneEvent->Wait();
+    if (m_runThread.joinable())
+        m_runThread.join();
+    platform::ShowMessage(res::LoadStr(157), platform::MSG_ICON_EXCLAMATION);
+    if (g_nLastCode == ZOLV_CANCELLED && m_pLogWnd != nullptr)
+        m_pLogWnd->AppendText(g_strLine);
+}
+
+bool CSystem::AbortRun() {
+    const bool bRunning = m_runThread.joinable() && !m_hDoneEvent->IsSet();
+    if (m_runThread.joinable()) {
+        m_hStopEvent->Set();
+        m_hDoneEvent->Wait();
+        m_runThread.join();
+    }
+    return bRunning;
+}
+
+bool CSystem::PollRunDone(int nWaitMs) {
+    const bool bDone = nWaitMs > 0 ? m_hDoneEvent->Wait(nWaitMs) : m_hDoneEvent->IsSet();
+    if (bDone && m_runThread.joinable())
+        m_runThread.join();
+    return bDone;
+}

@@ -1,0 +1,159 @@
+#include "calc/Thermo.h"
+
+#include "model/System.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+const char* const g_aThermoFormats[THERMO_FORMATS] = {"%g",  "%G", "%f",  "%.2f",
+                                                      "%12.8f", "%e", "%.2e"};
+
+double IonicStrength(const double* pConc, const double* pCharges, int ns, double dExtra) {
+    double dSum = 0;
+    if (pCharges != nullptr)
+        for (int j = 0; j < ns; ++j)
+            dSum += pConc[j] * pCharges[j] * pCharges[j];
+    return 0.5 * dSum + dExtra;
+}
+
+double DaviesTerm(double dI) {
+    const double dRoot = std::sqrt(dI);
+    return 0.505 * TAVO_LN10 * (dRoot / (1 + dRoot) - 0.2 * dI);
+}
+
+double DaviesGamma1(double dI) { return std::exp(-DaviesTerm(dI)); }
+
+const std::vector<double>& CThermoTables::Table(int q) const {
+    return q == TQ_LGK ? m_aLgK : q == TQ_ACTIVITY ? m_aAct : m_aGamma;
+}
+
+void ComputeThermoTables(const CSystem& sys, CThermoTables& t) {
+    const int nc = sys.m_nComponents, ns = sys.m_nSpecies, np = sys.m_nPoints;
+    t.m_nPoints = np;
+    t.m_nSpecies = ns;
+    const size_t n = static_cast<size_t>(np) * ns;
+    t.m_aLgK.assign(n, 0.0);
+    t.m_aAct.assign(n, 0.0);
+    t.m_aGamma.assign(n, 0.0);
+
+    // Σ over the components of m(j,i)·z_i² does not depend on the point.
+    std::vector<double> aCompZ2(ns, 0.0);
+    for (int j = 0; j < ns; ++j)
+        for (int i = 0; i < nc; ++i)
+            aCompZ2[j] += sys.m_pMatrix[static_cast<size_t>(j) * nc + i] * sys.m_pCharges[i] *
+                          sys.m_pCharges[i];
+
+    for (int p = 0; p < np; ++p) {
+        const double* pRow = sys.m_pConc + static_cast<size_t>(p) * ns;
+        const double dI = IonicStrength(pRow, sys.m_pCharges, ns, sys.m_dExtraIonicStrength);
+        const double dD = DaviesTerm(dI);
+        for (int j = 0; j < ns; ++j) {
+            const double z2 = sys.m_pCharges[j] * sys.m_pCharges[j];
+            const size_t k = static_cast<size_t>(p) * ns + j;
+            t.m_aGamma[k] = std::exp(-z2 * dD);
+            t.m_aAct[k] = t.m_aGamma[k] * pRow[j];
+            t.m_aLgK[k] = (sys.m_pLnK[j] + dD * (z2 - aCompZ2[j])) / TAVO_LN10;
+        }
+    }
+}
+
+namespace {
+
+// The program's number rule: the whole text must convert (classic locale);
+// the empty text is 0; inf, nan and hexadecimal forms are refused.
+bool ParseNumber(const char* psz, double& dValue) {
+    const char* pStart = psz;
+    while (*pStart == ' ' || (*pStart >= '\t' && *pStart <= '\r'))
+        ++pStart;
+    if (*pStart == '\0' && *psz == '\0') {
+        dValue = 0;
+        return true;
+    }
+    for (const char* q = pStart; *q != '\0'; ++q)
+        if (*q == 'x' || *q == 'X' || *q == 'n' || *q == 'N' || *q == 'i' || *q == 'I')
+            return false;
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    char* pEnd = nullptr;
+    const double d = strtod_l(psz, &pEnd, cLocale);
+    if (pEnd == psz || *pEnd != '\0')
+        return false;
+    dValue = d;
+    return true;
+}
+
+void AppendFormatted(std::string& str, const char* pszFormat, double dValue) {
+    char sz[64];
+    const int n = std::snprintf(sz, sizeof sz, pszFormat, dValue);
+    if (n < 0)
+        return;
+    if (static_cast<size_t>(n) < sizeof sz) {
+        str.append(sz, static_cast<size_t>(n));
+        return;
+    }
+    // "%f" of a large value can be hundreds of characters long.
+    std::string strBig(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(strBig.data(), strBig.size(), pszFormat, dValue);
+    str.append(strBig.data(), static_cast<size_t>(n));
+}
+
+void AppendInt(std::string& str, int n) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%d\t", n);
+    str += sz;
+}
+
+} // namespace
+
+int ParseThermoPoint(const char* pszText, int np) {
+    double v = 0;
+    if (pszText == nullptr || !ParseNumber(pszText, v) || v < 1 || v > np)
+        return -1;
+    return static_cast<int>(std::fabs(v));
+}
+
+bool FormatThermoText(const CSystem& sys, const CThermoTables& t, int q, int nShownPoint,
+                      bool bTranspose, int nFormat, std::string& strOut) {
+    if (q < 0 || q >= THERMO_QUANTITIES || nFormat < 0 || nFormat >= THERMO_FORMATS)
+        return false;
+    strOut.clear();
+    if (nShownPoint < 0 || nShownPoint > t.m_nPoints)
+        return true;
+    const std::string strFormat = std::string(g_aThermoFormats[nFormat]) + "\t";
+    const char* pszFormat = strFormat.c_str();
+    const std::vector<double>& a = t.Table(q);
+    const int ns = t.m_nSpecies;
+    const int pFirst = nShownPoint == 0 ? 1 : nShownPoint;
+    const int pLast = nShownPoint == 0 ? t.m_nPoints : nShownPoint;
+
+    if (!bTranspose) {
+        strOut += "#\t";
+        for (int j = 0; j < ns; ++j) {
+            strOut += sys.GetName(j);
+            strOut += '\t';
+        }
+        strOut += "\r\n";
+        for (int p = pFirst; p <= pLast; ++p) {
+            AppendInt(strOut, p);
+            for (int j = 0; j < ns; ++j)
+                AppendFormatted(strOut, pszFormat, a[static_cast<size_t>(p - 1) * ns + j]);
+            strOut += "\r\n";
+        }
+    } else {
+        strOut += "#:\t";
+        for (int p = pFirst; p <= pLast; ++p)
+            AppendInt(strOut, p);
+        strOut += "\r\n";
+        for (int j = 0; j < ns; ++j) {
+            strOut += sys.GetName(j);
+            strOut += ":\t";
+            for (int p = pFirst; p <= pLast; ++p)
+                AppendFormatted(strOut, pszFormat, a[static_cast<size_t>(p - 1) * ns + j]);
+            strOut += "\r\n";
+        }
+    }
+    return true;
+}

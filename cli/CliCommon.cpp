@@ -1,0 +1,225 @@
+#include "cli/Commands.h"
+
+#include "model/System.h"
+#include "platform/CodePage.h"
+#include "platform/LogSink.h"
+#include "resources/StringTable.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace cli {
+
+namespace {
+
+volatile std::sig_atomic_t g_bInterrupted = 0;
+
+// Only sets the flag: the main thread notices it and stops the run itself.
+extern "C" void OnInterrupt(int) { g_bInterrupted = 1; }
+
+// The log of a run on stderr. Appends come from the worker; they are
+// buffered and flushed at most every 200 ms, so a 10 000-point run does not
+// pay a system call per line, while a long run still shows its progress.
+class CStderrLog : public ILogSink {
+public:
+    CStderrLog() : m_last(std::chrono::steady_clock::now()) {}
+    ~CStderrLog() override { Flush(); }
+    void ClearText() override {}
+    void AppendText(const std::string& strText) override {
+        m_strBuffer += platform::Cp1251ToUtf8(StripCr(strText));
+        const auto now = std::chrono::steady_clock::now();
+        if (m_strBuffer.size() > 65536 || now - m_last > std::chrono::milliseconds(200)) {
+            Flush();
+            m_last = now;
+        }
+    }
+    void Flush() {
+        if (!m_strBuffer.empty()) {
+            std::fwrite(m_strBuffer.data(), 1, m_strBuffer.size(), stderr);
+            std::fflush(stderr);
+            m_strBuffer.clear();
+        }
+    }
+
+private:
+    // A terminal line ends in LF alone.
+    static std::string StripCr(const std::string& str) {
+        std::string out;
+        out.reserve(str.size());
+        for (char c : str)
+            if (c != '\r')
+                out += c;
+        return out;
+    }
+    std::string m_strBuffer;
+    std::chrono::steady_clock::time_point m_last;
+};
+
+} // namespace
+
+bool COptions::Parse(const Args& args, const std::vector<OptionDef>& defs) {
+    bool bOnlyPositional = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (bOnlyPositional || a.size() < 2 || a[0] != '-') {
+            m_aPositional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            bOnlyPositional = true;
+            continue;
+        }
+        std::string strName = a, strValue;
+        bool bInlineValue = false;
+        if (a.compare(0, 2, "--") == 0) {
+            const size_t nEq = a.find('=');
+            if (nEq != std::string::npos) {
+                strName = a.substr(0, nEq);
+                strValue = a.substr(nEq + 1);
+                bInlineValue = true;
+            }
+        }
+        const OptionDef* pDef = nullptr;
+        for (const OptionDef& s : defs)
+            if ((s.pszShort != nullptr && strName == s.pszShort) || strName == s.pszLong)
+                pDef = &s;
+        if (pDef == nullptr) {
+            m_strError = "неизвестный параметр «" + a + "»";
+            return false;
+        }
+        if (pDef->bValue && !bInlineValue) {
+            if (i + 1 >= args.size()) {
+                m_strError = "параметру «" + a + "» нужно значение";
+                return false;
+            }
+            strValue = args[++i];
+        } else if (!pDef->bValue && bInlineValue) {
+            m_strError = "параметр «" + strName + "» не принимает значения";
+            return false;
+        }
+        m_aGiven.emplace_back(pDef->pszLong, strValue);
+    }
+    return true;
+}
+
+bool COptions::Has(const char* pszLong) const {
+    for (const auto& given : m_aGiven)
+        if (given.first == pszLong)
+            return true;
+    return false;
+}
+
+std::string COptions::Get(const char* pszLong, const char* pszDefault) const {
+    std::string strValue = pszDefault;
+    for (const auto& given : m_aGiven)
+        if (given.first == pszLong)
+            strValue = given.second; // the last one given wins
+    return strValue;
+}
+
+void PrintError(const std::string& strUtf8) {
+    const std::string str = "tavo-cli: " + strUtf8 + "\n";
+    std::fwrite(str.data(), 1, str.size(), stderr);
+    std::fflush(stderr);
+}
+
+void PrintOut(const std::string& strText) {
+    std::fwrite(strText.data(), 1, strText.size(), stdout);
+    std::fflush(stdout);
+}
+
+bool ParseEncoding(const std::string& strValue, bool& bOk) {
+    bOk = true;
+    if (strValue == "cp1251" || strValue == "CP1251" || strValue == "windows-1251")
+        return false;
+    if (strValue == "utf-8" || strValue == "UTF-8" || strValue == "utf8")
+        return true;
+    bOk = false;
+    return false;
+}
+
+bool CheckCalculable(const CSystem& sys, std::string& strReason) {
+    const int nc = sys.m_nComponents, ns = sys.m_nSpecies, np = sys.m_nPoints;
+    if (nc < 1 || ns < nc || ns > MAX_SPECIES || np < 1) {
+        char sz[512];
+        std::snprintf(sz, sizeof sz,
+                      "недопустимые размеры системы (компонентов %d, частиц %d, точек %d; "
+                      "нужно не менее 1 компонента и точки и не более %d частиц)",
+                      nc, ns, np, MAX_SPECIES);
+        strReason = sz;
+        return false;
+    }
+    if ((sys.m_nFlags & SF_BUFFER) != 0) {
+        if (nc < 2) {
+            strReason = res::LoadStrUtf8(3102);
+            return false;
+        }
+        if (sys.m_nBufferComponent < 0 || sys.m_nBufferComponent >= nc) {
+            strReason = res::LoadStrUtf8(3103);
+            return false;
+        }
+    }
+    return true;
+}
+
+int Calculate(CSystem& sys) {
+    CStderrLog log;
+    g_bInterrupted = 0;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    struct sigaction oldInt {}, oldTerm {};
+    sigaction(SIGINT, &action, &oldInt);
+    sigaction(SIGTERM, &action, &oldTerm);
+
+    int nResult = EXIT_ALL_CONVERGED;
+    if (!sys.StartRun(&log)) {
+        nResult = EXIT_BAD_INPUT;
+    } else {
+        bool bStopped = false;
+        while (!sys.PollRunDone(50)) {
+            if (g_bInterrupted != 0) {
+                sys.StopRun(); // waits for the worker, then tells the user
+                bStopped = true;
+                break;
+            }
+        }
+        log.Flush();
+        if (bStopped || !sys.m_bResultsValid)
+            nResult = EXIT_INTERRUPTED;
+        else if (sys.m_nRunFailedPoints > 0 || sys.m_nRunUnsettledPoints > 0)
+            nResult = EXIT_POINTS_FAILED;
+    }
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    return nResult;
+}
+
+bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason) {
+    if (strPath.empty()) {
+        const size_t n = std::fwrite(strBytes.data(), 1, strBytes.size(), stdout);
+        if (n != strBytes.size() || std::fflush(stdout) != 0) {
+            strReason = std::string("ошибка записи в стандартный вывод: ") + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
+    if (pFile == nullptr) {
+        strReason = "не удается создать файл «" + strPath + "»: " + std::strerror(errno);
+        return false;
+    }
+    const size_t n = std::fwrite(strBytes.data(), 1, strBytes.size(), pFile);
+    const int nErr = errno;
+    const bool bClosed = std::fclose(pFile) == 0;
+    if (n != strBytes.size() || !bClosed) {
+        strReason = "ошибка записи в файл «" + strPath + "»: " + std::strerror(n != strBytes.size() ? nErr : errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace cli

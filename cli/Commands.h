@@ -1,0 +1,80 @@
+// tavo-cli: one function per subcommand, dispatched by Main.cpp, and the
+// helpers they share (CliCommon.cpp). Texts for the terminal are UTF-8.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CSystem;
+
+namespace cli {
+
+/// Exit codes.
+constexpr int EXIT_ALL_CONVERGED = 0; ///< every point converged
+constexpr int EXIT_POINTS_FAILED = 1; ///< some point failed; the output is still written
+constexpr int EXIT_BAD_INPUT = 2;     ///< the input cannot be used (file, format, options)
+constexpr int EXIT_INTERRUPTED = 130; ///< stopped by Ctrl+C (128 + SIGINT)
+
+using Args = std::vector<std::string>;
+
+int ReportCommand(const Args& args);
+int ThermoCommand(const Args& args);
+int ConvertCommand(const Args& args);
+
+/// Command-line options of one subcommand: flags, options with a value
+/// ("-o X", "--output X", "--output=X") and positional arguments.
+class COptions {
+public:
+    struct OptionDef {
+        const char* pszShort; ///< "-o" or null
+        const char* pszLong;  ///< "--output"
+        bool bValue;          ///< takes a value
+    };
+    /// Parses args against the defs; false with m_strError set on an
+    /// unknown option or a missing value.
+    bool Parse(const Args& args, const std::vector<OptionDef>& defs);
+    bool Has(const char* pszLong) const;
+    /// Value of an option given with a value, or pszDefault.
+    std::string Get(const char* pszLong, const char* pszDefault = "") const;
+
+    std::vector<std::string> m_aPositional;
+    std::string m_strError;
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_aGiven; ///< long name, value
+};
+
+/// Writes "tavo-cli: <text>\n" to stderr.
+void PrintError(const std::string& strUtf8);
+/// Writes text to stdout as it is.
+void PrintOut(const std::string& strText);
+
+/// A document as the command line holds it: the system and its graph
+/// settings (DocumentIo.cpp).
+class CCliDocument;
+
+/// Reads a document; false with the reason (UTF-8) on failure.
+bool LoadDocument(const std::string& strPath, CCliDocument& doc, std::string& strReason);
+/// Writes the document as the program saves it; false with the reason.
+bool SaveDocument(const std::string& strPath, const CCliDocument& doc, std::string& strReason);
+/// The results report of the document (cp1251 bytes).
+std::string ReportText(const CCliDocument& doc);
+
+/// Checks that sys can be calculated (counts within the program's limits,
+/// buffer mode usable); false with the reason.
+bool CheckCalculable(const CSystem& sys, std::string& strReason);
+
+/// Calculates every point as the program does, log lines to stderr in UTF-8.
+/// Ctrl+C stops the run through its stop event. Returns EXIT_ALL_CONVERGED,
+/// EXIT_POINTS_FAILED or EXIT_INTERRUPTED.
+int Calculate(CSystem& sys);
+
+/// Writes bytes to strPath, or to stdout when strPath is empty; false with
+/// the reason.
+bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason);
+
+/// Parses "--encoding": true for utf-8, false for cp1251; false in bOk on
+/// anything else.
+bool ParseEncoding(const std::string& strValue, bool& bOk);
+
+} // namespace cli

@@ -1,0 +1,32 @@
+#include "cli/DocumentIo.h"
+
+#include "cli/Commands.h"
+#include "model/DocFile.h"
+#include "model/Report.h"
+#include "platform/CodePage.h"
+
+namespace cli {
+
+bool LoadDocument(const std::string& strPath, CCliDocument& doc, std::string& strReason) {
+    int nErrno = 0;
+    const EDocError nError = LoadDocumentFile(strPath, doc.m_system, doc.m_graphics, &nErrno);
+    if (nError == DOC_OK)
+        return true;
+    if (nError == DOC_ERR_READ)
+        strReason = platform::Cp1251ToUtf8(GetFileErrorText(nErrno));
+    else
+        strReason = platform::Cp1251ToUtf8(GetDocFormatMessage() + " (" + GetDocErrorDetail(nError) + ")");
+    return false;
+}
+
+bool SaveDocument(const std::string& strPath, const CCliDocument& doc, std::string& strReason) {
+    int nErrno = 0;
+    if (SaveDocumentFile(strPath, doc.m_system, doc.m_graphics, &nErrno))
+        return true;
+    strReason = platform::Cp1251ToUtf8(GetFileErrorText(nErrno));
+    return false;
+}
+
+std::string ReportText(const CCliDocument& doc) { return FormatReport(doc.m_system); }
+
+} // namespace cli

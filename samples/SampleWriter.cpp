@@ -1,0 +1,16 @@
+#include "samples/SampleWriter.h"
+
+#include "graphs/Graphics.h"
+#include "model/DocFile.h"
+#include "model/System.h"
+#include "platform/CodePage.h"
+
+bool WriteSampleDocument(const std::string& strPath, const CSystem& sys, std::string& strReason) {
+    CGraphics graphics; // the settings of a new document
+    graphics.m_pSystem = const_cast<CSystem*>(&sys);
+    int nErrno = 0;
+    if (SaveDocumentFile(strPath, sys, graphics, &nErrno))
+        return true;
+    strReason = platform::Cp1251ToUtf8(GetFileErrorText(nErrno));
+    return false;
+}

@@ -1,0 +1,241 @@
+#include "CliRunner.h"
+
+#include "model/System.h"
+#include "platform/CodePage.h"
+#include "samples/SampleWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+using namespace clitest;
+
+namespace {
+
+std::string W(const char* pszUtf8) { return platform::Utf8ToCp1251(pszUtf8); }
+
+bool Contains(const std::string& str, const std::string& strPart) {
+    return str.find(strPart) != std::string::npos;
+}
+
+// Rows of the equilibrium-composition table at the end of a report.
+std::vector<std::vector<double>> ConcRows(const std::string& strReport) {
+    std::vector<std::vector<double>> rows;
+    const std::string strHead = W("Матрица равновесного состава, моль/л\r\n");
+    size_t n = strReport.find(strHead);
+    if (n == std::string::npos)
+        return rows;
+    n += strHead.size();
+    while (n < strReport.size()) {
+        const size_t nEnd = strReport.find("\r\n", n);
+        if (nEnd == std::string::npos)
+            break;
+        std::vector<double> row;
+        std::istringstream line(strReport.substr(n, nEnd - n));
+        std::string cell;
+        while (std::getline(line, cell, '\t'))
+            row.push_back(std::strtod(cell.c_str(), nullptr));
+        rows.push_back(row);
+        n = nEnd + 2;
+    }
+    return rows;
+}
+
+TEST(CliHelp, EveryCommandHasRussianHelpWithExamples) {
+    const Result top = RunCli({"--help"});
+    EXPECT_EQ(top.nExit, 0);
+    for (const char* psz : {"report", "thermo", "convert", "Использование"})
+        EXPECT_TRUE(Contains(top.strOut, psz)) << psz;
+    for (const char* pszCommand : {"report", "thermo", "convert"}) {
+        const Result r = RunCli({pszCommand, "--help"});
+        EXPECT_EQ(r.nExit, 0) << pszCommand;
+        EXPECT_TRUE(Contains(r.strOut, "Использование: tavo-cli " + std::string(pszCommand))) << pszCommand;
+        EXPECT_TRUE(Contains(r.strOut, "Пример")) << pszCommand;
+    }
+}
+
+TEST(CliErrors, UnusableInputExitsWithTwoAndSaysWhy) {
+    CTempDir dir;
+    const std::string strGarbage = dir.File("garbage.tavo");
+    { std::ofstream(strGarbage, std::ios::binary) << "not a document at all"; }
+    const std::string strMissing = dir.Path() + "/missing.tavo";
+    const std::string strAcetic = Sample("acetic-acid-titration.tavo");
+    struct Case {
+        std::vector<std::string> args;
+        std::string strInMessage; // UTF-8
+    } cases[] = {
+        {{}, "Использование"},
+        {{"frobnicate"}, "frobnicate"},
+        {{"report", strMissing}, strMissing},
+        {{"report", strGarbage}, strGarbage},
+        {{"report", strAcetic, "--bogus"}, "--bogus"},
+        {{"report", strAcetic, "-o"}, "-o"},
+        {{"report", strAcetic, "--encoding", "koi8-r"}, "koi8-r"},
+        {{"report"}, "файл"},
+        {{"thermo", strAcetic}, "коэффициентов активности"},
+        {{"thermo", Sample("edta-ca-mg-activity.tavo"), "--format", "%s"}, "%s"},
+        {{"thermo", Sample("edta-ca-mg-activity.tavo"), "--quantity", "pH"}, "pH"},
+        {{"thermo", Sample("edta-ca-mg-activity.tavo"), "--point", "22"}, "22"},
+        {{"thermo", Sample("edta-ca-mg-activity.tavo"), "--point", "abc"}, "abc"},
+        {{"convert", strAcetic}, "-o"},
+        {{"convert", strGarbage, "-o", dir.Path() + "/out.tavo"}, strGarbage},
+        {{"report", strAcetic, "-o", dir.Path() + "/no/such/folder/r.txt"}, "no/such/folder"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCli(c.args);
+        std::string strArgs;
+        for (const std::string& a : c.args)
+            strArgs += a + " ";
+        EXPECT_EQ(r.nExit, 2) << strArgs;
+        EXPECT_TRUE(Contains(r.strErr, c.strInMessage)) << strArgs << "\n" << r.strErr;
+        EXPECT_TRUE(r.strOut.empty()) << strArgs;
+    }
+}
+
+TEST(CliReport, AceticAcidTitrationAgreesWithTheChemistry) {
+    const Result r = RunCli({"report", Sample("acetic-acid-titration.tavo")});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_EQ(r.strOut.rfind(W("\r\nСистема: Титрование 0,1 М уксусной кислоты 0,1 М NaOH\r\n\r\n"), 0), 0u);
+    EXPECT_TRUE(Contains(r.strErr, "Точка №41 — Ok Число итераций: "));
+    EXPECT_FALSE(Contains(r.strErr, "\r"));
+    const auto rows = ConcRows(r.strOut);
+    ASSERT_EQ(rows.size(), 41u);
+    // 0.1 M acetic acid: pH 2.88; at 50 ml, 0.05 M acetate: pH 8.72.
+    EXPECT_NEAR(-std::log10(rows[0][0]), 2.88, 0.005);
+    EXPECT_NEAR(-std::log10(rows[20][0]), 8.72, 0.01);
+    // Half-way (25 ml) the buffer sits at pH = pKa.
+    EXPECT_NEAR(-std::log10(rows[10][0]), 4.76, 0.01);
+}
+
+TEST(CliReport, PhosphateBufferHoldsThePH) {
+    const Result r = RunCli({"report", Sample("phosphoric-acid-buffer.tavo")});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    const auto rows = ConcRows(r.strOut);
+    ASSERT_EQ(rows.size(), 49u);
+    for (size_t p = 0; p < rows.size(); ++p) {
+        ASSERT_EQ(rows[p].size(), 6u);
+        EXPECT_NEAR(-std::log10(rows[p][0]), 1 + 0.25 * p, 1e-4) << p; // %g keeps six digits
+        EXPECT_NEAR(rows[p][1] + rows[p][3] + rows[p][4] + rows[p][5], 0.01, 1e-6) << p;
+    }
+    // pH 7: [HPO_4^{2-}]/[H_2PO_4^-] = 10^(7 - 7.20).
+    EXPECT_NEAR(rows[24][3] / rows[24][4], std::pow(10.0, -0.2), 1e-4);
+    EXPECT_TRUE(Contains(r.strOut, W("Равновесная концентрация частицы H^+ зафиксирована")));
+}
+
+TEST(CliReport, FileAndEncodingGiveTheSameReport) {
+    CTempDir dir;
+    const std::string strFile = dir.File("report.txt");
+    const std::string strDoc = Sample("copper-glycine.tavo");
+    const Result toStdout = RunCli({"report", strDoc});
+    ASSERT_EQ(toStdout.nExit, 0) << toStdout.strErr;
+    const Result toFile = RunCli({"report", strDoc, "-o", strFile});
+    ASSERT_EQ(toFile.nExit, 0);
+    EXPECT_TRUE(toFile.strOut.empty());
+    EXPECT_EQ(ReadAll(strFile), toStdout.strOut);
+    const Result utf8 = RunCli({"report", "--encoding=utf-8", strDoc});
+    EXPECT_EQ(utf8.strOut, platform::Cp1251ToUtf8(toStdout.strOut));
+}
+
+TEST(CliThermo, EdtaTablesInActivityMode) {
+    const Result all = RunCli({"thermo", Sample("edta-ca-mg-activity.tavo"), "--quantity", "gamma",
+                            "--encoding", "utf-8"});
+    ASSERT_EQ(all.nExit, 0) << all.strErr;
+    EXPECT_EQ(all.strOut.rfind("#\tH^+\tY^{4-}\tCa^{2+}\tMg^{2+}\tOH^-\t", 0), 0u);
+    std::istringstream lines(all.strOut);
+    std::string line;
+    std::getline(lines, line);
+    int nRows = 0;
+    while (std::getline(lines, line)) {
+        ++nRows;
+        std::istringstream cells(line);
+        std::vector<double> v;
+        std::string cell;
+        while (std::getline(cells, cell, '\t'))
+            if (cell != "\r")
+                v.push_back(std::strtod(cell.c_str(), nullptr));
+        ASSERT_EQ(v.size(), 15u) << line;
+        EXPECT_EQ(v[0], nRows);
+        EXPECT_LT(v[1], 1.0);
+        EXPECT_NEAR(v[3], std::pow(v[1], 4), 1e-5); // Ca^{2+}: γ1⁴
+        EXPECT_NEAR(v[2], std::pow(v[1], 16), 1e-5); // Y^{4-}: γ1¹⁶
+    }
+    EXPECT_EQ(nRows, 21);
+
+    const Result one = RunCli({"thermo", Sample("edta-ca-mg-activity.tavo"), "--point", "3",
+                            "--transpose", "--format", "%.2f"});
+    ASSERT_EQ(one.nExit, 0) << one.strErr;
+    EXPECT_EQ(one.strOut.rfind("#:\t3\t\r\nH^+:\t0.00\t\r\n", 0), 0u) << one.strOut;
+}
+
+TEST(CliConvert, SavedSampleIsUnchangedAndReportsAlike) {
+    CTempDir dir;
+    for (const char* pszName : {"acetic-acid-titration.tavo", "phosphoric-acid-buffer.tavo",
+                                "copper-glycine.tavo", "edta-ca-mg-activity.tavo"}) {
+        const std::string strOut = dir.File(std::string("converted-") + pszName);
+        const Result r = RunCli({"convert", Sample(pszName), "-o", strOut});
+        ASSERT_EQ(r.nExit, 0) << pszName << r.strErr;
+        EXPECT_EQ(ReadAll(strOut), ReadAll(Sample(pszName))) << pszName;
+    }
+    const std::string strFixture = std::string(TAVO_FIXTURES_DIR) + "/documents/diprotic-2x5x17.tavo";
+    const std::string strOut = dir.File("diprotic.tavo");
+    ASSERT_EQ(RunCli({"convert", strFixture, "-o", strOut}).nExit, 0);
+    const Result a = RunCli({"report", strFixture}), b = RunCli({"report", strOut});
+    EXPECT_EQ(a.nExit, b.nExit);
+    EXPECT_EQ(a.strOut, b.strOut);
+    EXPECT_FALSE(a.strOut.empty());
+}
+
+// 20 components with all their 1:1 complexes, 4000 points: a run of seconds.
+bool WriteLongDocument(const std::string& strPath) {
+    constexpr int nc = 20, np = 4000;
+    const int ns = nc + nc * (nc - 1) / 2;
+    CSystem s;
+    s.Resize(nc, ns, np);
+    s.ClearResults();
+    int j = 0;
+    for (; j < nc; ++j) {
+        s.SetName(j, ("M" + std::to_string(j + 1)).c_str());
+        s.m_pLnK[j] = 0;
+        s.m_pCharges[j] = 0;
+        for (int c = 0; c < nc; ++c)
+            s.m_pMatrix[j * nc + c] = c == j ? 1 : 0;
+    }
+    for (int a = 0; a < nc; ++a)
+        for (int b = a + 1; b < nc; ++b, ++j) {
+            s.SetName(j, ("M" + std::to_string(a + 1) + "M" + std::to_string(b + 1)).c_str());
+            s.m_pLnK[j] = (2 + (a * 7 + b * 3) % 5) * TAVO_LN10;
+            s.m_pCharges[j] = 0;
+            for (int c = 0; c < nc; ++c)
+                s.m_pMatrix[j * nc + c] = c == a || c == b ? 1 : 0;
+        }
+    for (int p = 0; p < np; ++p) {
+        for (int c = 0; c < nc; ++c)
+            s.m_pPlan[p * nc + c] = 0.001 * (1 + (p + c) % 10);
+        s.m_pVolumes[p] = 0;
+        s.m_pPX[p] = 7;
+    }
+    for (int c = 0; c < nc; ++c)
+        s.m_pTitrantAmount[c] = s.m_pInitialConc[c] = 0;
+    std::string strReason;
+    return WriteSampleDocument(strPath, s, strReason);
+}
+
+TEST(CliInterrupt, CtrlCStopsTheRunThroughTheStopEvent) {
+    CTempDir dir;
+    const std::string strBig = dir.File("long.tavo");
+    ASSERT_TRUE(WriteLongDocument(strBig));
+    const Result r = RunCli({"report", strBig}, [](pid_t pid, const std::string& strErr) {
+        // Wait for the first solved points, then press Ctrl+C.
+        for (int i = 0; i < 2000 && !Contains(ReadAll(strErr), "Точка №"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kill(pid, SIGINT);
+    });
+    EXPECT_EQ(r.nExit, 130) << r.strErr;
+    EXPECT_TRUE(Contains(r.strErr, "Рассчет остановлен!")) << r.strErr;
+    EXPECT_TRUE(Contains(r.strErr, "Выполнение расчета было преостановлено пользователем!")) << r.strErr;
+    EXPECT_TRUE(r.strOut.empty());
+}
+
+} // namespace
