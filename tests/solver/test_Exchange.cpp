@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -185,6 +186,67 @@ TEST(SelectBasis, TotalsAreNonNegativeAfterThePasses) {
     ASSERT_EQ(p.code, 0);
     for (int i = 0; i < s.nComp; ++i)
         EXPECT_GE(p.w.pX[i], 0.0) << i;
+}
+
+// Zero totals in three slots make every exchange degenerate; under the
+// plain tie rule pass 2 runs through the bases {8 0 6 3}, {8 0 1 3},
+// {8 5 1 3}, {8 5 7 3}, {8 2 7 3}, {8 2 6 3} and back, forever.
+CChemSystem CyclingSystem() {
+    CChemSystem s({0, 0, 0, 2});
+    s.Add({-2, 2, -1, -2}, -1);
+    s.Add({-1, -2, -2, -1}, -1);
+    s.Add({-2, 1, 1, 1}, 0);
+    s.Add({0, -1, -2, 0}, 0);
+    s.Add({2, -2, 1, -2}, 1);
+    return s;
+}
+
+TEST(SelectBasis, PassTwoEndsWhereThePlainTieRuleCycles) {
+    const CChemSystem s = CyclingSystem();
+    const int n = s.nComp, m = s.Species();
+    zolv::CWork w;
+    ASSERT_TRUE(w.Allocate(n, m, m));
+    std::copy(s.matrix.begin(), s.matrix.end(), w.pA);
+    std::copy(s.total.begin(), s.total.end(), w.pX);
+    std::copy(s.lnK.begin(), s.lnK.end(), w.pB);
+    std::copy(s.lnK.begin(), s.lnK.end(), w.pB2);
+    w.pWeight = s.weight;
+    w.pPhase = s.phase.data();
+    ASSERT_EQ(zolv::SelectPass1(w), 0);
+    const int nExchanges = zolv::SelectPass2(w);
+    EXPECT_GT(nExchanges, 10 * m); // the plain rule met its bound
+    EXPECT_LT(nExchanges, 20 * m); // the lexicographic rule finished the pass
+    for (int i = 0; i < n; ++i)
+        EXPECT_GE(w.pX[i], 0.0);
+    // Finished: no positive constant has a slot left to take.
+    for (int j = 0; j < m; ++j) {
+        if (w.pB[j] > 0) {
+            for (int k = 0; k < n; ++k)
+                EXPECT_LE(w.pA[j * n + k], 0.0) << j << "," << k;
+        }
+    }
+
+    std::vector<double> conc;
+    EXPECT_GE(s.Solve(conc), 0);
+    EXPECT_LT(s.MassBalanceError(conc), 1e-7);
+    EXPECT_LT(s.MassActionError(conc), 1e-9);
+}
+
+TEST(SelectBasis, PassOneEndsAtItsBoundWhereItCycles) {
+    // Every negative total has a carrier, but the exchanges of pass 1 return
+    // to the basis {5 9 2 3 4} every six steps: the call ends with -1 before
+    // any evaluation.
+    CChemSystem s({-3, 2, -2, 1, 3});
+    s.Add({-2, 3, 3, 0, 2}, -2);
+    s.Add({1, -1, 2, 3, 0}, 0);
+    s.Add({-1, 2, -2, 2, 2}, 2);
+    s.Add({0, 1, -2, 1, -3}, 3);
+    s.Add({-3, 2, 1, -2, -1}, 4);
+    std::vector<double> conc;
+    EXPECT_EQ(s.Solve(conc), ZOLV_NO_BASIS);
+    EXPECT_EQ(conc, std::vector<double>(s.Species(), -1.0));
+    EXPECT_EQ(lf, 1);
+    EXPECT_EQ(flagrep, 0);
 }
 
 TEST(SelectBasis, PassOneRejectsATotalNoSpeciesCanCarry) {
