@@ -20,6 +20,7 @@ using Args = std::vector<std::string>;
 int ReportCommand(const Args& args);
 int ThermoCommand(const Args& args);
 int ConvertCommand(const Args& args);
+int PlotCommand(const Args& args);
 
 /// Command-line options of one subcommand: flags, options with a value
 /// ("-o X", "--output X", "--output=X") and positional arguments.

@@ -21,6 +21,8 @@ const Command kCommands[] = {
     {"thermo", cli::ThermoCommand,
      "рассчитать документ и вывести «реальные» константы, активности или коэффициенты активности"},
     {"convert", cli::ConvertCommand, "прочитать документ и сохранить его в текущем формате"},
+    {"plot", cli::PlotCommand,
+     "рассчитать документ и нарисовать его график (PNG, SVG) или записать его значения"},
 };
 
 void PrintUsage(std::FILE* pStream) {
@@ -44,8 +46,9 @@ void PrintUsage(std::FILE* pStream) {
            "  2    входные данные нельзя использовать (сообщение называет файл и причину)\n"
            "  130  расчет остановлен (Ctrl+C)\n"
            "\n"
-           "Пример:\n"
-           "  tavo-cli report samples/acetic-acid-titration.tavo -o acetic.txt\n";
+           "Примеры:\n"
+           "  tavo-cli report samples/acetic-acid-titration.tavo -o acetic.txt\n"
+           "  tavo-cli plot samples/copper-glycine.tavo --kind fraction -o copper.png\n";
     std::fwrite(str.data(), 1, str.size(), pStream);
 }
 

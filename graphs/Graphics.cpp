@@ -19,7 +19,9 @@ const COLORREF CGraphics::s_aDefaultColors[GRAPH_COLORS] = {
 
 // ---- SpeciesSet ----
 
-void SpeciesSet::Reset(bool bClear) { std::memset(m_aWords, bClear ? 0x00 : 0xFF, sizeof m_aWords); }
+void SpeciesSet::Reset(bool bClear) {
+    std::memset(m_aWords, bClear ? 0x00 : 0xFF, sizeof m_aWords);
+}
 
 bool SpeciesSet::Has(int j) const {
     if (j < 0 || j >= GRAPH_SPECIES)
@@ -70,7 +72,9 @@ CGraphics::CGraphics() {
     m_Sum.m_Selected.Reset(true);
 }
 
-CGraphics::~CGraphics() { FreeSeries(); }
+CGraphics::~CGraphics() {
+    FreeSeries();
+}
 
 void CGraphics::AllocSeries() {
     if (m_pSystem == nullptr)

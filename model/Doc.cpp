@@ -124,7 +124,9 @@ bool CDoc::OnSaveResults(const std::string& strPath) const {
     return WriteReportFile(strPath, m_system);
 }
 
-std::string CDoc::GetDefaultReportName() const { return ::GetDefaultReportName(m_strPathName); }
+std::string CDoc::GetDefaultReportName() const {
+    return ::GetDefaultReportName(m_strPathName);
+}
 
 void CDoc::InitialUpdateViews() {
     const std::vector<IDocView*> views = m_views;

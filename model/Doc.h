@@ -26,10 +26,10 @@ constexpr uint32_t HINT_RESULTS = 512;      ///< a calculation produced new resu
 constexpr uint32_t HINT_ALL = 0xFFFFFFFFu;
 
 // Modified-flag levels.
-constexpr int MODIFIED_NONE = 0;     ///< saved or fresh; the results are dropped too
-constexpr int MODIFIED_DATA = 1;     ///< data that the results depend on
-constexpr int MODIFIED_GRAPHS = 2;   ///< graph settings; results stay valid
-constexpr int MODIFIED_NAMES = 3;    ///< title or species names; results stay valid
+constexpr int MODIFIED_NONE = 0;   ///< saved or fresh; the results are dropped too
+constexpr int MODIFIED_DATA = 1;   ///< data that the results depend on
+constexpr int MODIFIED_GRAPHS = 2; ///< graph settings; results stay valid
+constexpr int MODIFIED_NAMES = 3;  ///< title or species names; results stay valid
 
 /// A view of the document.
 class IDocView {

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr size_t kHeaderSize = 240;      // system block up to the matrix
-constexpr size_t kGraphFixedSize = 722;  // graph block up to the coefficients
+constexpr size_t kHeaderSize = 240;     // system block up to the matrix
+constexpr size_t kGraphFixedSize = 722; // graph block up to the coefficients
 constexpr size_t kAxisSize = 13;
 constexpr size_t kEarlierAxisSize = 16;
 constexpr size_t kSelectionWords = 30;
@@ -78,7 +78,9 @@ EDocError CheckCounts(int nc, int ns, int np) {
     return DOC_OK;
 }
 
-std::string Cp1251(const char* pszUtf8) { return platform::Utf8ToCp1251(pszUtf8); }
+std::string Cp1251(const char* pszUtf8) {
+    return platform::Utf8ToCp1251(pszUtf8);
+}
 
 } // namespace
 
@@ -389,7 +391,8 @@ bool SaveDocumentFile(const std::string& strPath, const CSystem& sys, const CGra
     }
     const size_t nSlash = strTarget.rfind('/');
     const std::string strDir = nSlash == std::string::npos ? "." : strTarget.substr(0, nSlash + 1);
-    const std::string strBase = nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
+    const std::string strBase =
+        nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
 
     // A new name in the same folder, so that the rename cannot cross devices.
     std::string strTemp;
@@ -459,7 +462,9 @@ void SwapSystemData(CSystem& a, CSystem& b) {
 
 // ---- Messages ----
 
-std::string GetDocFormatMessage() { return Cp1251(res::TXT_UNSUPPORTED_FORMAT); }
+std::string GetDocFormatMessage() {
+    return Cp1251(res::TXT_UNSUPPORTED_FORMAT);
+}
 
 std::string GetDocErrorDetail(EDocError nError) {
     switch (nError) {

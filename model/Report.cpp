@@ -36,7 +36,9 @@ void AppendNumber(std::string& str, double d) {
     str += '\t';
 }
 
-const char* Str(unsigned nId) { return res::LoadStr(nId).c_str(); }
+const char* Str(unsigned nId) {
+    return res::LoadStr(nId).c_str();
+}
 
 // The buffer component is not adjusted by the editing operations, so it may
 // name no species at all; the report then names none.
@@ -109,10 +111,12 @@ bool WriteReportFile(const std::string& strPath, const CSystem& sys) {
         platform::ShowMessage(Format(Str(118), strName.c_str()), platform::MSG_ICON_STOP);
         return false;
     }
-    const bool bWritten = std::fwrite(strReport.data(), 1, strReport.size(), pFile) == strReport.size();
+    const bool bWritten =
+        std::fwrite(strReport.data(), 1, strReport.size(), pFile) == strReport.size();
     const bool bClosed = std::fclose(pFile) == 0; // a full disk may show only here
     if (!bWritten || !bClosed) {
-        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_WRITE_ERROR), platform::MSG_ICON_NONE);
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_WRITE_ERROR),
+                              platform::MSG_ICON_NONE);
         return false;
     }
     return true;

@@ -1,13 +1,16 @@
 #include "samples/SampleWriter.h"
 
+#include "samples/SampleGraphs.h"
+
 #include "graphs/Graphics.h"
 #include "model/DocFile.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
 
 bool WriteSampleDocument(const std::string& strPath, const CSystem& sys, std::string& strReason) {
-    CGraphics graphics; // the settings of a new document
+    CGraphics graphics;
     graphics.m_pSystem = const_cast<CSystem*>(&sys);
+    SetSampleGraphs(sys, graphics);
     int nErrno = 0;
     if (SaveDocumentFile(strPath, sys, graphics, &nErrno))
         return true;

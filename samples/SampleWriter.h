@@ -1,4 +1,5 @@
-// Writes a sample document: the system with the graph settings of a new document.
+// Writes a sample document: the system with graph settings that show its
+// chemistry (SampleGraphs.h).
 #pragma once
 
 #include <string>

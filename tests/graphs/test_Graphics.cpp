@@ -31,8 +31,8 @@ TEST(Graphics, NewSettings) {
         EXPECT_EQ(d, 0.0);
     EXPECT_EQ(g.m_Frac.m_nTotalComponent, 0);
     EXPECT_EQ(g.m_Frac.m_nCoefComponent, 0);
-    for (const double* p : {g.m_Log.m_pY, g.m_Log.m_pX, g.m_Frac.m_pY, g.m_Frac.m_pX, g.m_Sum.m_pY,
-                            g.m_Sum.m_pX})
+    for (const double* p :
+         {g.m_Log.m_pY, g.m_Log.m_pX, g.m_Frac.m_pY, g.m_Frac.m_pX, g.m_Sum.m_pY, g.m_Sum.m_pX})
         EXPECT_EQ(p, nullptr);
 }
 
@@ -168,8 +168,8 @@ TEST(Graphics, FreeSeriesReturnsToTheLogGraphAndKeepsTheSettings) {
     g.m_Log.m_AxisX.m_nXKind = XK_VOLUME;
     g.FreeSeries();
     EXPECT_EQ(g.m_nKind, GK_LOG);
-    for (const double* p : {g.m_Log.m_pY, g.m_Log.m_pX, g.m_Frac.m_pY, g.m_Frac.m_pX, g.m_Sum.m_pY,
-                            g.m_Sum.m_pX})
+    for (const double* p :
+         {g.m_Log.m_pY, g.m_Log.m_pX, g.m_Frac.m_pY, g.m_Frac.m_pX, g.m_Sum.m_pY, g.m_Sum.m_pX})
         EXPECT_EQ(p, nullptr);
     EXPECT_EQ(g.m_nCapLogY, 0u);
     EXPECT_TRUE(g.m_Frac.m_Selected.Has(1));

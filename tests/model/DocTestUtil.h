@@ -26,18 +26,22 @@ inline std::vector<uint8_t> ReadBytes(const std::string& strPath) {
 
 inline void WriteBytes(const std::string& strPath, const std::vector<uint8_t>& bytes) {
     std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string Fixture(const char* pszName) {
     return std::string(TAVO_FIXTURES_DIR) + "/documents/" + pszName;
 }
 
-inline bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+inline bool SameBits(const void* a, const void* b, size_t n) {
+    return std::memcmp(a, b, n) == 0;
+}
 
 /// Fills a system of the given counts with random bit patterns (NaNs and
 /// infinities included) and random bytes after the NUL of every text record.
-inline void FillRandom(CSystem& sys, std::mt19937_64& rng, int nc, int ns, int np, uint32_t nFlags) {
+inline void FillRandom(CSystem& sys, std::mt19937_64& rng, int nc, int ns, int np,
+                       uint32_t nFlags) {
     sys.Resize(nc, ns, np);
     sys.m_nFlags = nFlags;
     auto bits = [&rng] {

@@ -14,7 +14,9 @@ using namespace doctest;
 
 namespace {
 
-std::string Cp1251(const char* pszUtf8) { return platform::Utf8ToCp1251(pszUtf8); }
+std::string Cp1251(const char* pszUtf8) {
+    return platform::Utf8ToCp1251(pszUtf8);
+}
 
 // A view as the data views behave: it refreshes when a hint shares a bit with
 // its mask, unless it is the source of the change.
@@ -76,7 +78,8 @@ TEST_F(DocTest, ModifiedLevelsDecideWhetherTheResultsSurvive) {
         m_doc.SetModifiedFlag(c.nLevel);
         EXPECT_EQ(m_doc.IsModified(), c.bModified);
         EXPECT_EQ(m_doc.m_system.m_bResultsValid, c.bResultsValid);
-        EXPECT_EQ(m_view.m_hints, c.bHint ? std::vector<uint32_t>{HINT_DATA} : std::vector<uint32_t>{});
+        EXPECT_EQ(m_view.m_hints,
+                  c.bHint ? std::vector<uint32_t>{HINT_DATA} : std::vector<uint32_t>{});
         EXPECT_EQ(m_nStatusRedraws, nRedraws + 1);
     }
 }
@@ -158,7 +161,7 @@ TEST_F(DocTest, SaveThenOpen) {
     ASSERT_TRUE(m_doc.OnSaveDocument(strPath));
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_FALSE(m_doc.m_system.m_bResultsValid); // saving drops the results...
-    EXPECT_EQ(m_doc.m_system.m_pConc[1], 1e-7);    // ...without erasing them
+    EXPECT_EQ(m_doc.m_system.m_pConc[1], 1e-7);   // ...without erasing them
     EXPECT_EQ(m_doc.GetPathName(), strPath);
     EXPECT_EQ(m_doc.GetDefaultReportName(), m_strDir + "/acid.txt");
 

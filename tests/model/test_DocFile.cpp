@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,9 +30,8 @@ TEST(Archive, WritesLittleEndianWhateverTheMachine) {
     ar.WriteF64(-1.0);
     ar.WriteBool8(true);
     ar.WriteBool8(false);
-    const std::vector<uint8_t> expected = {0x44, 0x33, 0x22, 0x11, 0xFE, 0xFF, 0xFF, 0xFF,
-                                           0,    0,    0,    0,    0,    0,    0xF0, 0xBF,
-                                           1,    0};
+    const std::vector<uint8_t> expected = {0x44, 0x33, 0x22, 0x11, 0xFE, 0xFF, 0xFF, 0xFF, 0,
+                                           0,    0,    0,    0,    0,    0xF0, 0xBF, 1,    0};
     EXPECT_EQ(bytes, expected);
 
     CArchiveReader in(bytes.data(), bytes.size());
@@ -124,7 +123,8 @@ TEST(DocFileFixture, NewSystemIsReadFieldByField) {
     EXPECT_EQ(sys.m_dIonicStrengthEps, 0.0001);
     EXPECT_EQ(sys.m_nMaxIonicCycles, 50);
     EXPECT_EQ(graphics.m_pSystem, &sys);
-    EXPECT_TRUE(SameBits(graphics.m_aColors, CGraphics::s_aDefaultColors, sizeof graphics.m_aColors));
+    EXPECT_TRUE(
+        SameBits(graphics.m_aColors, CGraphics::s_aDefaultColors, sizeof graphics.m_aColors));
 
     std::vector<uint8_t> again;
     StoreDocument(sys, graphics, again);
@@ -230,12 +230,14 @@ TEST(DocFileRoundTrip, RandomSystemsComeBackBitForBit) {
             SCOPED_TRACE(testing::Message() << s.nc << "x" << s.ns << "x" << s.np << " #" << nRun);
             CSystem original;
             // Titration would replace the plan; it has its own test.
-            FillRandom(original, rng, s.nc, s.ns, s.np, static_cast<uint32_t>(rng()) & ~SF_TITRATION);
+            FillRandom(original, rng, s.nc, s.ns, s.np,
+                       static_cast<uint32_t>(rng()) & ~SF_TITRATION);
             CGraphics settings;
             FillRandom(settings, rng);
             std::vector<uint8_t> bytes;
             StoreDocument(original, settings, bytes);
-            ASSERT_EQ(bytes.size(), GetSystemBlockSize(s.nc, s.ns, s.np) + GetGraphicsBlockSize(s.ns));
+            ASSERT_EQ(bytes.size(),
+                      GetSystemBlockSize(s.nc, s.ns, s.np) + GetGraphicsBlockSize(s.ns));
 
             CSystem loaded;
             loaded.m_bResultsValid = true;
@@ -280,8 +282,8 @@ TEST(DocFileRoundTrip, SpeciesBeyondTheGraphSettingsWeighNothing) {
 
 TEST(DocFileRoundTrip, TextRecordsWithoutNulAreEndedInsideTheRecord) {
     std::vector<uint8_t> file = ReadBytes(Fixture("new-system.tavo"));
-    std::fill(file.begin() + 8, file.begin() + 208, 'A');          // title
-    std::fill(file.begin() + 288, file.begin() + 388, 'B');        // name of species 0
+    std::fill(file.begin() + 8, file.begin() + 208, 'A');   // title
+    std::fill(file.begin() + 288, file.begin() + 388, 'B'); // name of species 0
     CSystem sys;
     CGraphics graphics;
     ASSERT_EQ(LoadDocument(file.data(), file.size(), sys, graphics), DOC_OK);
@@ -352,9 +354,9 @@ TEST(DocFileDamage, WrongMagicIsRefused) {
         uint8_t nByte;
         EDocError nError;
     } cases[] = {
-        {0, 0x01, DOC_ERR_MAGIC},        // 0x1001
-        {1, 0x00, DOC_ERR_MAGIC},        // 0
-        {3, 0x01, DOC_ERR_MAGIC},        // 0x01001000
+        {0, 0x01, DOC_ERR_MAGIC},         // 0x1001
+        {1, 0x00, DOC_ERR_MAGIC},         // 0
+        {3, 0x01, DOC_ERR_MAGIC},         // 0x01001000
         {548, 0x01, DOC_ERR_GRAPH_PLACE}, // graph block magic
         {549, 0x20, DOC_ERR_GRAPH_PLACE},
     };
@@ -387,11 +389,13 @@ TEST(DocFileDamage, GraphBlockAtTheWrongPlaceIsRefused) {
     // Written with one point more in the plan than the counts say.
     std::vector<uint8_t> longerPlan = good;
     longerPlan.insert(longerPlan.begin() + 240 + 8 * 10 + 116 * 5 + 8 * 34, 16, 0);
-    EXPECT_EQ(LoadDocument(longerPlan.data(), longerPlan.size(), sys, graphics), DOC_ERR_GRAPH_PLACE);
+    EXPECT_EQ(LoadDocument(longerPlan.data(), longerPlan.size(), sys, graphics),
+              DOC_ERR_GRAPH_PLACE);
     // Counts that do not match the arrays written.
     std::vector<uint8_t> fewerPoints = good;
     PutI32(fewerPoints, 216, 16);
-    EXPECT_EQ(LoadDocument(fewerPoints.data(), fewerPoints.size(), sys, graphics), DOC_ERR_GRAPH_PLACE);
+    EXPECT_EQ(LoadDocument(fewerPoints.data(), fewerPoints.size(), sys, graphics),
+              DOC_ERR_GRAPH_PLACE);
     std::vector<uint8_t> moreSpecies = good;
     PutI32(moreSpecies, 212, 6);
     EXPECT_NE(LoadDocument(moreSpecies.data(), moreSpecies.size(), sys, graphics), DOC_OK);
@@ -404,14 +408,21 @@ TEST(DocFileDamage, CountsOutOfRangeAreRefused) {
         int nc, ns, np;
         EDocError nError;
     } cases[] = {
-        {0, 2, 1, DOC_ERR_COUNTS},          {-1, 2, 1, DOC_ERR_COUNTS},
-        {3, 2, 1, DOC_ERR_COUNTS},          {1, 961, 1, DOC_ERR_COUNTS},
-        {961, 961, 1, DOC_ERR_COUNTS},      {1, 2, 0, DOC_ERR_COUNTS},
-        {1, 2, -1, DOC_ERR_COUNTS},         {INT_MIN, 2, 1, DOC_ERR_COUNTS},
-        {1, INT_MAX, 1, DOC_ERR_COUNTS},    {1, 2, INT_MIN, DOC_ERR_COUNTS},
-        {1, 960, INT_MAX, DOC_ERR_TOO_LARGE}, {960, 960, 17477, DOC_ERR_TOO_LARGE},
+        {0, 2, 1, DOC_ERR_COUNTS},
+        {-1, 2, 1, DOC_ERR_COUNTS},
+        {3, 2, 1, DOC_ERR_COUNTS},
+        {1, 961, 1, DOC_ERR_COUNTS},
+        {961, 961, 1, DOC_ERR_COUNTS},
+        {1, 2, 0, DOC_ERR_COUNTS},
+        {1, 2, -1, DOC_ERR_COUNTS},
+        {INT_MIN, 2, 1, DOC_ERR_COUNTS},
+        {1, INT_MAX, 1, DOC_ERR_COUNTS},
+        {1, 2, INT_MIN, DOC_ERR_COUNTS},
+        {1, 960, INT_MAX, DOC_ERR_TOO_LARGE},
+        {960, 960, 17477, DOC_ERR_TOO_LARGE},
         // In range, but the file is far too short for what they announce.
-        {960, 960, 17476, DOC_ERR_TRUNCATED}, {1, 2, 1000000, DOC_ERR_TRUNCATED},
+        {960, 960, 17476, DOC_ERR_TRUNCATED},
+        {1, 2, 1000000, DOC_ERR_TRUNCATED},
         {1, 960, 1, DOC_ERR_TRUNCATED},
     };
     for (const Case& c : cases) {
@@ -470,8 +481,8 @@ TEST(DocFileDamage, LyingCountsAllocateNothing) {
 }
 
 TEST(DocFileDamage, EveryKindOfDamageHasItsOwnDetail) {
-    const EDocError errors[] = {DOC_ERR_READ,      DOC_ERR_MAGIC,       DOC_ERR_TRUNCATED,
-                                DOC_ERR_COUNTS,    DOC_ERR_TOO_LARGE,   DOC_ERR_GRAPH_PLACE,
+    const EDocError errors[] = {DOC_ERR_READ,    DOC_ERR_MAGIC,     DOC_ERR_TRUNCATED,
+                                DOC_ERR_COUNTS,  DOC_ERR_TOO_LARGE, DOC_ERR_GRAPH_PLACE,
                                 DOC_ERR_TRAILING};
     std::vector<std::string> details;
     for (EDocError n : errors) {
@@ -561,7 +572,8 @@ TEST(DocFileEarlierLayout, IsOpenedAndSavedInTheCurrentLayout) {
         for (size_t nCut : {size_t(1), size_t(8)}) {
             CSystem other;
             CGraphics otherGraphics;
-            EXPECT_NE(LoadDocument(earlier.data(), earlier.size() - nCut, other, otherGraphics), DOC_OK);
+            EXPECT_NE(LoadDocument(earlier.data(), earlier.size() - nCut, other, otherGraphics),
+                      DOC_OK);
         }
     }
 }

@@ -12,24 +12,26 @@
 
 namespace {
 
-std::string Cp1251(const char* pszUtf8) { return platform::Utf8ToCp1251(pszUtf8); }
+std::string Cp1251(const char* pszUtf8) {
+    return platform::Utf8ToCp1251(pszUtf8);
+}
 
 TEST(Report, NewSystemAfterACalculation) {
     CSystem sys;
     sys.m_pConc[0] = 1e-07;
     sys.m_pConc[1] = 1.5e-12;
-    const std::string strExpected = Cp1251(
-        "\r\n"
-        "Система: Без названия\r\n\r\n"
-        "Число компонентов: 1\r\nОбщее число частиц: 2\r\nЧисло точек плана: 1\r\n\r\n"
-        "Матрица состава (lgK, ||V||, имя частицы)\r\n"
-        "0\t1\tH^+\r\n"
-        "-14.0025\t-1\tOH^-\r\n"
-        "\r\n"
-        "Общие концентрации компонентов в каждой точке плана, моль/л\r\n"
-        "0\t\r\n"
-        "Матрица равновесного состава, моль/л\r\n"
-        "1e-07\t1.5e-12\t\r\n");
+    const std::string strExpected =
+        Cp1251("\r\n"
+               "Система: Без названия\r\n\r\n"
+               "Число компонентов: 1\r\nОбщее число частиц: 2\r\nЧисло точек плана: 1\r\n\r\n"
+               "Матрица состава (lgK, ||V||, имя частицы)\r\n"
+               "0\t1\tH^+\r\n"
+               "-14.0025\t-1\tOH^-\r\n"
+               "\r\n"
+               "Общие концентрации компонентов в каждой точке плана, моль/л\r\n"
+               "0\t\r\n"
+               "Матрица равновесного состава, моль/л\r\n"
+               "1e-07\t1.5e-12\t\r\n");
     EXPECT_EQ(FormatReport(sys), strExpected);
 }
 
@@ -121,10 +123,10 @@ TEST(ReportName, DotRule) {
         {"C:\\data\\run.1.tavo", "C:\\data\\run.1.txt"},
         {"/home/chem/run.1.tavo", "/home/chem/run.1.txt"},
         {"/home/chem/acid.tavo", "/home/chem/acid.txt"},
-        {"", ""},                       // a new, unsaved document
-        {"/home/chem/acid", ""},        // no dot
-        {"/home/chem.v2/acid", ""},     // the only dot is in a folder name
-        {".tavo", ""},                  // nothing before the dot
+        {"", ""},                   // a new, unsaved document
+        {"/home/chem/acid", ""},    // no dot
+        {"/home/chem.v2/acid", ""}, // the only dot is in a folder name
+        {".tavo", ""},              // nothing before the dot
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetDefaultReportName(c.pszDoc), c.pszReport) << c.pszDoc;
@@ -133,9 +135,7 @@ TEST(ReportName, DotRule) {
 TEST(ReportFile, WritesTheReportBytes) {
     CSystem sys;
     const std::string strPath = testing::TempDir() + "tavo-report-test.txt";
-    {
-        std::ofstream(strPath) << "an older, longer file that must be truncated entirely";
-    }
+    { std::ofstream(strPath) << "an older, longer file that must be truncated entirely"; }
     platform::CMessageRecorder recorder;
     ASSERT_TRUE(WriteReportFile(strPath, sys));
     std::ifstream in(strPath, std::ios::binary);

@@ -1,0 +1,38 @@
+#include "samples/SampleGraphs.h"
+
+#include "graphs/Graphics.h"
+#include "model/System.h"
+
+void SetSampleGraphs(const CSystem& sys, CGraphics& g) {
+    const int nc = sys.m_nComponents;
+    const int ns = sys.m_nSpecies < GRAPH_SPECIES ? sys.m_nSpecies : GRAPH_SPECIES;
+    auto m = [&](int j, int c) { return sys.m_pMatrix[j * nc + c]; };
+
+    GraphAxis x;
+    if (sys.m_nFlags & SF_TITRATION) {
+        x.m_nXKind = XK_VOLUME;
+    } else {
+        x.m_nXKind = XK_CONC;
+        x.m_nI = 0;
+        x.m_bLog = true;
+    }
+    g.m_Log.m_AxisX = g.m_Frac.m_AxisX = g.m_Sum.m_AxisX = x;
+
+    g.m_Log.m_Selected.Reset(true);
+    for (int j = 0; j < ns; ++j)
+        g.m_Log.m_Selected.Set(j, true);
+
+    const int nTotal = nc > 1 ? 1 : 0;
+    g.m_Frac.m_nTotalComponent = nTotal;
+    g.m_Frac.m_nCoefComponent = nTotal;
+    g.m_Frac.m_nGraphFlags |= GF_STOICH;
+    g.m_Frac.m_Selected.Reset(true);
+    for (int j = 0; j < ns; ++j)
+        g.m_Frac.m_Selected.Set(j, m(j, nTotal) != 0.0);
+
+    g.m_Sum.m_Selected.Reset(true);
+    for (int j = 0; j < ns; ++j) {
+        g.m_Sum.m_aCoef[j] = m(j, 0);
+        g.m_Sum.m_Selected.Set(j, m(j, 0) != 0.0);
+    }
+}

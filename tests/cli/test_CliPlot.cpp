@@ -1,0 +1,152 @@
+#include "CliRunner.h"
+
+#include "graphs/Graphics.h"
+#include "model/DocFile.h"
+#include "model/System.h"
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sys/stat.h>
+
+using namespace clitest;
+
+namespace {
+
+bool Contains(const std::string& str, const std::string& strPart) {
+    return str.find(strPart) != std::string::npos;
+}
+
+bool Exists(const std::string& strPath) {
+    struct stat st;
+    return stat(strPath.c_str(), &st) == 0;
+}
+
+// Width and height from the IHDR chunk of a PNG file; 0 x 0 when it is none.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& strBytes) {
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (strBytes.size() < 24 || strBytes.compare(0, 8, kSignature, 8) != 0 ||
+        strBytes.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    auto be32 = [&](size_t i) {
+        uint32_t n = 0;
+        for (size_t k = 0; k < 4; ++k)
+            n = (n << 8) | static_cast<unsigned char>(strBytes[i + k]);
+        return n;
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(CliPlot, HelpIsListedAndRussian) {
+    const Result top = RunCli({"--help"});
+    EXPECT_TRUE(Contains(top.strOut, "  plot")) << top.strOut;
+    const Result r = RunCli({"plot", "--help"});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_TRUE(Contains(r.strOut, "Использование: tavo-cli plot"));
+    EXPECT_TRUE(Contains(r.strOut, "Пример"));
+}
+
+TEST(CliPlot, EverySampleInEveryKindAsPngAndSvg) {
+    CTempDir dir;
+    for (const char* pszSample : {"acetic-acid-titration.tavo", "phosphoric-acid-buffer.tavo",
+                                  "copper-glycine.tavo", "edta-ca-mg-activity.tavo"}) {
+        for (const char* pszKind : {"log", "fraction", "sum"}) {
+            SCOPED_TRACE(std::string(pszSample) + " " + pszKind);
+            const std::string strPng = dir.File(std::string(pszKind) + ".png");
+            const std::string strSvg = dir.File(std::string(pszKind) + ".svg");
+            Result r = RunCli({"plot", Sample(pszSample), "--kind", pszKind, "-o", strPng});
+            ASSERT_EQ(r.nExit, 0) << r.strErr;
+            EXPECT_EQ(PngSize(ReadAll(strPng)), std::make_pair(800u, 500u));
+            r = RunCli({"plot", Sample(pszSample), "--kind", pszKind, "--output=" + strSvg});
+            ASSERT_EQ(r.nExit, 0) << r.strErr;
+            const std::string strSvgText = ReadAll(strSvg);
+            EXPECT_TRUE(Contains(strSvgText, "<svg"));
+            EXPECT_TRUE(Contains(strSvgText, "viewBox=\"0 0 800 500\""));
+            EXPECT_TRUE(Contains(strSvgText, "<polyline")) << "a graph with curves";
+        }
+    }
+}
+
+TEST(CliPlot, SizeAndTheDocumentsOwnKind) {
+    CTempDir dir;
+    const std::string strPng = dir.File("big.png");
+    const Result r =
+        RunCli({"plot", Sample("copper-glycine.tavo"), "--size", "1600x1000", "-o", strPng});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_EQ(PngSize(ReadAll(strPng)), std::make_pair(1600u, 1000u));
+}
+
+TEST(CliPlot, TextExportOfTheSeries) {
+    CTempDir dir;
+    const std::string strTxt = dir.File("sum.txt");
+    Result r =
+        RunCli({"plot", Sample("acetic-acid-titration.tavo"), "--kind", "sum", "-o", strTxt});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    const std::string strText = ReadAll(strTxt);
+    // Header: the titrant volume and the proton balance of the sample.
+    const std::string strHeader =
+        platform::Utf8ToCp1251("Объем титранта") + "\tSUM=1[H^+]-1[OH^-]1[HAc]\t\n";
+    ASSERT_EQ(strText.compare(0, strHeader.size(), strHeader), 0) << strText.substr(0, 80);
+    // One line a point, two cells, each ending in a tab; LF line ends.
+    size_t nLines = 0, nTabs = 0;
+    for (char c : strText) {
+        nLines += c == '\n';
+        nTabs += c == '\t';
+        EXPECT_NE(c, '\r');
+    }
+    EXPECT_EQ(nLines, 42u);
+    EXPECT_EQ(nTabs, 2 * nLines);
+    EXPECT_EQ(strText.substr(strHeader.size(), 2), "0\t");
+
+    r = RunCli({"plot", Sample("acetic-acid-titration.tavo"), "--kind", "sum", "--encoding",
+                "utf-8", "-o", strTxt});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_EQ(ReadAll(strTxt).rfind("Объем титранта\tSUM=", 0), 0u);
+}
+
+TEST(CliPlot, UnusableRequestsExitWithTwoAndWriteNothing) {
+    CTempDir dir;
+    const std::string strPng = dir.File("never.png");
+    struct {
+        std::vector<std::string> args;
+        const char* pszSays;
+    } cases[] = {
+        {{"plot", Sample("copper-glycine.tavo")}, ".png, .svg"},
+        {{"plot", Sample("copper-glycine.tavo"), "-o", dir.Path() + "/x.bmp"}, ".png, .svg"},
+        {{"plot", Sample("copper-glycine.tavo"), "--kind", "pie", "-o", strPng}, "pie"},
+        {{"plot", Sample("copper-glycine.tavo"), "--size", "800", "-o", strPng}, "800"},
+        {{"plot", Sample("copper-glycine.tavo"), "--size", "8x8", "-o", strPng}, "8x8"},
+        {{"plot", Sample("copper-glycine.tavo"), "--size", "99999x500", "-o", strPng}, "99999x500"},
+        {{"plot", dir.Path() + "/missing.tavo", "-o", strPng}, "missing.tavo"},
+        {{"plot", "-o", strPng}, "один файл"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.nExit, 2) << c.args.back();
+        EXPECT_TRUE(Contains(r.strErr, c.pszSays)) << r.strErr;
+        EXPECT_FALSE(Exists(strPng)) << c.args.back();
+    }
+}
+
+// A graph whose X values cannot be computed (lg of a zero total) is refused
+// with the program's own message, not drawn as a picture of the message.
+TEST(CliPlot, InvalidSeriesAreReportedWithTheProgramsMessage) {
+    CTempDir dir;
+    const std::string strDoc = dir.File("zero.tavo"), strPng = dir.File("zero.png");
+    {
+        CSystem sys; // H^+ and OH^-, one point of total 0
+        CGraphics graphics;
+        graphics.m_pSystem = &sys;
+        graphics.m_Log.m_Selected.Set(0, true);
+        graphics.m_Log.m_AxisX.m_bLog = true;
+        int nErrno = 0;
+        ASSERT_TRUE(SaveDocumentFile(strDoc, sys, graphics, &nErrno));
+    }
+    const Result r = RunCli({"plot", strDoc, "--kind", "log", "-o", strPng});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_TRUE(Contains(r.strErr, "Ошибка при расчете значений оси X.")) << r.strErr;
+    EXPECT_FALSE(Exists(strPng));
+}
+
+} // namespace
