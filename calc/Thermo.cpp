@@ -1,13 +1,10 @@
 #include "calc/Thermo.h"
 
+#include "model/ParseDouble.h"
 #include "model/System.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <locale.h>
 
 const char* const g_aThermoFormats[THERMO_FORMATS] = {"%g",  "%G", "%f",  "%.2f",
                                                       "%12.8f", "%e", "%.2e"};
@@ -63,28 +60,6 @@ void ComputeThermoTables(const CSystem& sys, CThermoTables& t) {
 
 namespace {
 
-// The program's number rule: the whole text must convert (classic locale);
-// the empty text is 0; inf, nan and hexadecimal forms are refused.
-bool ParseNumber(const char* psz, double& dValue) {
-    const char* pStart = psz;
-    while (*pStart == ' ' || (*pStart >= '\t' && *pStart <= '\r'))
-        ++pStart;
-    if (*pStart == '\0' && *psz == '\0') {
-        dValue = 0;
-        return true;
-    }
-    for (const char* q = pStart; *q != '\0'; ++q)
-        if (*q == 'x' || *q == 'X' || *q == 'n' || *q == 'N' || *q == 'i' || *q == 'I')
-            return false;
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    char* pEnd = nullptr;
-    const double d = strtod_l(psz, &pEnd, cLocale);
-    if (pEnd == psz || *pEnd != '\0')
-        return false;
-    dValue = d;
-    return true;
-}
-
 void AppendFormatted(std::string& str, const char* pszFormat, double dValue) {
     char sz[64];
     const int n = std::snprintf(sz, sizeof sz, pszFormat, dValue);
@@ -110,7 +85,7 @@ void AppendInt(std::string& str, int n) {
 
 int ParseThermoPoint(const char* pszText, int np) {
     double v = 0;
-    if (pszText == nullptr || !ParseNumber(pszText, v) || v < 1 || v > np)
+    if (pszText == nullptr || !ParseDouble(pszText, v) || v < 1 || v > np)
         return -1;
     return static_cast<int>(std::fabs(v));
 }

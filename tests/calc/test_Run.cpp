@@ -136,6 +136,27 @@ TEST_F(RunTest, ZeroTotalPointFailsWithMinusOneAndTheNextIsSolved) {
     EXPECT_GT(s.m_pConc[4 + 1], 0.0);
 }
 
+// In activity mode a point whose calls keep failing is never reported as
+// solved, however its ionic strength behaves.
+TEST_F(RunTest, FailedPointInActivityModeIsNotReportedSolved) {
+    for (const double dExtra : {0.0, 0.1}) {
+        CSystem s;
+        BuildHL(s, {{0.001, 0}, {0.001, 0.001}});
+        s.m_nFlags |= SF_ACTIVITY;
+        s.m_dExtraIonicStrength = dExtra;
+        CRecordingLog log;
+        RunToEnd(s, &log);
+        const std::vector<std::string> lines = log.Appends();
+        ASSERT_GE(lines.size(), 4u) << dExtra;
+        EXPECT_EQ(lines[2], W("Точка №1 — Ошибка!  Параметр ошибки: -1\r\n")) << dExtra;
+        for (size_t i = 2; i + 1 < lines.size(); ++i)
+            EXPECT_EQ(lines[i].find(W("Точка №1 — Ok")), std::string::npos) << dExtra;
+        EXPECT_EQ(lines.back().rfind(W("Точка №2 — Ok")), 0u) << dExtra;
+        EXPECT_EQ(s.m_nRunFailedPoints, 1) << dExtra;
+        EXPECT_TRUE(s.m_bResultsValid);
+    }
+}
+
 TEST_F(RunTest, ActivityWithoutChargesMakesOneCallPerPoint) {
     CSystem s;
     Build(s, 2,

@@ -138,6 +138,52 @@ TEST(CliReport, FileAndEncodingGiveTheSameReport) {
     EXPECT_EQ(utf8.strOut, platform::Cp1251ToUtf8(toStdout.strOut));
 }
 
+// A point that fails, or whose ionic strength does not settle, gives exit
+// code 1 with the report still written.
+TEST(CliReport, PointThatDidNotConvergeGivesExitOne) {
+    CTempDir dir;
+    struct Case {
+        const char* pszName;
+        double dTotalL;    // L total at the first point
+        int nMaxCycles;    // ionic-strength cycle limit
+        const char* pszLine;
+    } cases[] = {
+        {"zero-total.tavo", 0, 50, "Точка №1 — Ошибка!  Параметр ошибки: -1"},
+        {"no-cycles.tavo", 0.001, 0, "Точка №1 — Ионная сила не установилась за 0 цикл."},
+    };
+    for (const Case& c : cases) {
+        CSystem s;
+        s.Resize(2, 4, 2);
+        const char* aNames[4] = {"H^+", "L^-", "OH^-", "HL"};
+        const double aLgK[4] = {0, 0, -14, 5}, aZ[4] = {1, -1, -1, 0};
+        const double aRows[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {1, 1}};
+        for (int j = 0; j < 4; ++j) {
+            s.SetName(j, aNames[j]);
+            s.m_pLnK[j] = aLgK[j] * TAVO_LN10;
+            s.m_pCharges[j] = aZ[j];
+            s.m_pMatrix[j * 2] = aRows[j][0];
+            s.m_pMatrix[j * 2 + 1] = aRows[j][1];
+        }
+        const double aPlan[4] = {0.001, c.dTotalL, 0.001, 0.001};
+        for (int i = 0; i < 4; ++i)
+            s.m_pPlan[i] = aPlan[i];
+        for (int p = 0; p < 2; ++p) {
+            s.m_pVolumes[p] = 0;
+            s.m_pPX[p] = 7;
+        }
+        s.m_pTitrantAmount[0] = s.m_pTitrantAmount[1] = s.m_pInitialConc[0] = s.m_pInitialConc[1] = 0;
+        s.m_nFlags = SF_ACTIVITY;
+        s.m_nMaxIonicCycles = c.nMaxCycles;
+        const std::string strDoc = dir.File(c.pszName);
+        std::string strReason;
+        ASSERT_TRUE(WriteSampleDocument(strDoc, s, strReason)) << strReason;
+        const Result r = RunCli({"report", strDoc});
+        EXPECT_EQ(r.nExit, 1) << c.pszName << "\n" << r.strErr;
+        EXPECT_TRUE(Contains(r.strErr, c.pszLine)) << c.pszName << "\n" << r.strErr;
+        EXPECT_EQ(ConcRows(r.strOut).size(), 2u) << c.pszName;
+    }
+}
+
 TEST(CliThermo, EdtaTablesInActivityMode) {
     const Result all = RunCli({"thermo", Sample("edta-ca-mg-activity.tavo"), "--quantity", "gamma",
                             "--encoding", "utf-8"});
