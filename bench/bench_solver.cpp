@@ -29,10 +29,6 @@ const CChemSystem& System(int nSize) {
     return systems[nSize];
 }
 
-// Evaluations of the last call, from its counters: attempt 0 makes lf
-// evaluations, a later attempt lf + 1; a failed attempt before it 51 or 52.
-int EvaluationsOfLastCall() { return flagrep == 0 ? lf : 51 + 52 * (flagrep - 1) + lf + 1; }
-
 void BM_Call(benchmark::State& state) {
     const CChemSystem& s = System(static_cast<int>(state.range(0)));
     std::vector<double> conc(s.Species());
@@ -43,13 +39,15 @@ void BM_Call(benchmark::State& state) {
                       nullptr, &code);
         benchmark::DoNotOptimize(conc.data());
     }
-    if (code < 0)
-        state.SkipWithError("the solver did not converge");
-    const int evals = EvaluationsOfLastCall();
+    // Attempt 0 makes lf evaluations; the systems converge there.
+    if (code < 0 || flagrep != 0) {
+        state.SkipWithError("the solver did not converge in its first attempt");
+        return;
+    }
     state.counters["code"] = code;
-    state.counters["evals"] = evals;
+    state.counters["evals"] = lf;
     state.counters["s/eval"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * evals,
+        static_cast<double>(state.iterations()) * lf,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(std::to_string(s.nComp) + " x " + std::to_string(s.Species()));
 }

@@ -25,9 +25,10 @@ void Exchange(double* A, double* W, double* B, double* B2, double* X, const doub
         for (int i = 0; i < n; ++i)
             row[i] -= f * W[i];
         row[k] = f;
-        for (int i = 0; i < n; ++i)
-            if (std::fabs(row[i]) < kRoundToZero)
-                row[i] = 0;
+        for (int i = 0; i < n; ++i) {
+            const double v = row[i];
+            row[i] = std::fabs(v) < kRoundToZero ? 0.0 : v;
+        }
         B[r] -= f * b;
         if (std::fabs(B[r]) < kRoundToZero)
             B[r] = 0;

@@ -41,8 +41,9 @@ typedef void* HANDLE;
 #define ZOLV_NO_BASIS (-1) /* a working total <= 0 that no species carries with
                             * a negative coefficient, or pass 1 needed more
                             * than 10*M exchanges (conc untouched); or the
-                            * Jacobian was not positive definite, or the Newton
-                            * step not finite, in the fourth attempt */
+                            * fourth attempt ended on a Jacobian that was not
+                            * positive definite, or on an evaluation or a
+                            * Newton step that was not finite */
 #define ZOLV_RESIDUAL (-2) /* the step converged, but the largest absolute
                             * residual is not below 1e-7 */
 #define ZOLV_STEPS (-3)    /* all four attempts used up their steps and the

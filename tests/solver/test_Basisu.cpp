@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -56,6 +57,22 @@ TEST(Basisu, StopAlreadySetCancelsAfterTheFirstEvaluation) {
     EXPECT_DOUBLE_EQ(conc[0], std::exp(l0));
     EXPECT_EQ(conc[1], 0.1);
     EXPECT_DOUBLE_EQ(conc[2], std::exp(s.lnK[2] + l0 + l1));
+}
+
+TEST(Basisu, ZeroTotalStartsAtSevenTimesMinus2point3) {
+    // Water at H total 0: the first evaluation is at L = -7 × 2.3 in binary64
+    // (bit pattern C030199999999999), which is not the double nearest -16.1.
+    CChemSystem s({0.0});
+    s.Add({-1}, -14.0);
+    platform::CEvent stop(true);
+    std::vector<double> conc;
+    ASSERT_EQ(s.Solve(conc, &stop), ZOLV_CANCELLED);
+    double start = 0;
+    const unsigned long long bits = 0xC030199999999999ull;
+    std::memcpy(&start, &bits, sizeof start);
+    EXPECT_EQ(conc[0], std::exp(start));
+    EXPECT_NE(conc[0], std::exp(-16.1));
+    EXPECT_EQ(conc[1], std::exp(s.lnK[1] - start));
 }
 
 // 40 slots whose totals lie ~100 ln units below the start: every attempt uses
@@ -202,6 +219,21 @@ TEST(Basisu, CountersTellTheAttemptAndItsUpdates) {
             EXPECT_DOUBLE_EQ(conc[0], expectedConc) << c.what;
         }
     }
+}
+
+TEST(Basisu, ConvergedStepWithALargeResidual) {
+    // Weights of 1e6 scale the residual up and the step criterion |δ/w| down:
+    // the first evaluation already meets the step criterion, but its residual
+    // 1e6·2e-5 is far above 1e-7. conc keeps that evaluation.
+    CChemSystem s({0.01});
+    s.Add({2}, -1.0);
+    s.weight[0] = s.weight[1] = 1e6;
+    std::vector<double> conc;
+    EXPECT_EQ(s.Solve(conc), ZOLV_RESIDUAL);
+    EXPECT_EQ(lf, 1);
+    EXPECT_EQ(flagrep, 0);
+    EXPECT_DOUBLE_EQ(conc[0], 0.01);
+    EXPECT_DOUBLE_EQ(conc[1], std::exp(s.lnK[1] + 2 * std::log(0.01)));
 }
 
 TEST(Basisu, LargeNegativeStepStillSubtractsOne) {
