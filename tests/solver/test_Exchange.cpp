@@ -158,6 +158,18 @@ TEST(SelectBasis, PassTwoTieGoesToTheLaterSlot) {
     EXPECT_DOUBLE_EQ(p.w.pX[1], 0.1);
 }
 
+TEST(SelectBasis, RoundingResidueOfATieIsZero) {
+    // Tie at 0.1/11: slot 1 takes the species and slot 0 keeps
+    // 0.1 - 11·(0.1/11), which rounds to -1.4e-17; it is zero.
+    CChemSystem s({0.1, 0.1});
+    s.Add({11, 11}, 1.0);
+    CPrepared p(s);
+    ASSERT_EQ(p.code, 0);
+    ASSERT_EQ(p.SlotOf(2), 1);
+    EXPECT_EQ(p.w.pX[0], 0.0);
+    EXPECT_EQ(p.w.pX[1], 0.1 / 11);
+}
+
 TEST(SelectBasis, PassTwoAdmitsZeroTotalsAndKeepsThem) {
     // 0.1 M NH3: H total 0. NH4+ (positive constant) takes the zero slot of
     // H+, whose quotient 0 binds; no total changes.
