@@ -7,6 +7,7 @@
 #include "resources/StringTable.h"
 #include "solver/zolv.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -28,6 +29,10 @@ std::tm LocalNow() {
 }
 
 PFN_RUNCLOCK g_pfnClock = nullptr;
+
+// The system whose worker runs now. The solver's counters and the run state
+// above are process-wide, so a second system may not start meanwhile.
+std::atomic<CSystem*> g_pRunning{nullptr};
 
 const double kPhaseWeights[2] = {1.0, 1.0}; // one phase; both weights 1
 
@@ -289,6 +294,11 @@ bool CSystem::StartRun(ILogSink* pLog) {
         platform::ShowMessage(res::LoadStr(nRefusal), platform::MSG_ICON_STOP);
         return false;
     }
+    CSystem* pNone = nullptr;
+    if (!g_pRunning.compare_exchange_strong(pNone, this)) {
+        platform::ShowMessage(res::LoadStr(IDS_RUN_BUSY), platform::MSG_ICON_STOP);
+        return false;
+    }
     m_pLogWnd = pLog;
     // The state of a running calculation is entered here, before the worker
     // exists, so that a stop asked for at once is not lost and the interface
@@ -326,6 +336,8 @@ void CSystem::RunThread(CSystem* pSystem) {
         s.ClearResults();
     s.m_bResultsValid = bCompleted;
     s.m_bIdle = true;
+    CSystem* pSelf = &s;
+    g_pRunning.compare_exchange_strong(pSelf, nullptr);
     s.m_hDoneEvent->Set();
 }
 

@@ -188,10 +188,15 @@ int Calculate(CSystem& sys) {
             }
         }
         log.Flush();
-        if (bStopped || !sys.m_bResultsValid)
+        if (bStopped) {
             nResult = EXIT_INTERRUPTED;
-        else if (sys.m_nRunFailedPoints > 0 || sys.m_nRunUnsettledPoints > 0)
+        } else if (!sys.m_bResultsValid) {
+            // The worker gives up only when it runs out of memory.
+            PrintError("расчет не выполнен: недостаточно памяти");
+            nResult = EXIT_BAD_INPUT;
+        } else if (sys.m_nRunFailedPoints > 0 || sys.m_nRunUnsettledPoints > 0) {
             nResult = EXIT_POINTS_FAILED;
+        }
     }
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);

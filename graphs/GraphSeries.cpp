@@ -12,8 +12,12 @@
 
 namespace {
 
+// Valid results imply a system with at least one component, species and
+// point; a system emptied by Clear is refused all the same.
 bool ResultsReady(const CSystem* pSystem) {
-    return pSystem != nullptr && pSystem->m_bResultsValid;
+    return pSystem != nullptr && pSystem->m_bResultsValid && pSystem->m_nComponents > 0 &&
+           pSystem->m_nSpecies > 0 && pSystem->m_nPoints > 0 && pSystem->m_pConc != nullptr &&
+           pSystem->m_pPlan != nullptr;
 }
 
 // The graph settings cover species 0..GRAPH_SPECIES-1; later species are
@@ -242,6 +246,10 @@ void CalcRangesY(CGraphics& g, uint32_t nMask) {
 }
 
 bool ComputeAxisX(const CSystem& sys, double* pBuffer, GraphAxis& axis) {
+    if (!ResultsReady(&sys) || pBuffer == nullptr)
+        return false;
+    if (axis.m_nXKind == XK_VOLUME && sys.m_pVolumes == nullptr)
+        return false;
     const int nc = sys.m_nComponents, ns = sys.m_nSpecies, np = sys.m_nPoints;
     // Indices left out of range by deletions are clamped to the last one.
     auto clamp = [](int32_t& n, int nCount) {

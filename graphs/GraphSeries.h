@@ -21,6 +21,7 @@ void CalcRangesY(CGraphics& graphics, uint32_t nMask);
 /// Fills pBuffer[0..np-1] with the X value of every point of sys by the
 /// settings of axis and scales the axis. Out-of-range indices are clamped to
 /// the last component or species (and stored back). Returns false, without
-/// scaling, at the first value that is not finite, and for an m_nXKind the
-/// program does not know (left from a damaged file).
+/// scaling, at the first value that is not finite, for an m_nXKind the
+/// program does not know (left from a damaged file) and when sys holds no
+/// valid results.
 bool ComputeAxisX(const CSystem& sys, double* pBuffer, GraphAxis& axis);

@@ -416,7 +416,16 @@ TEST_F(RunTest, StartIsRefusedWhileARunIsGoing) {
     EXPECT_FALSE(s.StartRun(nullptr));
     ASSERT_FALSE(messages.m_entries.empty());
     EXPECT_EQ(messages.m_entries.back().strText, W("Расчет уже выполняется."));
+    // Nor may another system start while this one runs: the solver's
+    // counters are shared by the whole process.
+    CSystem other;
+    BuildHL(other, {{0.001, 0.001}});
+    EXPECT_FALSE(other.StartRun(nullptr));
     s.AbortRun();
+    ASSERT_TRUE(other.StartRun(nullptr));
+    while (!other.PollRunDone(1000)) {
+    }
+    EXPECT_TRUE(other.m_bResultsValid);
     // After the end a new run starts again.
     s.m_nPoints = 2;
     ASSERT_TRUE(s.StartRun(nullptr));

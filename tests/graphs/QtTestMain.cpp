@@ -1,6 +1,6 @@
-// Main of the Qt graph tests: a GUI application on the offscreen platform,
-// so that fonts and painting work without a display.
-#include <QGuiApplication>
+// Main of the Qt graph tests: an application on the offscreen platform, so
+// that fonts, painting and widgets work without a display.
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

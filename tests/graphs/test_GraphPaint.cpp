@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,18 @@ TEST_F(GraphPaint, SvgHasNoBackground) {
     QImage image = QImage::fromData(png, "PNG");
     ASSERT_EQ(image.size(), QSize(320, 200));
     EXPECT_EQ(image.pixel(319, 0), qRgb(255, 255, 255));
+}
+
+TEST_F(GraphPaint, WindowPaintsTheGraphOnWhite) {
+    g.SetKind(GK_LOG);
+    CGraphWnd wnd;
+    wnd.SetGraphics(&g);
+    wnd.resize(500, 300);
+    QImage image = wnd.grab().toImage();
+    ASSERT_EQ(image.size(), QSize(500, 300));
+    EXPECT_EQ(image.pixel(499, 299), qRgb(255, 255, 255));
+    QImage direct = Render(QSize(500, 300)).convertToFormat(image.format());
+    EXPECT_EQ(image, direct) << "the window draws what the picture export draws";
 }
 
 } // namespace

@@ -282,6 +282,14 @@ TEST_F(GraphSeries, NothingHappensWithoutValidResults) {
     g.m_pSystem = nullptr;
     g.RecalcY(7);
     g.RecalcX(7);
+    // A cleared system keeps the flag but has nothing to draw from.
+    g.m_pSystem = &sys;
+    sys.Clear();
+    sys.m_bResultsValid = true;
+    g.RecalcY(7);
+    g.RecalcX(7);
+    EXPECT_FALSE(g.m_Log.m_bYValid);
+    EXPECT_FALSE(g.m_Log.m_bXValid);
 }
 
 TEST_F(GraphSeries, RecomputingKeepsTheBuffers) {

@@ -1,0 +1,46 @@
+#include "calc/LogQueue.h"
+
+void CLogQueue::ClearText() {
+    std::function<void()> fnNotify;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_strPending.clear();
+        m_bCleared = true;
+        if (!m_bNotified) {
+            m_bNotified = true;
+            fnNotify = m_fnNotify;
+        }
+    }
+    if (fnNotify)
+        fnNotify();
+}
+
+void CLogQueue::AppendText(const std::string& strText) {
+    std::function<void()> fnNotify;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_strPending += strText;
+        if (!m_bNotified) {
+            m_bNotified = true;
+            fnNotify = m_fnNotify;
+        }
+    }
+    if (fnNotify)
+        fnNotify(); // outside the lock: the notification may Take at once
+}
+
+bool CLogQueue::Take(std::string& strText, bool& bCleared) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    strText.clear();
+    strText.swap(m_strPending);
+    bCleared = m_bCleared;
+    const bool bAny = m_bCleared || !strText.empty();
+    m_bCleared = false;
+    m_bNotified = false;
+    return bAny;
+}
+
+void CLogQueue::SetNotify(std::function<void()> fnNotify) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fnNotify = std::move(fnNotify);
+}
