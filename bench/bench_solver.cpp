@@ -19,9 +19,7 @@ using testzolv::RandomSystem;
 
 namespace {
 
-const struct {
-    int n, m;
-} kSizes[] = {{3, 10}, {20, 300}, {40, 960}};
+const struct { int n, m; } kSizes[] = {{3, 10}, {20, 300}, {40, 960}};
 
 const CChemSystem& System(int nSize) {
     static const CChemSystem systems[] = {RandomSystem(3, 10, 1), RandomSystem(20, 300, 2),
@@ -35,8 +33,8 @@ void BM_Call(benchmark::State& state) {
     int code = 0;
     for (auto _ : state) {
         code = BASISU(conc.data(), s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
-                      s.phase.data(), nullptr, nullptr, s.nComp, s.Species(), s.Species(),
-                      nullptr, &code);
+                      s.phase.data(), nullptr, nullptr, s.nComp, s.Species(), s.Species(), nullptr,
+                      &code);
         benchmark::DoNotOptimize(conc.data());
     }
     // Attempt 0 makes lf evaluations; the systems converge there.
@@ -46,9 +44,9 @@ void BM_Call(benchmark::State& state) {
     }
     state.counters["code"] = code;
     state.counters["evals"] = lf;
-    state.counters["s/eval"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * lf,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s/eval"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * lf,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(std::to_string(s.nComp) + " x " + std::to_string(s.Species()));
 }
 
@@ -77,9 +75,9 @@ void BM_Evaluation(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const double n = s.nComp;
-    state.counters["GMAdd/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n * (n + 1) / 2 * s.Species() * 1e-9,
-        benchmark::Counter::kIsRate);
+    state.counters["GMAdd/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * n *
+                                                       (n + 1) / 2 * s.Species() * 1e-9,
+                                                   benchmark::Counter::kIsRate);
     state.SetLabel(std::to_string(s.nComp) + " x " + std::to_string(s.Species()));
 }
 

@@ -15,11 +15,13 @@ namespace {
 
 typedef double v2d __attribute__((vector_size(16), may_alias));
 
-inline double Sum(v2d a) { return a[0] + a[1]; }
+inline double Sum(v2d a) {
+    return a[0] + a[1];
+}
 
 // Dot products of t with four rows; n2 (lane pairs per row) is a multiple of 4.
-inline void Dot4(const v2d* t, const v2d* a0, const v2d* a1, const v2d* a2, const v2d* a3,
-                 int n2, double* out) {
+inline void Dot4(const v2d* t, const v2d* a0, const v2d* a1, const v2d* a2, const v2d* a3, int n2,
+                 double* out) {
     v2d s0 = {0, 0}, s1 = s0, s2 = s0, s3 = s0, u0 = s0, u1 = s0, u2 = s0, u3 = s0;
     for (int j = 0; j < n2; j += 2) {
         const v2d t0 = t[j];

@@ -201,8 +201,8 @@ int Solve(const SInput& in, double* conc, const void* hStop, int* pLf, int* pFla
     const int m = in.nSpecies;
     bool bValid = n >= 0 && m >= n && in.nConst >= m;
     if (bValid && m > 0)
-        bValid = conc != nullptr && in.pLnK != nullptr && in.pWeight != nullptr &&
-                 in.pPhase != nullptr;
+        bValid =
+            conc != nullptr && in.pLnK != nullptr && in.pWeight != nullptr && in.pPhase != nullptr;
     if (bValid && n > 0)
         bValid = in.pTotal != nullptr && in.pMatrix != nullptr;
 

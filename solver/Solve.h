@@ -8,10 +8,10 @@ struct CWork;
 
 /// Result codes (also in zolv.h).
 inline constexpr int kOk = 0;
-inline constexpr int kNoBasis = -1;     // pass 1 failed, or the last factorisation failed
-inline constexpr int kResidual = -2;    // step converged, residual not below 1e-7
-inline constexpr int kSteps = -3;       // step limit in every attempt
-inline constexpr int kFailure = -4;     // no result could be computed (see zolv.h)
+inline constexpr int kNoBasis = -1;  // pass 1 failed, or the last factorisation failed
+inline constexpr int kResidual = -2; // step converged, residual not below 1e-7
+inline constexpr int kSteps = -3;    // step limit in every attempt
+inline constexpr int kFailure = -4;  // no result could be computed (see zolv.h)
 inline constexpr int kCancelled = -1000;
 
 /// ln of the start value of a slot with a (near) zero total: -7 × 2.3 in

@@ -37,7 +37,9 @@ struct CLayout {
 
 } // namespace
 
-CWork::~CWork() { std::free(m_pBlock); }
+CWork::~CWork() {
+    std::free(m_pBlock);
+}
 
 bool CWork::Allocate(int nComp_, int nSpecies_, int nConst_) {
     nComp = nComp_;

@@ -15,21 +15,21 @@ struct CWork {
     int nConst = 0;   // K
     int nPad = 0;     // M rounded up to a multiple of 8
 
-    double* pA = nullptr;       // M×N working matrix, row-major by species
-    double* pAT = nullptr;      // N×nPad transposed copy, built after the passes
-    double* pX = nullptr;       // N working totals
-    double* pB = nullptr;       // M working constants (activity-corrected)
-    double* pB2 = nullptr;      // K uncorrected constants, exchanged with B
-    double* pL = nullptr;       // N ln free concentrations of the basis members
-    double* pR = nullptr;       // N residuals of the mass balances
-    double* pJ = nullptr;       // N(N+1)/2 packed Jacobian, then its inverse
-    double* pStep = nullptr;    // N Newton step
-    double* pRow = nullptr;     // N row buffer of the exchange
-    double* pT = nullptr;       // nPad exponents, then the products of one Jacobian row
-    double* pCW = nullptr;      // nPad c_j·w(j) of the current evaluation
+    double* pA = nullptr;        // M×N working matrix, row-major by species
+    double* pAT = nullptr;       // N×nPad transposed copy, built after the passes
+    double* pX = nullptr;        // N working totals
+    double* pB = nullptr;        // M working constants (activity-corrected)
+    double* pB2 = nullptr;       // K uncorrected constants, exchanged with B
+    double* pL = nullptr;        // N ln free concentrations of the basis members
+    double* pR = nullptr;        // N residuals of the mass balances
+    double* pJ = nullptr;        // N(N+1)/2 packed Jacobian, then its inverse
+    double* pStep = nullptr;     // N Newton step
+    double* pRow = nullptr;      // N row buffer of the exchange
+    double* pT = nullptr;        // nPad exponents, then the products of one Jacobian row
+    double* pCW = nullptr;       // nPad c_j·w(j) of the current evaluation
     double* pWSpecies = nullptr; // nPad w(j), zero in the padding
-    double* pWSlot = nullptr;   // N w(i): weight of the phase of species i
-    double* pLex = nullptr;     // N×N reference rows of the lexicographic ratio test
+    double* pWSlot = nullptr;    // N w(i): weight of the phase of species i
+    double* pLex = nullptr;      // N×N reference rows of the lexicographic ratio test
 
     const double* pWeight = nullptr; // caller's 2 phase weights
     const int* pPhase = nullptr;     // caller's M phase indices

@@ -33,34 +33,39 @@ extern "C" {
  * Null never cancels. */
 typedef void* HANDLE;
 
-/* Result codes of BASISU, returned and stored through pErr. */
-#define ZOLV_OK 0 /* converged */
-/* k > 0: converged, but the last factorisation lost significance at its step
- * k (the radicand fell below |1e-7 * diagonal|); the concentrations are the
- * converged ones. */
-#define ZOLV_NO_BASIS (-1) /* a working total <= 0 that no species carries with
-                            * a negative coefficient, or pass 1 needed more
-                            * than 10*M exchanges (conc untouched); or the
-                            * fourth attempt ended on a Jacobian that was not
-                            * positive definite, or on an evaluation or a
-                            * Newton step that was not finite */
-#define ZOLV_RESIDUAL (-2) /* the step converged, but the largest absolute
-                            * residual is not below 1e-7 */
-#define ZOLV_STEPS (-3)    /* all four attempts used up their steps and the
-                            * last step was not below 0.001 */
-#define ZOLV_FAILURE (-4)  /* no result could be computed (conc untouched):
-                            * - a value among the inputs read is not finite
-                            *   (totals, the first M constants, coefficients,
-                            *   both weights, and the charges and the gamma1
-                            *   of the phases in use when both are given), or
-                            *   a gamma1 in use is <= 0;
-                            * - an exchange overflowed;
-                            * - arguments outside the contract: nComp < 0,
-                            *   nSpecies < nComp, nConst < nSpecies, a needed
-                            *   array null, a phase index other than 0 or 1;
-                            * - the working memory could not be obtained;
-                            * - any failure raised inside the computation. */
-#define ZOLV_CANCELLED (-1000) /* the stop event was found set */
+/* Result codes of BASISU, returned and stored through pErr.
+ *
+ * ZOLV_OK         converged.
+ * k > 0           converged, but the last factorisation lost significance at
+ *                 its step k (the radicand fell below |1e-7 * diagonal|); the
+ *                 concentrations are the converged ones.
+ * ZOLV_NO_BASIS   a working total <= 0 that no species carries with a negative
+ *                 coefficient, or pass 1 needed more than 10*M exchanges (conc
+ *                 untouched); or the fourth attempt ended on a Jacobian that
+ *                 was not positive definite, or on an evaluation or a Newton
+ *                 step that was not finite.
+ * ZOLV_RESIDUAL   the step converged, but the largest absolute residual is
+ *                 not below 1e-7.
+ * ZOLV_STEPS      all four attempts used up their steps and the last step was
+ *                 not below 0.001.
+ * ZOLV_FAILURE    no result could be computed (conc untouched):
+ *                 - a value among the inputs read is not finite (totals, the
+ *                   first M constants, coefficients, both weights, and the
+ *                   charges and the gamma1 of the phases in use when both are
+ *                   given), or a gamma1 in use is <= 0;
+ *                 - an exchange overflowed;
+ *                 - arguments outside the contract: nComp < 0, nSpecies <
+ *                   nComp, nConst < nSpecies, a needed array null, a phase
+ *                   index other than 0 or 1;
+ *                 - the working memory could not be obtained;
+ *                 - any failure raised inside the computation.
+ * ZOLV_CANCELLED  the stop event was found set. */
+#define ZOLV_OK 0
+#define ZOLV_NO_BASIS (-1)
+#define ZOLV_RESIDUAL (-2)
+#define ZOLV_STEPS (-3)
+#define ZOLV_FAILURE (-4)
+#define ZOLV_CANCELLED (-1000)
 
 /* BASISU: solves one solution.
  *

@@ -14,7 +14,7 @@ inline constexpr double kLn10 = 2.302585092994;
 
 struct CChemSystem {
     int nComp = 0;
-    std::vector<double> matrix;  // species rows of nComp
+    std::vector<double> matrix; // species rows of nComp
     std::vector<double> lnK;
     std::vector<double> total;
     std::vector<double> charge;

@@ -161,8 +161,8 @@ TEST(Basisu, NoComponentsNeedsNoTotalsOrMatrix) {
     const int phase[2] = {0, 0};
     double conc[2] = {-1, -1};
     int err = 99;
-    EXPECT_EQ(BASISU(conc, nullptr, nullptr, lnK, weight, phase, nullptr, nullptr, 0, 2, 2,
-                     nullptr, &err),
+    EXPECT_EQ(BASISU(conc, nullptr, nullptr, lnK, weight, phase, nullptr, nullptr, 0, 2, 2, nullptr,
+                     &err),
               0);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(conc[0], std::exp(-1.0));
@@ -193,8 +193,7 @@ TEST(Basisu, CountersTellTheAttemptAndItsUpdates) {
         int flagrep;
     } cases[] = {
         {"converges in attempt 0", 30.0, 0, 0},
-        {"needs 51 updates: attempt 2 (attempt 0 allows 50, attempt 1 starts at 0)", 47.0, 0,
-         2},
+        {"needs 51 updates: attempt 2 (attempt 0 allows 50, attempt 1 starts at 0)", 47.0, 0, 2},
         {"step limit everywhere, last step below 0.001: accepted", 48.2, 0, 4},
         {"step limit everywhere, last step not below 0.001", 100.0, ZOLV_STEPS, 4},
     };
@@ -264,32 +263,32 @@ TEST(Basisu, ArgumentsOutsideTheContractLeaveOutputsAlone) {
     } cases[] = {
         {"negative count", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
          s.phase.data(), -1, m, m},
-        {"M < N", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
-         s.phase.data(), n, 1, 3},
-        {"K < M", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
-         s.phase.data(), n, m, m - 1},
+        {"M < N", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight, s.phase.data(), n,
+         1, 3},
+        {"K < M", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight, s.phase.data(), n,
+         m, m - 1},
         {"null conc", nullptr, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
          s.phase.data(), n, m, m},
-        {"null totals", conc, nullptr, s.matrix.data(), s.lnK.data(), s.weight,
-         s.phase.data(), n, m, m},
-        {"null matrix", conc, s.total.data(), nullptr, s.lnK.data(), s.weight,
-         s.phase.data(), n, m, m},
-        {"null constants", conc, s.total.data(), s.matrix.data(), nullptr, s.weight,
-         s.phase.data(), n, m, m},
+        {"null totals", conc, nullptr, s.matrix.data(), s.lnK.data(), s.weight, s.phase.data(), n,
+         m, m},
+        {"null matrix", conc, s.total.data(), nullptr, s.lnK.data(), s.weight, s.phase.data(), n, m,
+         m},
+        {"null constants", conc, s.total.data(), s.matrix.data(), nullptr, s.weight, s.phase.data(),
+         n, m, m},
         {"null weights", conc, s.total.data(), s.matrix.data(), s.lnK.data(), nullptr,
          s.phase.data(), n, m, m},
-        {"null phases", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight, nullptr,
-         n, m, m},
+        {"null phases", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight, nullptr, n,
+         m, m},
         {"phase index 2", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
          badPhase.data(), n, m, m},
-        {"memory cannot be obtained", conc, s.total.data(), s.matrix.data(), s.lnK.data(),
-         s.weight, s.phase.data(), INT_MAX, INT_MAX, INT_MAX},
+        {"memory cannot be obtained", conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
+         s.phase.data(), INT_MAX, INT_MAX, INT_MAX},
     };
     for (const auto& c : cases) {
         int err = 99;
         lf = flagrep = 77;
-        EXPECT_EQ(BASISU(c.conc, c.total, c.matrix, c.lnK, c.weight, c.phase, nullptr, nullptr,
-                         c.n, c.m, c.k, nullptr, &err),
+        EXPECT_EQ(BASISU(c.conc, c.total, c.matrix, c.lnK, c.weight, c.phase, nullptr, nullptr, c.n,
+                         c.m, c.k, nullptr, &err),
                   ZOLV_FAILURE)
             << c.what;
         EXPECT_EQ(err, ZOLV_FAILURE) << c.what;
@@ -299,8 +298,8 @@ TEST(Basisu, ArgumentsOutsideTheContractLeaveOutputsAlone) {
             EXPECT_EQ(x, -1.0) << c.what;
     }
     // Without an error pointer the code is still returned.
-    EXPECT_EQ(BASISU(conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight,
-                     s.phase.data(), nullptr, nullptr, n, m, m, nullptr, nullptr),
+    EXPECT_EQ(BASISU(conc, s.total.data(), s.matrix.data(), s.lnK.data(), s.weight, s.phase.data(),
+                     nullptr, nullptr, n, m, m, nullptr, nullptr),
               0);
 }
 
@@ -328,12 +327,24 @@ TEST(Basisu, NonFiniteInputEndsAtOnce) {
         s.Add({1, 1}, 4.76, 0.0);
         double gamma[2] = {0.9, 1.0};
         switch (c.nField) {
-        case 0: s.total[1] = c.value; break;
-        case 1: s.lnK[2] = c.value; break;
-        case 2: s.matrix[5] = c.value; break;
-        case 3: s.weight[1] = c.value; break;
-        case 4: s.charge[2] = c.value; break;
-        default: gamma[0] = c.value; break;
+        case 0:
+            s.total[1] = c.value;
+            break;
+        case 1:
+            s.lnK[2] = c.value;
+            break;
+        case 2:
+            s.matrix[5] = c.value;
+            break;
+        case 3:
+            s.weight[1] = c.value;
+            break;
+        case 4:
+            s.charge[2] = c.value;
+            break;
+        default:
+            gamma[0] = c.value;
+            break;
         }
         std::vector<double> conc;
         EXPECT_EQ(s.Solve(conc, nullptr, c.bGamma ? gamma : nullptr, true), c.code) << c.what;

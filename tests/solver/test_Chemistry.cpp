@@ -49,7 +49,12 @@ TEST(Chemistry, TextbookPH) {
         {"0.1 M sodium oxalate (H total 0)", {4.27, 5.52}, 0.0, 0.1, 0.2, 8.64},
         {"0.01 M carbonic acid", {10.33, 16.68}, 0.02, 0.01, 0.0, 4.18},
         {"0.1 M NaH2PO4", {12.35, 19.55, 21.70}, 0.2, 0.1, 0.1, 4.68},
-        {"0.1 M Na2HPO4 (water counted: [H]² = Ka2(Ka3·C + Kw)/C)", {12.35, 19.55, 21.70}, 0.1, 0.1, 0.2, 9.73},
+        {"0.1 M Na2HPO4 (water counted: [H]² = Ka2(Ka3·C + Kw)/C)",
+         {12.35, 19.55, 21.70},
+         0.1,
+         0.1,
+         0.2,
+         9.73},
         {"0.05 M HCl titrated to equivalence with NaOH", {}, 0.0, 0.0, 0.05, 7.0},
     };
     for (const auto& c : cases) {

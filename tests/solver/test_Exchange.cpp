@@ -24,8 +24,8 @@ struct CExchangeCase {
     std::vector<double> W;
 
     CExchangeCase(int n, std::vector<double> a, std::vector<double> b, std::vector<double> x)
-        : nSlots(n), A(std::move(a)), B(std::move(b)), B2(B), X(std::move(x)),
-          phase(B.size(), 0), W(n, -7.0) {}
+        : nSlots(n), A(std::move(a)), B(std::move(b)), B2(B), X(std::move(x)), phase(B.size(), 0),
+          W(n, -7.0) {}
     int Rows() const { return static_cast<int>(B.size()); }
     double At(int r, int i) const { return A[r * nSlots + i]; }
     void Smena(int k, int j) {
@@ -62,8 +62,7 @@ TEST(Smena, TinyEntriesRoundToZeroOthersStay) {
     // Species 2 (1, 0.5) enters slot 0. Row 3 keeps 1.000004; row 4 leaves
     // 4e-6 and a constant of 3e-6, both below 1e-5. Row 1 has f = 0 and is
     // not touched at all, tiny entry included.
-    CExchangeCase c(2,
-                    {1, 0, 0, 1e-7, 1, 0.5, 1, 1.500004, 1, 0.500004},
+    CExchangeCase c(2, {1, 0, 0, 1e-7, 1, 0.5, 1, 1.500004, 1, 0.500004},
                     {0, 0, 1.0, 2.0, 1.000003}, {0.1, 0.1});
     c.Smena(0, 2);
     EXPECT_EQ(c.At(3, 1), 1.500004 - 0.5);
@@ -94,12 +93,9 @@ TEST(Smena, ImpossibleExchangeLeavesEverythingUntouched) {
         bool bNullW;
         int badPhase;
     } cases[] = {
-        {"zero pivot", 0, 2, 2, 3, false, 0},
-        {"slot out of range", 2, 2, 2, 3, false, 0},
-        {"negative slot", -1, 2, 2, 3, false, 0},
-        {"species out of range", 1, 3, 2, 3, false, 0},
-        {"no slots", 0, 0, 0, 3, false, 0},
-        {"null row buffer", 1, 2, 2, 3, true, 0},
+        {"zero pivot", 0, 2, 2, 3, false, 0},      {"slot out of range", 2, 2, 2, 3, false, 0},
+        {"negative slot", -1, 2, 2, 3, false, 0},  {"species out of range", 1, 3, 2, 3, false, 0},
+        {"no slots", 0, 0, 0, 3, false, 0},        {"null row buffer", 1, 2, 2, 3, true, 0},
         {"bad phase index", 1, 2, 2, 3, false, 2},
     };
     for (const auto& t : cases) {
@@ -156,6 +152,18 @@ TEST(SelectBasis, PassTwoTieGoesToTheLaterSlot) {
     EXPECT_EQ(p.SlotOf(0), 0);
     EXPECT_EQ(p.w.pX[0], 0.0);
     EXPECT_DOUBLE_EQ(p.w.pX[1], 0.1);
+}
+
+TEST(SelectBasis, RoundingResidueOfATieIsZero) {
+    // Tie at 0.1/11: slot 1 takes the species and slot 0 keeps
+    // 0.1 - 11·(0.1/11), which rounds to -1.4e-17; it is zero.
+    CChemSystem s({0.1, 0.1});
+    s.Add({11, 11}, 1.0);
+    CPrepared p(s);
+    ASSERT_EQ(p.code, 0);
+    ASSERT_EQ(p.SlotOf(2), 1);
+    EXPECT_EQ(p.w.pX[0], 0.0);
+    EXPECT_EQ(p.w.pX[1], 0.1 / 11);
 }
 
 TEST(SelectBasis, PassTwoAdmitsZeroTotalsAndKeepsThem) {
