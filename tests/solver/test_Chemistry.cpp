@@ -112,9 +112,14 @@ TEST(Chemistry, LargeRandomSystemsBalance) {
     } cases[] = {{3, 10, 1}, {20, 300, 2}, {40, 960, 3}, {40, 960, 4}};
     for (const auto& c : cases) {
         const CChemSystem s = RandomSystem(c.n, c.m, c.seed);
+        const CChemSystem before = s;
         std::vector<double> conc;
         const int code = s.Solve(conc);
         EXPECT_GE(code, 0) << c.n << " x " << c.m;
+        // The exchanges work on copies: the caller's arrays are only read.
+        EXPECT_EQ(s.matrix, before.matrix);
+        EXPECT_EQ(s.lnK, before.lnK);
+        EXPECT_EQ(s.total, before.total);
         if (code < 0)
             continue;
         double worst = 0;
