@@ -173,7 +173,10 @@ void CRunner::Restore() {
     std::memcpy(m_s.m_pPlan, m_aPlan.data(), m_aPlan.size() * sizeof(double));
 }
 
-// lg γ of the buffer component from the current γ1: z_b²·lg γ1.
+// Working constants of the reduced system at point p: the fixed buffer
+// component is folded into each species' constant, ν_j·ln[b]. When pX names
+// the concentration but the solver works with activities, the buffer's own
+// z_b²·lg γ1 enters as well.
 void CRunner::ComputeKPrime(int p) {
     const int nc = m_s.m_nComponents, ns = m_s.m_nSpecies;
     double dP = m_s.m_pPX[p];
