@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "model/DocFile.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
 #include "platform/LogSink.h"
@@ -57,6 +58,8 @@ private:
     std::string m_strBuffer;
     std::chrono::steady_clock::time_point m_last;
 };
+
+std::string ErrnoText(int nErrno) { return platform::Cp1251ToUtf8(GetFileErrorText(nErrno)); }
 
 } // namespace
 
@@ -207,21 +210,21 @@ bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::s
     if (strPath.empty()) {
         const size_t n = std::fwrite(strBytes.data(), 1, strBytes.size(), stdout);
         if (n != strBytes.size() || std::fflush(stdout) != 0) {
-            strReason = std::string("ошибка записи в стандартный вывод: ") + std::strerror(errno);
+            strReason = "ошибка записи в стандартный вывод: " + ErrnoText(errno);
             return false;
         }
         return true;
     }
     std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
     if (pFile == nullptr) {
-        strReason = "не удается создать файл «" + strPath + "»: " + std::strerror(errno);
+        strReason = "не удается создать файл «" + strPath + "»: " + ErrnoText(errno);
         return false;
     }
     const size_t n = std::fwrite(strBytes.data(), 1, strBytes.size(), pFile);
     const int nErr = errno;
     const bool bClosed = std::fclose(pFile) == 0;
     if (n != strBytes.size() || !bClosed) {
-        strReason = "ошибка записи в файл «" + strPath + "»: " + std::strerror(n != strBytes.size() ? nErr : errno);
+        strReason = "ошибка записи в файл «" + strPath + "»: " + ErrnoText(n != strBytes.size() ? nErr : errno);
         return false;
     }
     return true;
