@@ -124,6 +124,25 @@ TEST(CliReport, PhosphateBufferHoldsThePH) {
     EXPECT_TRUE(Contains(r.strOut, W("Равновесная концентрация частицы H^+ зафиксирована")));
 }
 
+TEST(CliReport, ComplexesFormWhereTheChemistrySaysSo) {
+    // Cu(II)-glycine: free Cu^{2+} in the acid start, CuGly_2 once the base is in excess.
+    const Result cu = RunCli({"report", Sample("copper-glycine.tavo")});
+    ASSERT_EQ(cu.nExit, 0) << cu.strErr;
+    const auto rowsCu = ConcRows(cu.strOut);
+    ASSERT_EQ(rowsCu.size(), 41u);
+    EXPECT_GT(rowsCu[0][1] / 0.001, 0.9);
+    const double dCuEnd = 0.001 * 0.05 / 0.054; // diluted by 4 ml of titrant
+    EXPECT_GT(rowsCu[40][7] / dCuEnd, 0.99);
+    // EDTA: at pH above 10 both metals are bound as MY^{2-}.
+    const Result edta = RunCli({"report", Sample("edta-ca-mg-activity.tavo")});
+    ASSERT_EQ(edta.nExit, 0) << edta.strErr;
+    const auto rowsY = ConcRows(edta.strOut);
+    ASSERT_EQ(rowsY.size(), 21u);
+    EXPECT_GT(-std::log10(rowsY[20][0]), 10);
+    EXPECT_NEAR(rowsY[20][9] / 0.004, 1.0, 0.01);  // CaY^{2-}
+    EXPECT_NEAR(rowsY[20][11] / 0.004, 1.0, 0.02); // MgY^{2-}
+}
+
 TEST(CliReport, FileAndEncodingGiveTheSameReport) {
     CTempDir dir;
     const std::string strFile = dir.File("report.txt");
