@@ -123,6 +123,11 @@ std::string COptions::Get(const char* pszLong, const char* pszDefault) const {
     return strValue;
 }
 
+int CStderrMessages::Show(const std::string& strText, platform::MsgIcon, platform::MsgButtons nButtons) {
+    PrintError(platform::Cp1251ToUtf8(strText));
+    return nButtons == platform::MSG_YESNO ? platform::MSG_IDYES : platform::MSG_IDOK;
+}
+
 void PrintError(const std::string& strUtf8) {
     const std::string str = "tavo-cli: " + strUtf8 + "\n";
     std::fwrite(str.data(), 1, str.size(), stderr);

@@ -2,6 +2,8 @@
 // helpers they share (CliCommon.cpp). Texts for the terminal are UTF-8.
 #pragma once
 
+#include "platform/MessageSink.h"
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,12 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> m_aGiven; ///< long name, value
+};
+
+/// The core's messages (for instance "Рассчет остановлен!") go to stderr.
+class CStderrMessages : public platform::IMessageSink {
+public:
+    int Show(const std::string& strText, platform::MsgIcon nIcon, platform::MsgButtons nButtons) override;
 };
 
 /// Writes "tavo-cli: <text>\n" to stderr.

@@ -5,8 +5,13 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -16,12 +21,14 @@ struct Command {
     const char* pszSummary;
 };
 
+int PlotProgram(const cli::Args& args);
+
 const Command kCommands[] = {
     {"report", cli::ReportCommand, "рассчитать документ и записать текстовый отчет о результатах"},
     {"thermo", cli::ThermoCommand,
      "рассчитать документ и вывести «реальные» константы, активности или коэффициенты активности"},
     {"convert", cli::ConvertCommand, "прочитать документ и сохранить его в текущем формате"},
-    {"plot", cli::PlotCommand,
+    {"plot", PlotProgram,
      "рассчитать документ и нарисовать его график (PNG, SVG) или записать его значения"},
 };
 
@@ -52,19 +59,35 @@ void PrintUsage(std::FILE* pStream) {
     std::fwrite(str.data(), 1, str.size(), pStream);
 }
 
-// The core's messages (for instance "Рассчет остановлен!") go to stderr.
-class CStderrMessages : public platform::IMessageSink {
-public:
-    int Show(const std::string& strText, platform::MsgIcon, platform::MsgButtons nButtons) override {
-        cli::PrintError(platform::Cp1251ToUtf8(strText));
-        return nButtons == platform::MSG_YESNO ? platform::MSG_IDYES : platform::MSG_IDOK;
+// plot draws with Qt. It is a program of its own beside this one, started
+// only for `tavo-cli plot`, so that the other subcommands never load the Qt
+// libraries and start in a millisecond.
+int PlotProgram(const cli::Args& args) {
+    char szSelf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", szSelf, sizeof szSelf - 1);
+    std::string strPath;
+    if (n > 0) {
+        szSelf[n] = '\0';
+        strPath = szSelf;
+        strPath = strPath.substr(0, strPath.rfind('/') + 1);
     }
-};
+    strPath += "tavo-cli-plot";
+    std::vector<std::string> all{strPath};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(strPath.c_str(), argv.data());
+    cli::PrintError("plot: не удается запустить «" + strPath + "»: " + std::strerror(errno));
+    return cli::EXIT_BAD_INPUT;
+}
+
 
 } // namespace
 
 int main(int argc, char** argv) {
-    CStderrMessages messages;
+    cli::CStderrMessages messages;
     platform::SetMessageSink(&messages);
     if (argc < 2) {
         PrintUsage(stderr);
