@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <regex>
 #include <thread>
 
 using namespace calctest;
@@ -467,6 +468,32 @@ TEST_F(RunTest, ClosingOrReplacingTheDocumentStopsTheRun) {
     } // destroyed while running
     EXPECT_EQ(g_pRunDoc, nullptr);
     EXPECT_TRUE(messages.m_entries.empty()); // no "stopped" box for a close
+}
+
+TEST(RunClock, DateLineIsTheLocalTimeOfTheStart) {
+    CSystem s;
+    BuildHL(s, {{0.001, 0.001}});
+    CRecordingLog log;
+    ASSERT_TRUE(s.StartRun(&log));
+    while (!s.PollRunDone(1000)) {
+    }
+    const std::string strDate = log.Appends().at(0);
+    EXPECT_TRUE(std::regex_match(strDate, std::regex(R"([0-3]\d/[01]\d/\d{4}   [0-2]\d:[0-5]\d:[0-6]\d\r\n)")))
+        << strDate;
+}
+
+// "Стоп" on an idle system tells the user and appends nothing.
+TEST_F(RunTest, StopWhenIdleOnlyTellsTheUser) {
+    CSystem s;
+    BuildHL(s, {{0.001, 0.001}});
+    CRecordingLog log;
+    RunToEnd(s, &log);
+    const size_t nLines = log.Count();
+    platform::CMessageRecorder messages;
+    s.StopRun();
+    EXPECT_EQ(messages.m_entries.size(), 1u);
+    EXPECT_EQ(log.Count(), nLines);
+    EXPECT_TRUE(s.m_bResultsValid);
 }
 
 } // namespace
