@@ -1,5 +1,5 @@
 // tavo-cli: one function per subcommand, dispatched by Main.cpp, and the
-// helpers they share (CliCommon.cpp). Texts for the terminal are UTF-8.
+// functions they share (CliCommon.cpp). Texts for the terminal are UTF-8.
 #pragma once
 
 #include "platform/MessageSink.h"
