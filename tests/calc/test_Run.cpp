@@ -115,6 +115,42 @@ TEST_F(RunTest, ThreePointsAreLoggedByteForByte) {
             EXPECT_EQ(s.m_pConc[p * 5 + j], ref[p].aConc[j]) << "point " << p << " species " << j;
 }
 
+// M + 2L = ML_2 at exact stoichiometry needs a restart of the solver, so the
+// count 50·flagrep + lf differs from lf alone.
+TEST_F(RunTest, IterationsCountTheRestarts) {
+    for (const bool bActivity : {false, true}) {
+        CSystem s;
+        Build(s, 2, {{"M", 0, 0, {1, 0}}, {"L", 0, 0, {0, 1}}, {"ML_2", 10, 0, {1, 2}}},
+              {{0.001, 0.002}});
+        if (bActivity)
+            s.m_nFlags |= SF_ACTIVITY; // uncharged: one call, γ = 1
+        const double aGamma[2] = {1.0, 1.0};
+        const Solved ref = Reference(s, 0, bActivity ? aGamma : nullptr);
+        ASSERT_EQ(ref.nCode, 0);
+        ASSERT_GT(ref.nApprox, 1) << "the point no longer needs a restart";
+        CRecordingLog log;
+        RunToEnd(s, &log);
+        EXPECT_EQ(log.Appends().back(), OkLine(1, ref.nIter, ref.nApprox)) << bActivity;
+    }
+}
+
+// The worker run directly, on a new system whose events are both signalled,
+// resets them itself and calculates.
+TEST_F(RunTest, DirectRunResetsTheEvents) {
+    CSystem s;
+    ASSERT_TRUE(s.m_hStopEvent->IsSet());
+    BuildHL(s, {{0.001, 0.001}, {0.002, 0.001}});
+    CRecordingLog log;
+    s.m_pLogWnd = &log;
+    CSystem::RunThread(&s);
+    EXPECT_TRUE(s.m_bResultsValid);
+    EXPECT_TRUE(s.m_bIdle);
+    EXPECT_TRUE(s.m_hDoneEvent->IsSet());
+    EXPECT_FALSE(s.m_hStopEvent->IsSet());
+    const Solved ref = Reference(s, 1);
+    EXPECT_EQ(log.Appends().back(), OkLine(2, ref.nIter, ref.nApprox));
+}
+
 TEST_F(RunTest, ZeroTotalPointFailsWithMinusOneAndTheNextIsSolved) {
     CSystem s;
     BuildHL(s, {{0.001, 0.001}, {0.001, 0.001}});
@@ -251,6 +287,8 @@ TEST_F(RunTest, StopFromAnotherThreadZeroesTheResults) {
 
     ASSERT_EQ(messages.m_entries.size(), 1u);
     EXPECT_EQ(messages.m_entries[0].strText, W("Рассчет остановлен!"));
+    EXPECT_EQ(messages.m_entries[0].nIcon, platform::MSG_ICON_NONE); // a plain box with OK
+    EXPECT_EQ(messages.m_entries[0].nButtons, platform::MSG_OK);
     EXPECT_TRUE(s.m_bIdle);
     EXPECT_FALSE(s.m_bResultsValid);
     EXPECT_EQ(g_nLastCode, ZOLV_CANCELLED);
