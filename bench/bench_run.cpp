@@ -41,7 +41,8 @@ void BuildTitration(CSystem& s) {
     s.ClearResults();
 }
 
-// 20 components, 300 species (the components, their 190 pairs and 90 triples), 1000 points.
+// 20 components, 300 species (the components, their 190 pairs and the first
+// 90 of a spread of triples), 1000 points.
 void BuildLarge(CSystem& s) {
     constexpr int nc = 20, ns = 300, np = 1000;
     s.Resize(nc, ns, np);
@@ -52,8 +53,9 @@ void BuildLarge(CSystem& s) {
         for (int b = a + 1; b < nc; ++b)
             members.push_back({a, b});
     for (int a = 0; a < nc && static_cast<int>(members.size()) < ns; ++a)
-        for (int b = a + 1; b < nc && static_cast<int>(members.size()) < ns; b += 3)
-            members.push_back({a, b, (b + 1) % nc == a ? (b + 2) % nc : (b + 1) % nc});
+        for (int b = a + 1; b < nc && static_cast<int>(members.size()) < ns; ++b)
+            for (int c = b + 1; c < nc && static_cast<int>(members.size()) < ns; c += 7)
+                members.push_back({a, b, c});
     for (int j = 0; j < ns; ++j) {
         s.SetName(j, ("S" + std::to_string(j)).c_str());
         s.m_pCharges[j] = 0;
