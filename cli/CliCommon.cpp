@@ -22,41 +22,68 @@ volatile std::sig_atomic_t g_bInterrupted = 0;
 extern "C" void OnInterrupt(int) { g_bInterrupted = 1; }
 
 // The log of a run on stderr. Appends come from the worker; they are
-// buffered and flushed at most every 200 ms, so a 10 000-point run does not
-// pay a system call per line, while a long run still shows its progress.
+// gathered as they come (line ends reduced to LF, as a terminal wants) and
+// written, converted to UTF-8, at most every 200 ms or 64 KiB, so a
+// 10 000-point run does not pay a conversion and a system call per line,
+// while a long run still shows its progress. Only one thread appends at a
+// time: the worker during the run, the main thread after it has ended.
 class CStderrLog : public ILogSink {
 public:
-    CStderrLog() : m_last(std::chrono::steady_clock::now()) {}
-    ~CStderrLog() override { Flush(); }
+    CStderrLog() : m_last(std::chrono::steady_clock::now()) { m_strBuffer.reserve(kFlushBytes + 256); }
+    ~CStderrLog() override { Finish(); }
     void ClearText() override {}
     void AppendText(const std::string& strText) override {
-        m_strBuffer += platform::Cp1251ToUtf8(StripCr(strText));
+        for (char c : strText)
+            if (c != '\r')
+                m_strBuffer += c;
         const auto now = std::chrono::steady_clock::now();
-        if (m_strBuffer.size() > 65536 || now - m_last > std::chrono::milliseconds(200)) {
+        if (m_strBuffer.size() > kFlushBytes || now - m_last > std::chrono::milliseconds(200)) {
             Flush();
             m_last = now;
         }
     }
     void Flush() {
-        if (!m_strBuffer.empty()) {
-            std::fwrite(m_strBuffer.data(), 1, m_strBuffer.size(), stderr);
+        if (m_strBuffer.empty())
+            return;
+        const std::string strUtf8 = platform::Cp1251ToUtf8(m_strBuffer);
+        std::fwrite(strUtf8.data(), 1, strUtf8.size(), stderr);
+        std::fflush(stderr);
+        m_bLineOpen = m_strBuffer.back() != '\n';
+        m_strBuffer.clear();
+    }
+    /// Flushes, and ends a line left open (the stopped line has no line end).
+    void Finish() {
+        Flush();
+        if (m_bLineOpen) {
+            std::fputc('\n', stderr);
             std::fflush(stderr);
-            m_strBuffer.clear();
+            m_bLineOpen = false;
         }
     }
 
 private:
-    // A terminal line ends in LF alone.
-    static std::string StripCr(const std::string& str) {
-        std::string out;
-        out.reserve(str.size());
-        for (char c : str)
-            if (c != '\r')
-                out += c;
-        return out;
-    }
-    std::string m_strBuffer;
+    static constexpr size_t kFlushBytes = 65536;
+    std::string m_strBuffer; ///< cp1251, without CR
+    bool m_bLineOpen = false;
     std::chrono::steady_clock::time_point m_last;
+};
+
+// While a run is stopped, the core's messages come after the log lines that
+// were written before them.
+class CLogFirstMessages : public platform::IMessageSink {
+public:
+    explicit CLogFirstMessages(CStderrLog& log) : m_log(log), m_pNext(platform::SetMessageSink(this)) {}
+    ~CLogFirstMessages() override { platform::SetMessageSink(m_pNext); }
+    CLogFirstMessages(const CLogFirstMessages&) = delete;
+    CLogFirstMessages& operator=(const CLogFirstMessages&) = delete;
+    int Show(const std::string& strText, platform::MsgIcon nIcon, platform::MsgButtons nButtons) override {
+        m_log.Finish();
+        return m_pNext != nullptr ? m_pNext->Show(strText, nIcon, nButtons) : platform::MSG_IDOK;
+    }
+
+private:
+    CStderrLog& m_log;
+    platform::IMessageSink* m_pNext;
 };
 
 std::string ErrnoText(int nErrno) { return platform::Cp1251ToUtf8(GetFileErrorText(nErrno)); }
@@ -175,6 +202,7 @@ bool CheckCalculable(const CSystem& sys, std::string& strReason) {
 
 int Calculate(CSystem& sys) {
     CStderrLog log;
+    const CLogFirstMessages messages(log);
     g_bInterrupted = 0;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
@@ -195,7 +223,8 @@ int Calculate(CSystem& sys) {
                 break;
             }
         }
-        log.Flush();
+        log.Finish();
+        sys.m_pLogWnd = nullptr; // the log lives only as long as this call
         if (bStopped) {
             nResult = EXIT_INTERRUPTED;
         } else if (!sys.m_bResultsValid) {

@@ -301,6 +301,14 @@ TEST(CliInterrupt, CtrlCStopsTheRunThroughTheStopEvent) {
     EXPECT_TRUE(Contains(r.strErr, "Рассчет остановлен!")) << r.strErr;
     EXPECT_TRUE(Contains(r.strErr, "Выполнение расчета было преостановлено пользователем!")) << r.strErr;
     EXPECT_TRUE(r.strOut.empty());
+    // As in the program: the solved lines, the message, then the stopped
+    // line, which the terminal gets with a line end.
+    const size_t nMessage = r.strErr.find("tavo-cli: Рассчет остановлен!\n");
+    ASSERT_NE(nMessage, std::string::npos) << r.strErr;
+    EXPECT_EQ(r.strErr.find("Точка №", nMessage), std::string::npos) << r.strErr.substr(nMessage);
+    EXPECT_EQ(r.strErr.substr(nMessage).find("tavo-cli: Рассчет остановлен!\nТочка "), 0u)
+        << r.strErr.substr(nMessage);
+    EXPECT_EQ(r.strErr.back(), '\n');
 }
 
 } // namespace
