@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/DocumentIo.h"
 
 #include "model/DocFile.h"
 #include "model/System.h"
@@ -19,7 +20,9 @@ namespace {
 volatile std::sig_atomic_t g_bInterrupted = 0;
 
 // Only sets the flag: the main thread notices it and stops the run itself.
-extern "C" void OnInterrupt(int) { g_bInterrupted = 1; }
+extern "C" void OnInterrupt(int) {
+    g_bInterrupted = 1;
+}
 
 // The log of a run on stderr. Appends come from the worker; they are
 // gathered as they come (line ends reduced to LF, as a terminal wants) and
@@ -29,7 +32,9 @@ extern "C" void OnInterrupt(int) { g_bInterrupted = 1; }
 // time: the worker during the run, the main thread after it has ended.
 class CStderrLog : public ILogSink {
 public:
-    CStderrLog() : m_last(std::chrono::steady_clock::now()) { m_strBuffer.reserve(kFlushBytes + 256); }
+    CStderrLog() : m_last(std::chrono::steady_clock::now()) {
+        m_strBuffer.reserve(kFlushBytes + 256);
+    }
     ~CStderrLog() override { Finish(); }
     void ClearText() override {}
     void AppendText(const std::string& strText) override {
@@ -72,11 +77,13 @@ private:
 // were written before them.
 class CLogFirstMessages : public platform::IMessageSink {
 public:
-    explicit CLogFirstMessages(CStderrLog& log) : m_log(log), m_pNext(platform::SetMessageSink(this)) {}
+    explicit CLogFirstMessages(CStderrLog& log)
+        : m_log(log), m_pNext(platform::SetMessageSink(this)) {}
     ~CLogFirstMessages() override { platform::SetMessageSink(m_pNext); }
     CLogFirstMessages(const CLogFirstMessages&) = delete;
     CLogFirstMessages& operator=(const CLogFirstMessages&) = delete;
-    int Show(const std::string& strText, platform::MsgIcon nIcon, platform::MsgButtons nButtons) override {
+    int Show(const std::string& strText, platform::MsgIcon nIcon,
+             platform::MsgButtons nButtons) override {
         m_log.Finish();
         return m_pNext != nullptr ? m_pNext->Show(strText, nIcon, nButtons) : platform::MSG_IDOK;
     }
@@ -86,7 +93,9 @@ private:
     platform::IMessageSink* m_pNext;
 };
 
-std::string ErrnoText(int nErrno) { return platform::Cp1251ToUtf8(GetFileErrorText(nErrno)); }
+std::string ErrnoText(int nErrno) {
+    return platform::Cp1251ToUtf8(GetFileErrorText(nErrno));
+}
 
 } // namespace
 
@@ -150,7 +159,8 @@ std::string COptions::Get(const char* pszLong, const char* pszDefault) const {
     return strValue;
 }
 
-int CStderrMessages::Show(const std::string& strText, platform::MsgIcon, platform::MsgButtons nButtons) {
+int CStderrMessages::Show(const std::string& strText, platform::MsgIcon,
+                          platform::MsgButtons nButtons) {
     PrintError(platform::Cp1251ToUtf8(strText));
     return nButtons == platform::MSG_YESNO ? platform::MSG_IDYES : platform::MSG_IDOK;
 }
@@ -164,6 +174,50 @@ void PrintError(const std::string& strUtf8) {
 void PrintOut(const std::string& strText) {
     std::fwrite(strText.data(), 1, strText.size(), stdout);
     std::fflush(stdout);
+}
+
+int ParseCommandLine(const char* pszCommand, const char* pszHelp, const Args& args,
+                     const std::vector<COptions::OptionDef>& defs, COptions& opt) {
+    const std::string strHint = std::string(" (справка: tavo-cli ") + pszCommand + " --help)";
+    if (!opt.Parse(args, defs)) {
+        PrintError(pszCommand + (": " + opt.m_strError) + strHint);
+        return EXIT_BAD_INPUT;
+    }
+    if (opt.Has("--help")) {
+        PrintOut(pszHelp);
+        return EXIT_ALL_CONVERGED;
+    }
+    if (opt.m_aPositional.size() != 1) {
+        PrintError(pszCommand + (": нужен ровно один файл документа" + strHint));
+        return EXIT_BAD_INPUT;
+    }
+    return -1;
+}
+
+bool GetOutputEncoding(const char* pszCommand, const COptions& opt, bool& bUtf8) {
+    bool bOk = true;
+    bUtf8 = ParseEncoding(opt.Get("--encoding", "cp1251"), bOk);
+    if (!bOk)
+        PrintError(pszCommand +
+                   (": неизвестная кодировка «" + opt.Get("--encoding") + "» (cp1251 или utf-8)"));
+    return bOk;
+}
+
+bool OpenDocument(const std::string& strFile, CCliDocument& doc) {
+    std::string strReason;
+    if (LoadDocument(strFile, doc, strReason) && CheckCalculable(doc.System(), strReason))
+        return true;
+    PrintError(strFile + ": " + strReason);
+    return false;
+}
+
+int FinishOutput(const std::string& strPath, const std::string& strBytes, int nResult) {
+    std::string strReason;
+    if (!WriteOutput(strPath, strBytes, strReason)) {
+        PrintError(strReason);
+        return EXIT_BAD_INPUT;
+    }
+    return nResult;
 }
 
 bool ParseEncoding(const std::string& strValue, bool& bOk) {
@@ -207,7 +261,8 @@ int Calculate(CSystem& sys) {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    struct sigaction oldInt {}, oldTerm {};
+    struct sigaction oldInt {
+    }, oldTerm{};
     sigaction(SIGINT, &action, &oldInt);
     sigaction(SIGTERM, &action, &oldTerm);
 
@@ -258,7 +313,8 @@ bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::s
     const int nErr = errno;
     const bool bClosed = std::fclose(pFile) == 0;
     if (n != strBytes.size() || !bClosed) {
-        strReason = "ошибка записи в файл «" + strPath + "»: " + ErrnoText(n != strBytes.size() ? nErr : errno);
+        strReason = "ошибка записи в файл «" + strPath +
+                    "»: " + ErrnoText(n != strBytes.size() ? nErr : errno);
         return false;
     }
     return true;
