@@ -63,7 +63,8 @@ void BuildLarge(CSystem& s) {
             s.m_pMatrix[j * nc + c] = 0;
         for (int c : members[j])
             s.m_pMatrix[j * nc + c] += 1;
-        s.m_pLnK[j] = j < nc ? 0 : (1.5 * static_cast<double>(members[j].size()) + (j % 5) * 0.3) * TAVO_LN10;
+        s.m_pLnK[j] =
+            j < nc ? 0 : (1.5 * static_cast<double>(members[j].size()) + (j % 5) * 0.3) * TAVO_LN10;
     }
     for (int p = 0; p < np; ++p) {
         for (int c = 0; c < nc; ++c)
@@ -107,10 +108,18 @@ void BareCalls(benchmark::State& state, void (*pfnBuild)(CSystem&)) {
     }
 }
 
-void BM_RunTitration10000(benchmark::State& state) { RunWhole(state, BuildTitration); }
-void BM_BareTitration10000(benchmark::State& state) { BareCalls(state, BuildTitration); }
-void BM_RunLarge20x300(benchmark::State& state) { RunWhole(state, BuildLarge); }
-void BM_BareLarge20x300(benchmark::State& state) { BareCalls(state, BuildLarge); }
+void BM_RunTitration10000(benchmark::State& state) {
+    RunWhole(state, BuildTitration);
+}
+void BM_BareTitration10000(benchmark::State& state) {
+    BareCalls(state, BuildTitration);
+}
+void BM_RunLarge20x300(benchmark::State& state) {
+    RunWhole(state, BuildLarge);
+}
+void BM_BareLarge20x300(benchmark::State& state) {
+    BareCalls(state, BuildLarge);
+}
 
 BENCHMARK(BM_RunTitration10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareTitration10000)->Unit(benchmark::kMillisecond);
