@@ -304,11 +304,24 @@ TEST_F(RunTest, StopFromAnotherThreadZeroesTheResults) {
 }
 
 // A stop asked for right after the start must not be lost, however soon the
-// worker gets going.
+// worker gets going. The log holds the worker at its header until the stop
+// has been asked for, so that three quick points cannot all be solved first.
 TEST_F(RunTest, StopRightAfterStartStopsAtTheFirstPoint) {
+    class CGateLog : public CRecordingLog {
+    public:
+        explicit CGateLog(const CSystem& s) : m_s(s) {}
+        void ClearText() override {
+            while (!m_s.m_hStopEvent->IsSet())
+                std::this_thread::yield();
+            CRecordingLog::ClearText();
+        }
+
+    private:
+        const CSystem& m_s;
+    };
     CSystem s;
     BuildHL(s, {{0.001, 0.001}, {0.002, 0.001}, {0.003, 0.001}});
-    CRecordingLog log;
+    CGateLog log(s);
     platform::CMessageRecorder messages;
     ASSERT_TRUE(s.StartRun(&log));
     s.StopRun();
