@@ -213,6 +213,24 @@ TEST_F(GraphSeries, SumWithNoSpeciesIsZeroAndItsLogarithmInvalid) {
     EXPECT_FALSE(g.m_Sum.m_bYValid);
 }
 
+TEST_F(GraphSeries, ANonFiniteSumStopsTheSumAtThatPoint) {
+    Make(1, 2, 4);
+    for (int p = 0; p < 4; ++p)
+        C(p, 0) = 1e-3 * (p + 1), C(p, 1) = 1e-4;
+    C(1, 1) = 2e-3; // the sum [A]-[B] is below zero at the second point
+    g.m_Sum.m_Selected.Set(0, true);
+    g.m_Sum.m_Selected.Set(1, true);
+    g.m_Sum.m_aCoef[0] = 1, g.m_Sum.m_aCoef[1] = -1;
+    g.m_Sum.m_AxisY.m_bLog = true;
+    FillUntouched();
+    g.RecalcY(SUM);
+    EXPECT_FALSE(g.m_Sum.m_bYValid);
+    EXPECT_DOUBLE_EQ(g.m_Sum.m_pY[0], std::log10(1e-3 - 1e-4));
+    for (int p = 1; p < 4; ++p)
+        EXPECT_EQ(g.m_Sum.m_pY[p], kUntouched) << p;
+    ExpectUsableAxis(g.m_Sum.m_AxisY);
+}
+
 TEST_F(GraphSeries, KindWithNoSelectedSpeciesGetsAnEmptyFrame) {
     Make(1, 2, 3);
     C(0, 0) = C(1, 0) = C(2, 0) = 1e-3;
