@@ -181,6 +181,31 @@ TEST(SelectBasis, PassTwoAdmitsZeroTotalsAndKeepsThem) {
         EXPECT_LE(p.w.pB[j], 0.0) << j;
 }
 
+TEST(SelectBasis, TrueNegativeTotalOfAnotherPhaseIsKept) {
+    // Slot 0 (phase 0, weight 4) binds and takes species 2; slot 1 (phase 1,
+    // weight 1) is re-expressed with the weight ratio 4: 0.2 - 4·0.1 = -0.2.
+    // That is the working total, not a rounding residue; made 0 it would
+    // change the mass balance.
+    CChemSystem s({0.1, 0.2});
+    const int j = s.Add({1, 1}, 1.0);
+    s.phase = {0, 1, 0};
+    s.weight[0] = 4.0;
+    s.weight[1] = 1.0;
+    CPrepared p(s);
+    ASSERT_EQ(p.code, 0);
+    ASSERT_EQ(p.SlotOf(j), 0);
+    EXPECT_DOUBLE_EQ(p.w.pX[1], -0.2);
+
+    // Attempt 0 cannot start from ln(-0.2); attempt 1 meets the weighted
+    // balances 4·[A] + 4·[AB] = 0.4 and [B] + 4·[AB] = 0.2.
+    std::vector<double> conc;
+    EXPECT_EQ(s.Solve(conc), 0);
+    EXPECT_EQ(flagrep, 1);
+    EXPECT_NEAR(4 * conc[0] + 4 * conc[j], 0.4, 1e-7);
+    EXPECT_NEAR(conc[1] + 4 * conc[j], 0.2, 1e-7);
+    EXPECT_NEAR(conc[j] / (std::exp(s.lnK[j]) * conc[0] * conc[1]), 1.0, 1e-9);
+}
+
 TEST(SelectBasis, TotalsAreNonNegativeAfterThePasses) {
     // Phosphate with a base excess: pass 1 exchanges for OH, pass 2 climbs
     // the protonation ladder; ties of the ratio test leave no negative residue.
