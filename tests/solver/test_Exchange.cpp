@@ -142,6 +142,49 @@ struct CPrepared {
     }
 };
 
+// The working arrays of a call as copied, before either pass.
+void LoadWork(const CChemSystem& s, zolv::CWork& w) {
+    ASSERT_TRUE(w.Allocate(s.nComp, s.Species(), s.Species()));
+    std::copy(s.matrix.begin(), s.matrix.end(), w.pA);
+    std::copy(s.total.begin(), s.total.end(), w.pX);
+    std::copy(s.lnK.begin(), s.lnK.end(), w.pB);
+    std::copy(s.lnK.begin(), s.lnK.end(), w.pB2);
+    w.pWeight = s.weight;
+    w.pPhase = s.phase.data();
+}
+
+TEST(SelectBasis, PassOneTakesTheFirstCarrier) {
+    // Species 2 and 3 both carry H negatively; the first one takes the slot.
+    CChemSystem s({-0.01, 0.1});
+    const int first = s.Add({-1, 1}, -10.0);
+    const int second = s.Add({-1, 0}, -14.0);
+    zolv::CWork w;
+    LoadWork(s, w);
+    ASSERT_EQ(zolv::SelectPass1(w), 0);
+    EXPECT_EQ(w.pA[first * 2], 1.0);
+    EXPECT_EQ(w.pA[first * 2 + 1], 0.0);
+    EXPECT_EQ(w.pA[second * 2], 1.0); // OH = (H-1X)·X⁻¹
+    EXPECT_EQ(w.pA[second * 2 + 1], -1.0);
+    EXPECT_DOUBLE_EQ(w.pX[0], 0.01);
+    EXPECT_DOUBLE_EQ(w.pX[1], 0.09);
+}
+
+TEST(SelectBasis, PassTwoStartsOverAfterAnExchange) {
+    // Species 3 enters slot 1 and thereby turns the constant of the earlier
+    // species 2 positive (-1 + 3/2); the pass goes back and exchanges it too.
+    CChemSystem s({0.1, 0.1});
+    const int early = s.Add({1, -1}, -1.0);
+    const int late = s.Add({0, 2}, 3.0);
+    CPrepared p(s);
+    ASSERT_EQ(p.code, 0);
+    EXPECT_EQ(p.SlotOf(late), 1);
+    EXPECT_EQ(p.SlotOf(early), 0);
+    for (int j = 0; j < s.Species(); ++j)
+        EXPECT_LE(p.w.pB[j], 0.0) << j;
+    EXPECT_DOUBLE_EQ(p.w.pX[0], 0.1);
+    EXPECT_DOUBLE_EQ(p.w.pX[1], 0.1);
+}
+
 TEST(SelectBasis, PassTwoTieGoesToTheLaterSlot) {
     // Quotients 0.1/1 and 0.2/2 are equal.
     CChemSystem s({0.1, 0.2});
