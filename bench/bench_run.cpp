@@ -1,5 +1,6 @@
 // The calculation run against the bare solver calls it makes, and tavo-cli
 // report as a whole process.
+#include "BenchSystems.h"
 #include "model/System.h"
 #include "platform/LogSink.h"
 #include "samples/SampleSystems.h"
@@ -27,19 +28,6 @@ public:
     void AppendText(const std::string& strText) override { m_nBytes += strText.size(); }
     size_t m_nBytes = 0;
 };
-
-// Cu(II)-glycine titration (3 components, 10 species) over 10 000 points.
-void BuildTitration(CSystem& s) {
-    BuildCopperGlycine(s);
-    const int np = 10000;
-    s.Resize(s.m_nComponents, s.m_nSpecies, np);
-    for (int p = 0; p < np; ++p) {
-        s.m_pVolumes[p] = 0.004 * p / np;
-        s.m_pPX[p] = 7;
-    }
-    s.RecalcTitrationTotals();
-    s.ClearResults();
-}
 
 // 20 components, 300 species (the components, their 190 pairs and 90 triples), 1000 points.
 void BuildLarge(CSystem& s) {

@@ -6,34 +6,67 @@
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
-#include <cerrno>
-#include <cstdarg>
+#include <charconv>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
-// printf into a string. Formats come from the string table only; every text
-// from the document (title, names) is an argument, so a '%' in it is literal.
-std::string Format(const char* pszFormat, ...) {
-    va_list args;
-    va_start(args, pszFormat);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, pszFormat, copy);
-    va_end(copy);
-    std::string str;
-    if (n > 0) {
-        str.resize(static_cast<size_t>(n) + 1);
-        std::vsnprintf(str.data(), str.size(), pszFormat, args);
-        str.resize(static_cast<size_t>(n));
-    }
-    va_end(args);
-    return str;
+// One argument of a string-table format: a text, an integer or a number.
+struct FormatArg {
+    FormatArg(const char* psz) : m_psz(psz) {}
+    FormatArg(int n) : m_nKind(INT), m_n(n) {}
+    FormatArg(double d) : m_nKind(REAL), m_d(d) {}
+    enum { TEXT, INT, REAL } m_nKind = TEXT;
+    const char* m_psz = "";
+    int m_n = 0;
+    double m_d = 0;
+};
+
+// "%g" of d as the C library writes it in the classic locale. to_chars with
+// precision 6 is defined to give exactly those characters; unlike printf it
+// makes no pass to measure, takes no locale (a GUI's LC_NUMERIC would turn
+// the decimal point into a comma) and writes straight into the report.
+void AppendReal(std::string& str, double d) {
+    char sz[32]; // "-1.23457e-308" at most
+    const auto result = std::to_chars(sz, sz + sizeof sz, d, std::chars_format::general, 6);
+    str.append(sz, result.ptr);
 }
 
+// A tab-number: the "%g" text followed by a TAB.
 void AppendNumber(std::string& str, double d) {
-    str += Format("%g", d);
+    AppendReal(str, d);
     str += '\t';
+}
+
+// Appends pszFormat with its %s, %d and %g (the only conversions the report's
+// strings use) replaced by the arguments in order. Formats come from the
+// string table only; every text from the document (title, names) is an
+// argument, so a '%' in it is literal.
+void AppendFormat(std::string& str, const char* pszFormat, std::initializer_list<FormatArg> args) {
+    const FormatArg* pArg = args.begin();
+    for (const char* p = pszFormat; *p != '\0'; ++p) {
+        if (*p != '%' || p[1] == '\0') {
+            str += *p;
+            continue;
+        }
+        const char cConv = *++p;
+        if (cConv == '%') {
+            str += '%';
+            continue;
+        }
+        if (pArg == args.end())
+            continue;
+        const FormatArg& arg = *pArg++;
+        if (cConv == 's' && arg.m_nKind == FormatArg::TEXT) {
+            str += arg.m_psz;
+        } else if (cConv == 'd' && arg.m_nKind == FormatArg::INT) {
+            char sz[16];
+            str.append(sz, std::to_chars(sz, sz + sizeof sz, arg.m_n).ptr);
+        } else if (cConv == 'g' && arg.m_nKind == FormatArg::REAL) {
+            AppendReal(str, arg.m_d);
+        }
+    }
 }
 
 const char* Str(unsigned nId) {
@@ -53,9 +86,14 @@ std::string FormatReport(const CSystem& sys) {
     const int nc = sys.m_nComponents, ns = sys.m_nSpecies, np = sys.m_nPoints;
     const bool bTitration = (sys.m_nFlags & SF_TITRATION) != 0;
     const bool bBuffer = (sys.m_nFlags & SF_BUFFER) != 0;
-    std::string str = "\r\n";
-    str += Format(Str(135), sys.m_szTitle);
-    str += Format(Str(148), nc, ns, np);
+    std::string str;
+    // Room for the tables at a dozen bytes a number, so the text grows in place.
+    const size_t nNumbers =
+        static_cast<size_t>(ns) * (nc + 1) + static_cast<size_t>(np) * (nc + ns + 2);
+    str.reserve(4096 + static_cast<size_t>(ns) * NAME_LEN + 13 * nNumbers);
+    str += "\r\n";
+    AppendFormat(str, Str(135), {sys.m_szTitle});
+    AppendFormat(str, Str(148), {nc, ns, np});
 
     str += Str(179);
     for (int j = 0; j < ns; ++j) {
@@ -69,15 +107,18 @@ std::string FormatReport(const CSystem& sys) {
     if (bTitration)
         str += Str(149);
     if (bBuffer)
-        str += Format(Str(150), BufferName(sys));
+        AppendFormat(str, Str(150), {BufferName(sys)});
 
     if (bTitration) {
-        str += Format(Str(175), sys.m_dInitialVolume, sys.m_dTitrantConc);
+        AppendFormat(str, Str(175), {sys.m_dInitialVolume, sys.m_dTitrantConc});
         for (int c = 0; c < nc; ++c)
-            str += Format(Str(176), sys.GetName(c), sys.m_pInitialConc[c], sys.m_pTitrantAmount[c]);
+            AppendFormat(str, Str(176),
+                         {sys.GetName(c), sys.m_pInitialConc[c], sys.m_pTitrantAmount[c]});
         str += Str(177);
-        for (int p = 0; p < np; ++p)
-            str += Format("%g\r\n", sys.m_pVolumes[p]);
+        for (int p = 0; p < np; ++p) {
+            AppendReal(str, sys.m_pVolumes[p]);
+            str += "\r\n";
+        }
     }
 
     str += Str(178);
@@ -88,9 +129,11 @@ std::string FormatReport(const CSystem& sys) {
     }
 
     if (bBuffer) {
-        str += Format(Str(181), BufferName(sys));
-        for (int p = 0; p < np; ++p)
-            str += Format("%g\r\n", sys.m_pPX[p]);
+        AppendFormat(str, Str(181), {BufferName(sys)});
+        for (int p = 0; p < np; ++p) {
+            AppendReal(str, sys.m_pPX[p]);
+            str += "\r\n";
+        }
     }
 
     str += Str(180);
@@ -108,7 +151,9 @@ bool WriteReportFile(const std::string& strPath, const CSystem& sys) {
     if (pFile == nullptr) {
         std::string strName;
         platform::Utf8ToCp1251(strPath, strName);
-        platform::ShowMessage(Format(Str(118), strName.c_str()), platform::MSG_ICON_STOP);
+        std::string strMessage;
+        AppendFormat(strMessage, Str(118), {strName.c_str()});
+        platform::ShowMessage(strMessage, platform::MSG_ICON_STOP);
         return false;
     }
     const bool bWritten =

@@ -1,14 +1,24 @@
 #include "model/Report.h"
 
+#include "CommaLocale.h"
+
 #include "model/System.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -100,6 +110,120 @@ TEST(Report, TitrationAndBufferMode) {
         "1e-05\t0.0001\t0.00999\t\r\n"
         "3.16228e-08\t1.23457e+08\t0\t\r\n");
     EXPECT_EQ(FormatReport(sys), strExpected);
+}
+
+// Values where a "%g" writer could go wrong: every magnitude from the
+// subnormals to the overflow, signs, zeros of both signs, the ends of the
+// range, non-finite values, values next to powers of ten and to the rounding
+// boundaries of six digits, exact ties, and random bit patterns.
+std::vector<double> AwkwardValues() {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  -std::numeric_limits<double>::denorm_min(),
+                                  DBL_MIN,
+                                  -DBL_MIN,
+                                  std::nextafter(DBL_MIN, 0.0),
+                                  DBL_MAX,
+                                  -DBL_MAX,
+                                  DBL_EPSILON,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::quiet_NaN(),
+                                  9.999995,
+                                  9.9999949999999,
+                                  99999.95,
+                                  999999.5,
+                                  999999.4999999,
+                                  0.0001,
+                                  0.00001,
+                                  0.000099999995,
+                                  0.00009999995,
+                                  1234565.0, // exact ties at the sixth digit
+                                  1234575.0,
+                                  9999995.0,
+                                  2.5e-7,
+                                  -14.0025,
+                                  1.5e-12,
+                                  123456789.0};
+    for (int k = -324; k <= 308; ++k) {
+        for (double m : {1.0, 9.999995, 9.9999949, 9.9999951, 1.000005, 5.0, 1.234565}) {
+            const double d = m * std::pow(10.0, k);
+            for (double v : {d, std::nextafter(d, 0.0), std::nextafter(d, HUGE_VAL)}) {
+                values.push_back(v);
+                values.push_back(-v);
+            }
+        }
+    }
+    for (int e = -1074; e <= 1023; ++e)
+        values.push_back(std::ldexp(1.0, e));
+    std::mt19937_64 rng(1851);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> decade(-320, 300);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back((i % 2 ? -1 : 1) * mantissa(rng) * std::pow(10.0, decade(rng)));
+        const uint64_t nBits = rng();
+        double d;
+        std::memcpy(&d, &nBits, sizeof d);
+        values.push_back(d);
+    }
+    return values;
+}
+
+// Every number of the results table is written as printf "%g" writes it.
+TEST(Report, NumbersAreWrittenAsPrintfGDoes) {
+    const std::vector<double> values = AwkwardValues();
+    CSystem sys;
+    sys.Resize(1, 1, static_cast<int>(values.size()));
+    sys.SetName(0, "X");
+    std::string strExpected;
+    for (size_t p = 0; p < values.size(); ++p) {
+        sys.m_pPlan[p] = 0;
+        sys.m_pConc[p] = values[p];
+        char sz[64];
+        std::snprintf(sz, sizeof sz, "%g", values[p]);
+        strExpected += sz;
+        strExpected += "\t\r\n";
+    }
+    const std::string strReport = FormatReport(sys);
+    const std::string strTitle = Cp1251("Матрица равновесного состава, моль/л\r\n");
+    const size_t nTable = strReport.rfind(strTitle);
+    ASSERT_NE(nTable, std::string::npos);
+    const std::string strTable = strReport.substr(nTable + strTitle.size());
+    if (strTable == strExpected)
+        return;
+    // Name the first value written differently.
+    size_t nLine = 0, nPos = 0;
+    while (strTable.compare(nPos, strTable.find('\n', nPos) - nPos, strExpected, nPos,
+                            strExpected.find('\n', nPos) - nPos) == 0) {
+        nPos = strExpected.find('\n', nPos) + 1;
+        ++nLine;
+    }
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "%a", values[nLine]);
+    FAIL() << "value " << sz << ": written as "
+           << strTable.substr(nPos, strTable.find('\t', nPos) - nPos) << ", printf writes "
+           << strExpected.substr(nPos, strExpected.find('\t', nPos) - nPos);
+}
+
+// A locale whose decimal separator is a comma (as a GUI started under a
+// Russian locale has) does not change the report.
+TEST(Report, DecimalPointWhateverTheLocale) {
+    CSystem sys;
+    sys.m_nFlags = SF_TITRATION | SF_BUFFER;
+    sys.m_pConc[1] = 1.5e-12;
+    sys.m_pPX[0] = 7.25;
+    const std::string strClassic = FormatReport(sys);
+    ASSERT_NE(strClassic.find("1.5e-12\t"), std::string::npos);
+    ASSERT_NE(strClassic.find("0.05"), std::string::npos);
+    CCommaLocale loc;
+    if (!loc.IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma can be set up here";
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%g", 0.05);
+    ASSERT_STREQ(sz, "0,05"); // the C library now writes the comma
+    EXPECT_EQ(FormatReport(sys), strClassic);
 }
 
 TEST(Report, BufferComponentThatNamesNoSpeciesIsLeftUnnamed) {
