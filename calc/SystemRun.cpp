@@ -7,11 +7,14 @@
 #include "resources/StringTable.h"
 #include "solver/zolv.h"
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 CDoc* g_pRunDoc = nullptr;
@@ -54,6 +57,35 @@ std::string Format(const char* pszFormat, ...) {
     return str;
 }
 
+// The per-point log lines hold only %d conversions. They are expanded here
+// without vsnprintf, whose cost a 10 000-point run would otherwise pay on
+// every line; a format with any other conversion goes to Format.
+std::string FormatInts(const std::string& strFormat, std::initializer_list<int> args) {
+    std::string str;
+    str.reserve(strFormat.size() + 24);
+    const int* pArg = args.begin();
+    size_t i = 0;
+    for (;;) {
+        const size_t nPercent = strFormat.find('%', i);
+        str.append(strFormat, i, nPercent == std::string::npos ? std::string::npos : nPercent - i);
+        if (nPercent == std::string::npos)
+            return str;
+        const char cNext = nPercent + 1 < strFormat.size() ? strFormat[nPercent + 1] : '\0';
+        if (cNext == '%') {
+            str += '%';
+        } else if (cNext == 'd' && pArg != args.end()) {
+            char sz[16];
+            const auto r = std::to_chars(sz, sz + sizeof sz, *pArg++);
+            str.append(sz, r.ptr);
+        } else {
+            int a[4] = {0, 0, 0, 0};
+            std::copy_n(args.begin(), std::min<size_t>(args.size(), 4), a);
+            return Format(strFormat.c_str(), a[0], a[1], a[2], a[3]);
+        }
+        i = nPercent + 2;
+    }
+}
+
 // A buffer-mode run takes component b out of the system; that needs a second
 // component and a b that names a component.
 unsigned BufferRefusal(const CSystem& s) {
@@ -84,7 +116,7 @@ private:
     int Call(int p);
     void ComputeKPrime(int p);
     void PutBack(int p);
-    void Log(const std::string& strLine);
+    void Log(const std::string& strFormat, std::initializer_list<int> args);
     void Reduce();
     void Restore();
 
@@ -104,10 +136,12 @@ private:
     std::vector<double> m_aKPrime; ///< working ln constants of the reduced system
 };
 
-void CRunner::Log(const std::string& strLine) {
-    g_strLine = strLine;
-    if (m_pLog != nullptr)
-        m_pLog->AppendText(strLine);
+// Lines are formatted only for a log: a run without one writes none.
+void CRunner::Log(const std::string& strFormat, std::initializer_list<int> args) {
+    if (m_pLog == nullptr)
+        return;
+    g_strLine = FormatInts(strFormat, args);
+    m_pLog->AppendText(g_strLine);
 }
 
 CRunner::Outcome CRunner::Run() {
@@ -130,7 +164,9 @@ CRunner::Outcome CRunner::Run() {
 
     if (const unsigned nRefusal = BufferRefusal(m_s)) {
         // Never start a reduction that RemoveComponent would refuse.
-        Log(res::LoadStr(nRefusal) + "\r\n");
+        g_strLine = res::LoadStr(nRefusal) + "\r\n";
+        if (m_pLog != nullptr)
+            m_pLog->AppendText(g_strLine);
         return RUN_REFUSED;
     }
 
@@ -227,13 +263,14 @@ bool CRunner::SolvePoint(int p) {
         const int nIter = 50 * flagrep + lf;
         const int nApprox = flagrep + 1;
         if (nCode == ZOLV_CANCELLED) {
-            g_strLine = Format(g_strStopFormat.c_str(), p + 1);
+            if (m_pLog != nullptr) // StopRun appends it
+                g_strLine = FormatInts(g_strStopFormat, {p + 1});
             return false;
         }
         if (nCode != 0)
-            Log(Format(g_strErrFormat.c_str(), p + 1, nCode));
+            Log(g_strErrFormat, {p + 1, nCode});
         else if (!m_bActivity)
-            Log(Format(g_strOkFormat.c_str(), p + 1, nIter, nApprox));
+            Log(g_strOkFormat, {p + 1, nIter, nApprox});
         if (m_bBuffer)
             PutBack(p);
         if (!m_bActivity) {
@@ -251,8 +288,7 @@ bool CRunner::SolvePoint(int p) {
                 ++s.m_nRunFailedPoints;
             } else {
                 ++s.m_nRunUnsettledPoints;
-                Log(Format(res::LoadStr(IDS_RUN_UNSETTLED).c_str(), p + 1, nCycles, nTotal,
-                           nApprox));
+                Log(res::LoadStr(IDS_RUN_UNSETTLED), {p + 1, nCycles, nTotal, nApprox});
             }
             return true;
         }
@@ -267,7 +303,7 @@ bool CRunner::SolvePoint(int p) {
             if (nCode != 0)
                 ++s.m_nRunFailedPoints;
             else
-                Log(Format(g_strOkFormat.c_str(), p + 1, nTotal, nApprox));
+                Log(g_strOkFormat, {p + 1, nTotal, nApprox});
             return true;
         }
         m_aGamma[0] = DaviesGamma1(dI);
