@@ -109,9 +109,9 @@ void BM_BareLarge20x300(benchmark::State& state) {
     BareCalls(state, BuildLarge);
 }
 
-BENCHMARK(BM_RunTitration10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunTitration10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareTitration10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunLarge20x300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunLarge20x300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareLarge20x300)->Unit(benchmark::kMillisecond);
 
 #ifdef TAVO_CLI_PATH
