@@ -7,6 +7,8 @@
 #include "platform/LogSink.h"
 #include "resources/StringTable.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -24,23 +26,30 @@ extern "C" void OnInterrupt(int) {
     g_bInterrupted = 1;
 }
 
-// The log of a run on stderr. Appends come from the worker; they are
-// gathered as they come (line ends reduced to LF, as a terminal wants) and
-// written, converted to UTF-8, at most every 200 ms or 64 KiB, so a
-// 10 000-point run does not pay a conversion and a system call per line,
-// while a long run still shows its progress. Only one thread appends at a
-// time: the worker during the run, the main thread after it has ended.
+// The log of a run on stderr. Appends come from the worker; each line is
+// converted to UTF-8 as it comes (line ends reduced to LF, as a terminal
+// wants) and written at most every 200 ms or 64 KiB, so a 10 000-point run
+// does not pay a system call per line, while a long run still shows its
+// progress. Only one thread appends at a time: the worker during the run,
+// the main thread after it has ended.
 class CStderrLog : public ILogSink {
 public:
     CStderrLog() : m_last(std::chrono::steady_clock::now()) {
-        m_strBuffer.reserve(kFlushBytes + 256);
+        m_strBuffer.reserve(kFlushBytes + 1024);
     }
     ~CStderrLog() override { Finish(); }
     void ClearText() override {}
     void AppendText(const std::string& strText) override {
-        for (char c : strText)
-            if (c != '\r')
-                m_strBuffer += c;
+        const Utf8Table& table = Table();
+        const size_t nOld = m_strBuffer.size();
+        m_strBuffer.resize(nOld + 3 * strText.size()); // a cp1251 byte is at most 3 in UTF-8
+        char* pOut = m_strBuffer.data() + nOld;
+        for (const char c : strText) {
+            const Utf8Char& u = table[static_cast<unsigned char>(c)];
+            std::memcpy(pOut, u.sz, 3);
+            pOut += u.nLength;
+        }
+        m_strBuffer.resize(static_cast<size_t>(pOut - m_strBuffer.data()));
         const auto now = std::chrono::steady_clock::now();
         if (m_strBuffer.size() > kFlushBytes || now - m_last > std::chrono::milliseconds(200)) {
             Flush();
@@ -50,8 +59,7 @@ public:
     void Flush() {
         if (m_strBuffer.empty())
             return;
-        const std::string strUtf8 = platform::Cp1251ToUtf8(m_strBuffer);
-        std::fwrite(strUtf8.data(), 1, strUtf8.size(), stderr);
+        std::fwrite(m_strBuffer.data(), 1, m_strBuffer.size(), stderr);
         std::fflush(stderr);
         m_bLineOpen = m_strBuffer.back() != '\n';
         m_strBuffer.clear();
@@ -67,8 +75,30 @@ public:
     }
 
 private:
+    struct Utf8Char {
+        char sz[3];
+        unsigned char nLength; ///< 0 for CR, which is left out
+    };
+    using Utf8Table = std::array<Utf8Char, 256>;
+    // UTF-8 of every cp1251 byte, from the program's one conversion.
+    static const Utf8Table& Table() {
+        static const Utf8Table table = [] {
+            Utf8Table t{};
+            for (int b = 0; b < 256; ++b) {
+                const std::string str =
+                    platform::Cp1251ToUtf8(std::string(1, static_cast<char>(b)));
+                Utf8Char& u = t[static_cast<size_t>(b)];
+                u.nLength =
+                    b == '\r' ? 0 : static_cast<unsigned char>(std::min<size_t>(str.size(), 3));
+                std::memcpy(u.sz, str.data(), u.nLength);
+            }
+            return t;
+        }();
+        return table;
+    }
+
     static constexpr size_t kFlushBytes = 65536;
-    std::string m_strBuffer; ///< cp1251, without CR
+    std::string m_strBuffer; ///< UTF-8
     bool m_bLineOpen = false;
     std::chrono::steady_clock::time_point m_last;
 };
