@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -112,6 +113,22 @@ TEST(CliReport, AceticAcidTitrationAgreesWithTheChemistry) {
     EXPECT_NEAR(-std::log10(rows[20][0]), 8.72, 0.01);
     // Half-way (25 ml) the buffer sits at pH = pKa.
     EXPECT_NEAR(-std::log10(rows[10][0]), 4.76, 0.01);
+    // The equivalence point (0.1 M · 50 ml / 0.1 M = 50 ml, row 20) is where the
+    // curve is steepest: the two largest pH steps are the two on either side of it.
+    std::vector<std::pair<double, size_t>> steps;
+    for (size_t p = 0; p + 1 < rows.size(); ++p)
+        steps.emplace_back(std::log10(rows[p][0] / rows[p + 1][0]), p);
+    std::sort(steps.rbegin(), steps.rend());
+    EXPECT_EQ(std::min(steps[0].second, steps[1].second), 19u);
+    EXPECT_EQ(std::max(steps[0].second, steps[1].second), 20u);
+    const std::string strVolumes = W("Объемы титранта в каждой точке плана, л\r\n");
+    const size_t nVolumes = r.strOut.find(strVolumes);
+    ASSERT_NE(nVolumes, std::string::npos);
+    std::istringstream volumes(r.strOut.substr(nVolumes + strVolumes.size()));
+    std::string strVolume;
+    for (int p = 0; p <= 20; ++p)
+        std::getline(volumes, strVolume);
+    EXPECT_EQ(strVolume, "0.05\r");
 }
 
 TEST(CliReport, PhosphateBufferHoldsThePH) {
