@@ -5,6 +5,7 @@
 #include "model/System.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -47,14 +48,17 @@ template <class FValue, class FFinite>
 bool FillSpeciesSeries(const CSystem& sys, const SpeciesSet& sel, double* pY, FValue fnValue,
                        FFinite fnFinite) {
     const int ns = sys.m_nSpecies, np = sys.m_nPoints;
-    std::vector<int> aSel;
-    for (int j = 0; j < ns; ++j)
+    // Only species below GRAPH_SPECIES can be selected; a fixed list keeps a
+    // recompute free of allocations.
+    std::array<int, GRAPH_SPECIES> aSel;
+    int nSel = 0;
+    for (int j = 0; j < ns && j < GRAPH_SPECIES; ++j)
         if (IsSelected(sel, j))
-            aSel.push_back(j);
+            aSel[nSel++] = j;
     int pStop = np, jStop = 0; // the first value not computed
     for (int p = 0; p < np && pStop == np; ++p)
-        for (int j : aSel)
-            if (!fnFinite(p, j)) {
+        for (int k = 0; k < nSel; ++k)
+            if (const int j = aSel[k]; !fnFinite(p, j)) {
                 pStop = p, jStop = j;
                 break;
             }
