@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -83,20 +83,28 @@ bool FillSpeciesSeries(const CSystem& sys, const SpeciesSet& sel, double* pY, FV
     if (nThreads <= 1) {
         fill(0, pStop);
     } else {
-        std::vector<std::thread> aThreads;
+        std::array<std::thread, kMaxThreads> aThreads;
         const int nBlocks = (pStop + kPointBlock - 1) / kPointBlock;
         int pBegin = 0;
         for (unsigned t = 0; t < nThreads; ++t) {
             const int pEnd =
                 std::min(pStop, static_cast<int>((nBlocks * (t + 1ull) / nThreads) * kPointBlock));
-            if (t + 1 < nThreads)
-                aThreads.emplace_back(fill, pBegin, pEnd);
-            else
+            if (t + 1 < nThreads) {
+                // A thread that cannot start (no memory for its stack, a
+                // process limit) leaves its range to this one.
+                try {
+                    aThreads[t] = std::thread(fill, pBegin, pEnd);
+                } catch (const std::exception&) {
+                    fill(pBegin, pEnd);
+                }
+            } else {
                 fill(pBegin, pStop);
+            }
             pBegin = pEnd;
         }
         for (std::thread& th : aThreads)
-            th.join();
+            if (th.joinable())
+                th.join();
     }
     if (pStop == np)
         return true;
