@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -25,6 +26,17 @@ template <typename T> void Grow(T*& p, size_t& nCap, size_t nNeed, size_t nSlack
     p = static_cast<T*>(pNew);
     std::memset(static_cast<void*>(p + nKept), 0, (nNew - nKept) * sizeof(T));
     nCap = nNew;
+}
+
+// Grows the blocks of one index, which share one capacity, to the same size.
+void GrowTogether(std::initializer_list<double**> blocks, size_t& nCap, size_t nNeed,
+                  size_t nSlack) {
+    size_t nNewCap = nCap;
+    for (double** pp : blocks) {
+        nNewCap = nCap;
+        Grow(*pp, nNewCap, nNeed, nSlack);
+    }
+    nCap = nNewCap;
 }
 
 template <typename T> void Free(T*& p) {
@@ -72,23 +84,11 @@ void CSystem::Init() {
     m_nCapNames = 0;
     m_nCapSpecies = m_nCapMatrix = m_nCapPlan = m_nCapConc = m_nCapPoints = 0;
     Grow(m_pNames, m_nCapNames, 2000, 0);
-    size_t nCap = 0;
-    Grow(m_pLnK, nCap, 20, 0);
-    nCap = 0;
-    Grow(m_pCharges, nCap, 20, 0);
-    nCap = 0;
-    Grow(m_pTitrantAmount, nCap, 20, 0);
-    nCap = 0;
-    Grow(m_pInitialConc, nCap, 20, 0);
-    m_nCapSpecies = 20;
+    GrowTogether({&m_pLnK, &m_pCharges, &m_pTitrantAmount, &m_pInitialConc}, m_nCapSpecies, 20, 0);
     Grow(m_pMatrix, m_nCapMatrix, 200, 0);
     Grow(m_pPlan, m_nCapPlan, 1000, 0);
     Grow(m_pConc, m_nCapConc, 2000, 0);
-    nCap = 0;
-    Grow(m_pVolumes, nCap, 100, 0);
-    nCap = 0;
-    Grow(m_pPX, nCap, 100, 0);
-    m_nCapPoints = 100;
+    GrowTogether({&m_pVolumes, &m_pPX}, m_nCapPoints, 100, 0);
 
     SetName(0, "H^+");
     SetName(1, "OH^-");
@@ -146,17 +146,8 @@ void CSystem::EnsureMatrix(int nc, int ns) {
 void CSystem::EnsureSpecies(int ns) {
     const size_t n = Count(ns);
     Grow(m_pNames, m_nCapNames, n * NAME_LEN, kSlackNames);
-    if (m_pLnK != nullptr && n <= m_nCapSpecies)
-        return;
-    size_t nCap = m_nCapSpecies;
-    Grow(m_pLnK, nCap, n, kSlackVector);
-    nCap = m_nCapSpecies;
-    Grow(m_pCharges, nCap, n, kSlackVector);
-    nCap = m_nCapSpecies;
-    Grow(m_pTitrantAmount, nCap, n, kSlackVector);
-    nCap = m_nCapSpecies;
-    Grow(m_pInitialConc, nCap, n, kSlackVector);
-    m_nCapSpecies = nCap;
+    GrowTogether({&m_pLnK, &m_pCharges, &m_pTitrantAmount, &m_pInitialConc}, m_nCapSpecies, n,
+                 kSlackVector);
 }
 
 void CSystem::EnsurePlan(int nc, int np) {
@@ -168,14 +159,7 @@ void CSystem::EnsureConc(int ns, int np) {
 }
 
 void CSystem::EnsurePoints(int np) {
-    const size_t n = Count(np);
-    if (m_pVolumes != nullptr && n <= m_nCapPoints)
-        return;
-    size_t nCap = m_nCapPoints;
-    Grow(m_pVolumes, nCap, n, kSlackVector);
-    nCap = m_nCapPoints;
-    Grow(m_pPX, nCap, n, kSlackVector);
-    m_nCapPoints = nCap;
+    GrowTogether({&m_pVolumes, &m_pPX}, m_nCapPoints, Count(np), kSlackVector);
 }
 
 void CSystem::SetTitle(const char* pszTitle) {

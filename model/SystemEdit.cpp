@@ -39,6 +39,27 @@ void FillZero(double* a, size_t n) {
     std::fill(a, a + n, 0.0);
 }
 
+// Copies a row of nOld columns from pOld to pNew with a 0 inserted at column
+// q. pNew may lie over pOld at or above its start: the columns are copied
+// from the last one down, so each is read before it is written over.
+void WidenRow(const double* pOld, double* pNew, int nOld, int q) {
+    for (int c = nOld; c > q; --c)
+        pNew[c] = pOld[c - 1];
+    pNew[q] = 0.0;
+    for (int c = q - 1; c >= 0; --c)
+        pNew[c] = pOld[c];
+}
+
+// Copies a row of nOld columns from pOld to pNew without column q. pNew may
+// lie over pOld at or below its start: the columns are copied from the first
+// one up.
+void NarrowRow(const double* pOld, double* pNew, int nOld, int q) {
+    for (int c = 0; c < q; ++c)
+        pNew[c] = pOld[c];
+    for (int c = q; c < nOld - 1; ++c)
+        pNew[c] = pOld[c + 1];
+}
+
 void SetIdentity(double* pMatrix, int nc) {
     FillZero(pMatrix, static_cast<size_t>(nc) * nc);
     for (int c = 0; c < nc; ++c)
@@ -66,33 +87,21 @@ bool CSystem::AddComponent(int q) {
     EnsurePoints(np);
 
     // Every row grows by one column, so each row lands above where it was:
-    // moving from the last row and the last column down reads every element
-    // before anything is written over it.
+    // moving from the last row down reads every row before anything is
+    // written over it.
     const int nNew = nc + 1;
-    for (int j = ns - 1; j >= nc; --j) {
-        const double* pOld = m_pMatrix + static_cast<size_t>(j) * nc;
-        double* pNew = m_pMatrix + static_cast<size_t>(j + 1) * nNew;
-        for (int c = nc; c > q; --c)
-            pNew[c] = pOld[c - 1];
-        pNew[q] = 0.0;
-        for (int c = q - 1; c >= 0; --c)
-            pNew[c] = pOld[c];
-    }
+    for (int j = ns - 1; j >= nc; --j)
+        WidenRow(m_pMatrix + static_cast<size_t>(j) * nc,
+                 m_pMatrix + static_cast<size_t>(j + 1) * nNew, nc, q);
     SetIdentity(m_pMatrix, nNew);
 
     InsertName(m_pNames, ns, q, res::LoadStr(140).c_str());
     InsertAt(m_pLnK, ns, q, 0.0);
     InsertAt(m_pCharges, ns, q, 0.0);
 
-    for (int p = np - 1; p >= 0; --p) {
-        const double* pOld = m_pPlan + static_cast<size_t>(p) * nc;
-        double* pNew = m_pPlan + static_cast<size_t>(p) * nNew;
-        for (int c = nc; c > q; --c)
-            pNew[c] = pOld[c - 1];
-        pNew[q] = 0.0;
-        for (int c = q - 1; c >= 0; --c)
-            pNew[c] = pOld[c];
-    }
+    for (int p = np - 1; p >= 0; --p)
+        WidenRow(m_pPlan + static_cast<size_t>(p) * nc, m_pPlan + static_cast<size_t>(p) * nNew, nc,
+                 q);
 
     FillZero(m_pConc, static_cast<size_t>(np) * (ns + 1));
     InsertAt(m_pTitrantAmount, nc, q, 0.0);
@@ -113,28 +122,18 @@ bool CSystem::RemoveComponent(int q, bool bMoveNamesAndTitration) {
     // (nNew*nNew < nc*nc), so it can be written first; the rows then move down
     // and shorten, each landing below where it was read.
     SetIdentity(m_pMatrix, nNew);
-    for (int j = nc; j < ns; ++j) {
-        const double* pOld = m_pMatrix + static_cast<size_t>(j) * nc;
-        double* pNew = m_pMatrix + static_cast<size_t>(j - 1) * nNew;
-        for (int c = 0; c < q; ++c)
-            pNew[c] = pOld[c];
-        for (int c = q; c < nNew; ++c)
-            pNew[c] = pOld[c + 1];
-    }
+    for (int j = nc; j < ns; ++j)
+        NarrowRow(m_pMatrix + static_cast<size_t>(j) * nc,
+                  m_pMatrix + static_cast<size_t>(j - 1) * nNew, nc, q);
 
     RemoveAt(m_pLnK, ns, q);
     RemoveAt(m_pCharges, ns, q);
     if (bMoveNamesAndTitration)
         RemoveName(m_pNames, ns, q);
 
-    for (int p = 0; p < np; ++p) {
-        const double* pOld = m_pPlan + static_cast<size_t>(p) * nc;
-        double* pNew = m_pPlan + static_cast<size_t>(p) * nNew;
-        for (int c = 0; c < q; ++c)
-            pNew[c] = pOld[c];
-        for (int c = q; c < nNew; ++c)
-            pNew[c] = pOld[c + 1];
-    }
+    for (int p = 0; p < np; ++p)
+        NarrowRow(m_pPlan + static_cast<size_t>(p) * nc, m_pPlan + static_cast<size_t>(p) * nNew,
+                  nc, q);
 
     FillZero(m_pConc, static_cast<size_t>(np) * (ns - 1));
     if (bMoveNamesAndTitration) {

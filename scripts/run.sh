@@ -4,8 +4,10 @@
 # when given, go to tavo-cli instead: bash scripts/run.sh thermo FILE.tavo
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/deps.sh"
-bash "$top/scripts/build.sh"
+# Installation and build messages go to stderr: stdout carries tavo-cli's
+# output alone, so "bash scripts/run.sh thermo FILE > table.txt" keeps it clean.
+bash "$top/scripts/deps.sh" >&2
+bash "$top/scripts/build.sh" >&2
 dir=${TAVO_BUILD_DIR:-$top/build}
 if [ $# -eq 0 ]; then
   exec "$dir/bin/tavo-cli" report "$top/samples/acetic-acid-titration.tavo" --encoding utf-8

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -131,6 +133,45 @@ TEST_F(FormulaText, RaisesSuperscriptsAndLowersSubscripts) {
     EXPECT_LT(sup.first, base.first) << "a superscript rises above the capitals";
     EXPECT_GT(sub.second, base.second) << "a subscript hangs below the base line";
     EXPECT_LT(sup.second, sub.first);
+}
+
+// Each piece is a text whose cell has its top-left corner at: a normal run
+// (x, top), a subscript (x, top + hX/2), a superscript (x, top + hX/2 - hs).
+TEST_F(FormulaText, PlacesEveryPieceWhereItsCellBegins) {
+    const int top = 20, base = top + H() / 2;
+    auto cell = [&](QImage& image, const QFont& font, int x, int y, const char* psz) {
+        QPainter dc(&image);
+        dc.setPen(Qt::black);
+        dc.setFont(font);
+        dc.drawText(QPoint(x, y + QFontMetrics(font, &image).ascent()), QString::fromUtf8(psz));
+    };
+    struct {
+        const char* pszText;
+        std::vector<std::pair<const char*, int>> pieces; // text, 0 normal, 1 sub, 2 super
+    } cases[] = {
+        {"plain", {{"plain", 0}}},
+        {"H^+", {{"H", 0}, {"+", 2}}},
+        {"SO_4^{2-}", {{"SO", 0}, {"4", 1}, {"2-", 2}}},
+    };
+    for (const auto& c : cases) {
+        m_image.fill(Qt::white);
+        Draw(c.pszText);
+        m_dc.end();
+        QImage expected(m_image.size(), m_image.format());
+        expected.fill(Qt::white);
+        int x = 10;
+        for (const auto& [psz, nKind] : c.pieces) {
+            if (nKind == 0) {
+                cell(expected, m_fontNormal, x, top, psz);
+                x += W(psz);
+            } else {
+                cell(expected, m_fontSmall, x, nKind == 1 ? base : base - Hs(), psz);
+                x += Ws(psz);
+            }
+        }
+        EXPECT_EQ(m_image, expected) << c.pszText;
+        m_dc.begin(&m_image);
+    }
 }
 
 TEST_F(FormulaText, ConvertsCodePage1251) {

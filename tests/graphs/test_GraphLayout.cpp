@@ -134,6 +134,36 @@ TEST_F(GraphLayoutTest, NoTickAtTheOriginButItsLabel) {
     EXPECT_EQ(n, static_cast<int>(lay.m_aLabelsX.size()) - 1);
 }
 
+TEST_F(GraphLayoutTest, TicksAndLabelsSitOnTheAxes) {
+    MakeLogGraph();
+    GraphLayout lay = Layout();
+    // X: 5-pixel ticks up from the axis at 376, labels centred 2 below it.
+    std::vector<GraphLine> aTickX, aTickY;
+    for (const GraphLine& t : lay.m_aTicks)
+        (t.m_x1 == t.m_x2 ? aTickX : aTickY).push_back(t);
+    ASSERT_EQ(aTickX.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        const int px = lay.MapX(0.002 * (i + 1));
+        EXPECT_EQ(aTickX[i].m_x1, px);
+        EXPECT_EQ(aTickX[i].m_y1, 376);
+        EXPECT_EQ(aTickX[i].m_y2, 371);
+    }
+    // "4 " is 14 wide, "10 " 21.
+    EXPECT_EQ(lay.m_aLabelsX[2].m_x, lay.MapX(0.004) - 7);
+    EXPECT_EQ(lay.m_aLabelsX[5].m_x, lay.MapX(0.010) - 10);
+    EXPECT_EQ(lay.m_aLabelsX[0].m_x, 29 - 7);
+    // Y: a tick 5 pixels right from the axis at every label, the origin included.
+    ASSERT_EQ(aTickY.size(), 11u);
+    for (size_t i = 0; i < 11; ++i) {
+        const int py = lay.MapY(-12.0 + i);
+        EXPECT_EQ(aTickY[i].m_x1, 29);
+        EXPECT_EQ(aTickY[i].m_x2, 34);
+        EXPECT_EQ(aTickY[i].m_y1, py);
+        EXPECT_EQ(aTickY[i].m_y2, py);
+        EXPECT_EQ(lay.m_aLabelsY[i].m_y, py - 12);
+    }
+}
+
 TEST_F(GraphLayoutTest, LegendBoxesWrapAtTheRightMargin) {
     MakeLogGraph();
     // "lg[X]" is 35 wide: legends start at 29 + 70 + 5; lines are 21 apart.
@@ -228,8 +258,13 @@ TEST_F(GraphLayoutTest, FractionAndSumTitles) {
                                       "10^{3}");
     EXPECT_EQ(lay.m_aLabelsY.size(), 6u);
     EXPECT_EQ(lay.m_aLabelsY[3].m_strText, "6 ");
-    const int w = lay.m_titleY.m_rc.right - lay.m_titleY.m_rc.left;
-    EXPECT_EQ(lay.m_nLegendX, lay.m_nLeft + (3 * w) / 2 + 5);
+    // 89 x 20 by the stand-in at (L + 7, hL); legend lines 21 apart.
+    EXPECT_EQ(lay.m_titleY.m_rc.left, lay.m_nLeft + 7);
+    EXPECT_EQ(lay.m_titleY.m_rc.top, 16);
+    EXPECT_EQ(lay.m_titleY.m_rc.right, lay.m_nLeft + 7 + 89);
+    EXPECT_EQ(lay.m_titleY.m_rc.bottom, 16 + 20);
+    EXPECT_EQ(lay.m_nLegendX, lay.m_nLeft + 133 + 5);
+    EXPECT_EQ(lay.m_nLegendLine, 21);
 
     g.SetKind(GK_SUM);
     g.m_Sum.m_bXValid = g.m_Sum.m_bYValid = true;

@@ -130,6 +130,40 @@ TEST_F(GraphSeries, StoichiometricFractionsOfTheTotalComponentAddUpToOne) {
     EXPECT_NE(FracY(0, 0), 0.0);
 }
 
+// The weights come from the coefficient component, the divisor from the
+// total component; the logarithmic scale takes lg of the weighted share.
+TEST_F(GraphSeries, FractionWeightsAndDivisorComeFromTheirOwnComponents) {
+    Make(2, 4, 2, {"H^+", "B^{2-}", "HB^-", "H_2B"});
+    M(2, 0) = 1, M(2, 1) = 1, M(3, 0) = 2, M(3, 1) = 1;
+    for (int p = 0; p < 2; ++p) {
+        Plan(p, 0) = 0.5; // total of H^+: must not divide
+        Plan(p, 1) = 0.01 * (p + 1);
+        C(p, 0) = 1e-3, C(p, 1) = 1e-4, C(p, 2) = 2e-3, C(p, 3) = 4e-3;
+    }
+    g.m_Frac.m_Selected.Set(2, true);
+    g.m_Frac.m_Selected.Set(3, true);
+    g.m_Frac.m_nTotalComponent = 1;
+    g.m_Frac.m_nCoefComponent = 0; // weigh by the H^+ each species carries
+    g.m_Frac.m_nGraphFlags |= GF_STOICH;
+    g.RecalcY(FRAC);
+    ASSERT_TRUE(g.m_Frac.m_bYValid);
+    EXPECT_DOUBLE_EQ(FracY(0, 0), 1e-3 / 0.01);
+    EXPECT_EQ(FracY(1, 0), 0.0); // B^{2-} carries no H^+
+    EXPECT_DOUBLE_EQ(FracY(2, 0), 2e-3 / 0.01);
+    EXPECT_DOUBLE_EQ(FracY(3, 0), 2 * 4e-3 / 0.01);
+    EXPECT_DOUBLE_EQ(FracY(3, 1), 2 * 4e-3 / 0.02);
+
+    g.m_Frac.m_AxisY.m_bLog = true;
+    g.RecalcY(FRAC);
+    ASSERT_TRUE(g.m_Frac.m_bYValid); // the zero weight of B^{2-} is not selected
+    EXPECT_DOUBLE_EQ(FracY(2, 0), std::log10(2e-3 / 0.01));
+    EXPECT_DOUBLE_EQ(FracY(3, 1), std::log10(2 * 4e-3 / 0.02));
+    EXPECT_EQ(FracY(1, 0), -INFINITY);
+    // The range is that of the logarithms, lg 0.1 = -1 the lowest.
+    EXPECT_LE(g.m_Frac.m_AxisY.m_dMin, -1.0);
+    EXPECT_LE(g.m_Frac.m_AxisY.m_dMax, 0.0);
+}
+
 TEST_F(GraphSeries, FractionFailuresMakeTheKindInvalid) {
     Make(2, 3, 2);
     M(2, 0) = -1; // OH^- like
@@ -177,6 +211,24 @@ TEST_F(GraphSeries, SumWithNoSpeciesIsZeroAndItsLogarithmInvalid) {
     g.m_Sum.m_AxisY.m_bLog = true;
     g.RecalcY(SUM);
     EXPECT_FALSE(g.m_Sum.m_bYValid);
+}
+
+TEST_F(GraphSeries, ANonFiniteSumStopsTheSumAtThatPoint) {
+    Make(1, 2, 4);
+    for (int p = 0; p < 4; ++p)
+        C(p, 0) = 1e-3 * (p + 1), C(p, 1) = 1e-4;
+    C(1, 1) = 2e-3; // the sum [A]-[B] is below zero at the second point
+    g.m_Sum.m_Selected.Set(0, true);
+    g.m_Sum.m_Selected.Set(1, true);
+    g.m_Sum.m_aCoef[0] = 1, g.m_Sum.m_aCoef[1] = -1;
+    g.m_Sum.m_AxisY.m_bLog = true;
+    FillUntouched();
+    g.RecalcY(SUM);
+    EXPECT_FALSE(g.m_Sum.m_bYValid);
+    EXPECT_DOUBLE_EQ(g.m_Sum.m_pY[0], std::log10(1e-3 - 1e-4));
+    for (int p = 1; p < 4; ++p)
+        EXPECT_EQ(g.m_Sum.m_pY[p], kUntouched) << p;
+    ExpectUsableAxis(g.m_Sum.m_AxisY);
 }
 
 TEST_F(GraphSeries, KindWithNoSelectedSpeciesGetsAnEmptyFrame) {

@@ -158,6 +158,28 @@ TEST(ChangeBasis, TinyCoefficientsAndConstantsBecomeZeroButThePlanIsNotRounded) 
     EXPECT_NEAR(sys.m_pPlan[1], 1e-7, 1e-15);
 }
 
+// The threshold cleans every element of a rewritten row, also one the
+// substitution did not change, and is strict; a row without the replaced
+// component is not rewritten at all.
+TEST(ChangeBasis, CleaningCoversWholeRewrittenRowsOnly) {
+    CSystem sys;
+    Build(sys, 3,
+          {{"H", 0, {}},
+           {"B", 0, {}},
+           {"C", 0, {}},
+           {"H_2B", 10, {2, 1, 0}},
+           {"X", 0, {1, 0, 0.99e-5}}, // rewritten: the small C coefficient goes
+           {"Y", 0, {0, 1, 0.99e-5}}, // holds no H: left as it is
+           {"Z", 0, {1, 0, 1e-5}}},   // rewritten: exactly the threshold stays
+          {{0.01, 0.005, 0.001}});
+    sys.m_pLnK[5] = 1e-6;
+    ASSERT_TRUE(sys.ChangeBasis(0, 3));
+    EXPECT_EQ(Row(sys, 4), (std::vector<double>{0.5, -0.5, 0}));
+    EXPECT_EQ(Row(sys, 5), (std::vector<double>{0, 1, 0.99e-5}));
+    EXPECT_EQ(sys.m_pLnK[5], 1e-6);
+    EXPECT_EQ(Row(sys, 6), (std::vector<double>{0.5, -0.5, 1e-5}));
+}
+
 TEST(ChangeBasis, InTitrationModeTheTitrationSettingsAreRewritten) {
     CSystem sys;
     BuildDiacid(sys);

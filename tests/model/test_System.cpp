@@ -1,3 +1,5 @@
+#include "SystemSnapshot.h"
+
 #include "model/ParseDouble.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
@@ -33,6 +35,103 @@ TEST(SystemLifecycle, NewSystemHoldsTheDefaultSystem) {
     EXPECT_TRUE(sys.m_bIdle);
     EXPECT_TRUE(sys.m_hStopEvent->IsSet());
     EXPECT_TRUE(sys.m_hDoneEvent->IsSet());
+}
+
+TEST(SystemLifecycle, NewSystemSettingsAndFirstBlocks) {
+    CSystem sys;
+    EXPECT_EQ(sys.m_nFlags, 0u);
+    EXPECT_EQ(sys.m_pLogWnd, nullptr);
+    EXPECT_EQ(sys.m_pCharges[0], 0.0);
+    EXPECT_EQ(sys.m_pCharges[1], 0.0);
+    EXPECT_EQ(sys.m_pConc[0], 0.0);
+    EXPECT_EQ(sys.m_pConc[1], 0.0);
+    EXPECT_EQ(sys.m_pTitrantAmount[0], 0.0);
+    EXPECT_EQ(sys.m_pInitialConc[0], 0.0);
+    EXPECT_EQ(sys.m_nBufferComponent, 0);
+    EXPECT_EQ(sys.m_dInitialVolume, 0.05);
+    EXPECT_EQ(sys.m_dTitrantConc, 0.0);
+    EXPECT_EQ(sys.m_dExtraIonicStrength, 0.0);
+    EXPECT_EQ(sys.m_dIonicStrengthEps, 0.0001);
+    EXPECT_EQ(sys.m_nMaxIonicCycles, 50);
+    // The first blocks have fixed sizes (in bytes: names 2000, species arrays
+    // 160, matrix 1600, plan 8000, results 16000, volumes and pX 800).
+    EXPECT_EQ(sys.m_nCapNames, 2000u);
+    EXPECT_EQ(sys.m_nCapSpecies, 20u);
+    EXPECT_EQ(sys.m_nCapMatrix, 200u);
+    EXPECT_EQ(sys.m_nCapPlan, 1000u);
+    EXPECT_EQ(sys.m_nCapConc, 2000u);
+    EXPECT_EQ(sys.m_nCapPoints, 100u);
+}
+
+// A block that is too small grows to the need plus its slack: names 2000
+// bytes, species and point arrays and the matrix 1000 bytes, plan and results
+// 2000 bytes.
+TEST(SystemLifecycle, GrowthAddsTheSlackToTheNeed) {
+    CSystem sys;
+    sys.EnsureSpecies(21);
+    EXPECT_EQ(sys.m_nCapSpecies, 21u + 125);
+    EXPECT_EQ(sys.m_nCapNames, 21u * NAME_LEN + 2000);
+    sys.EnsureMatrix(3, 100);
+    EXPECT_EQ(sys.m_nCapMatrix, 300u + 125);
+    sys.EnsurePlan(5, 300);
+    EXPECT_EQ(sys.m_nCapPlan, 1500u + 250);
+    sys.EnsureConc(10, 300);
+    EXPECT_EQ(sys.m_nCapConc, 3000u + 250);
+    sys.EnsurePoints(101);
+    EXPECT_EQ(sys.m_nCapPoints, 101u + 125);
+    // Within the slack nothing moves.
+    const double* pLnK = sys.m_pLnK;
+    const double* pTitrantAmount = sys.m_pTitrantAmount;
+    const char* pNames = sys.m_pNames;
+    sys.EnsureSpecies(41); // names exactly at their 4100 bytes
+    EXPECT_EQ(sys.m_pLnK, pLnK);
+    EXPECT_EQ(sys.m_pTitrantAmount, pTitrantAmount);
+    EXPECT_EQ(sys.m_pNames, pNames);
+    EXPECT_EQ(sys.m_nCapSpecies, 146u);
+    EXPECT_EQ(sys.m_nCapNames, 4100u);
+}
+
+TEST(SystemLifecycle, ClearKeepsTheRunStateAndTheScalarSettings) {
+    CSystem sys;
+    sys.m_bResultsValid = true;
+    sys.m_nBufferComponent = 2;
+    sys.m_dInitialVolume = 0.2;
+    sys.m_dTitrantConc = 0.3;
+    sys.m_dExtraIonicStrength = 0.4;
+    sys.m_dIonicStrengthEps = 0.5;
+    sys.m_nMaxIonicCycles = 7;
+    sys.SetTitle("abc");
+    sys.Clear();
+    EXPECT_STREQ(sys.m_szTitle, CSystem().m_szTitle);
+    EXPECT_TRUE(sys.m_bResultsValid);
+    EXPECT_TRUE(sys.m_bIdle);
+    EXPECT_EQ(sys.m_nBufferComponent, 2);
+    EXPECT_EQ(sys.m_dInitialVolume, 0.2);
+    EXPECT_EQ(sys.m_dTitrantConc, 0.3);
+    EXPECT_EQ(sys.m_dExtraIonicStrength, 0.4);
+    EXPECT_EQ(sys.m_dIonicStrengthEps, 0.5);
+    EXPECT_EQ(sys.m_nMaxIonicCycles, 7);
+    EXPECT_EQ(sys.m_nCapNames + sys.m_nCapSpecies + sys.m_nCapMatrix + sys.m_nCapPlan +
+                  sys.m_nCapConc + sys.m_nCapPoints,
+              0u);
+}
+
+TEST(SystemLifecycle, InitAfterAnEditedSystemIsClearedGivesTheNewSystemAgain) {
+    CSystem sys;
+    sys.m_nFlags = SF_TITRATION | SF_ACTIVITY;
+    sys.m_bResultsValid = true;
+    sys.m_dInitialVolume = 0.2;
+    sys.m_dIonicStrengthEps = 0.5;
+    sys.m_nMaxIonicCycles = 7;
+    sys.Resize(4, 30, 250);
+    sys.Clear();
+    sys.Init();
+    const CSystem fresh;
+    EXPECT_TRUE(tavo_test::Same(tavo_test::Take(fresh), tavo_test::Take(sys)));
+    EXPECT_EQ(sys.m_dIonicStrengthEps, 0.0001);
+    EXPECT_EQ(sys.m_nMaxIonicCycles, 50);
+    EXPECT_EQ(sys.m_nCapSpecies, 20u);
+    EXPECT_EQ(sys.m_nCapPlan, 1000u);
 }
 
 TEST(SystemLifecycle, ClearFreesEverythingAndInitRestoresTheNewSystem) {

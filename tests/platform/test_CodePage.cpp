@@ -13,6 +13,27 @@ TEST(CodePage, EveryByteRoundTrips) {
     EXPECT_EQ(back, all);
 }
 
+// Bytes 0x80..0xFF in order, as the characters the code page gives them (0x98,
+// unassigned, as U+0098); a pair of swapped entries shows here although it
+// would still round-trip.
+TEST(CodePage, UpperHalfMatchesTheCodePageChart) {
+    const std::string strChart = "ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏ"
+                                 "ђ‘’“”•–—\xC2\x98™љ›њќћџ"
+                                 "\xC2\xA0ЎўЈ¤Ґ¦§Ё©Є«¬\xC2\xAD®Ї"
+                                 "°±Ііґµ¶·ё№є»јЅѕї"
+                                 "АБВГДЕЖЗИЙКЛМНОП"
+                                 "РСТУФХЦЧШЩЪЫЬЭЮЯ"
+                                 "абвгдежзийклмноп"
+                                 "рстуфхцчшщъыьэюя";
+    std::string strBytes;
+    for (int b = 0x80; b < 0x100; ++b)
+        strBytes += static_cast<char>(b);
+    EXPECT_EQ(platform::Cp1251ToUtf8(strBytes), strChart);
+    std::string back;
+    EXPECT_TRUE(platform::Utf8ToCp1251(strChart, back));
+    EXPECT_EQ(back, strBytes);
+}
+
 TEST(CodePage, KnownCharacters) {
     struct Case {
         const char* utf8;
