@@ -53,6 +53,10 @@ void Exchange(double* A, double* W, double* B, double* B2, double* X, const doub
 
 namespace {
 
+// A total below zero by at most this fraction of its value before the
+// exchange is a rounding residue.
+constexpr double kResidue = 1e-12;
+
 void ExchangeIn(CWork& w, int k, int j) {
     Exchange(w.pA, w.pRow, w.pB, w.pB2, w.pX, w.pWeight, w.pPhase, w.nComp, w.nSpecies, k, j);
 }
@@ -164,12 +168,18 @@ int SelectPass2(CWork& w) {
         }
         if (bLex)
             ExchangeLexRows(w, cand, j);
+        // The Newton step's array is free until the iteration: it keeps the
+        // totals before the exchange.
+        double* xBefore = w.pStep;
+        std::memcpy(xBefore, w.pX, sizeof(double) * static_cast<std::size_t>(n));
         ExchangeIn(w, cand, j);
         ++nTotal;
-        // The ratio test keeps every total >= 0; a tie can leave a rounding
-        // residue below zero, which is zero.
+        // Where the phases weigh alike the ratio test keeps every total >= 0,
+        // and a tie can leave only a rounding residue below zero, which is
+        // zero. A total scaled by another phase's weight ratio can be truly
+        // negative; it is the working total and stays.
         for (int i = 0; i < n; ++i)
-            if (w.pX[i] < 0)
+            if (w.pX[i] < 0 && -w.pX[i] <= kResidue * std::fabs(xBefore[i]))
                 w.pX[i] = 0;
         if (++nExchanges == nLimit) {
             if (bLex)

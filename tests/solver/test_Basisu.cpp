@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -143,6 +144,21 @@ TEST(Basisu, ActivityCorrectionNeedsBothGammaAndCharges) {
     }
 }
 
+TEST(Basisu, ActivityCorrectionTakesEachSpeciesPhase) {
+    // Component M (z 2, phase 1, γ1 0.5) and ML (z 1, phase 0, γ1 0.8). The
+    // stop event ends the call after the first evaluation, at L = ln 0.01.
+    CChemSystem s({0.01}, {2.0});
+    s.phase[0] = 1;
+    const int ml = s.Add({1}, -2.0, 1.0);
+    const double gamma[2] = {0.8, 0.5};
+    platform::CEvent stop(true);
+    std::vector<double> conc;
+    ASSERT_EQ(s.Solve(conc, &stop, gamma, true), ZOLV_CANCELLED);
+    EXPECT_DOUBLE_EQ(conc[0], 0.01); // component rows are not corrected
+    const double lnK = s.lnK[ml] - std::log(0.8) + 4 * std::log(0.5);
+    EXPECT_DOUBLE_EQ(conc[ml], std::exp(lnK + std::log(0.01)));
+}
+
 TEST(Basisu, ActivityCorrectionOfWater) {
     // [H][OH] = Kw/γ² in pure water.
     CChemSystem s({0.0}, {1.0});
@@ -218,6 +234,78 @@ TEST(Basisu, CountersTellTheAttemptAndItsUpdates) {
             EXPECT_DOUBLE_EQ(conc[0], expectedConc) << c.what;
         }
     }
+}
+
+// The library's generator (the portable one of the C standard): the state
+// after a draw of u, found among the 2^17 states that yield u, from which
+// the next draws are v and w; 0 when there is none.
+bool DrawsFollowEachOther(int u, int v, int w) {
+    auto next = [](std::uint32_t x) { return x * 1103515245u + 12345u; };
+    auto out = [](std::uint32_t x) { return static_cast<int>((x >> 16) & 0x7fffu); };
+    for (std::uint32_t high = 0; high < 2; ++high) {
+        for (std::uint32_t low = 0; low < 65536; ++low) {
+            const std::uint32_t x = (high << 31) | (static_cast<std::uint32_t>(u) << 16) | low;
+            const std::uint32_t y = next(x);
+            if (out(y) == v && out(next(y)) == w)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(Basisu, FactorisationFailingInEveryAttemptEndsAfterTheFourthStart) {
+    // Negative weights make the Jacobian negative definite: every attempt
+    // fails at its first factorisation, so conc holds attempt 3's start.
+    // Slots 0 and 2 are (near) zero, slot 1 is not: each slot draws its own
+    // d = u/32767/1000, in slot order, in both branches.
+    CChemSystem s({0.0, 0.1, 1e-9});
+    s.Add({-1, 0, 0}, -14.0);
+    s.weight[0] = s.weight[1] = -1.0;
+    std::vector<double> conc;
+    EXPECT_EQ(s.Solve(conc), ZOLV_NO_BASIS);
+    EXPECT_EQ(flagrep, 4);
+    EXPECT_EQ(lf, 0);
+    const double d[3] = {std::log(conc[0]) - kLnStart, conc[1] / 0.1 - 1,
+                         std::log(conc[2]) - kLnStart};
+    int u[3];
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(d[i], 0.0) << i;
+        EXPECT_LE(d[i], 1e-3) << i;
+        const double x = d[i] * 1000 * 32767;
+        u[i] = static_cast<int>(std::lround(x));
+        EXPECT_NEAR(x, u[i], 1e-3) << i;
+    }
+    EXPECT_TRUE(DrawsFollowEachOther(u[0], u[1], u[2])) << u[0] << " " << u[1] << " " << u[2];
+    EXPECT_DOUBLE_EQ(conc[3], std::exp(s.lnK[3]) / conc[0]);
+}
+
+TEST(Basisu, ConvergedWithLossOfSignificanceReturnsTheStep) {
+    // B²/A and A/B² dominate both balances and cancel in them: at the
+    // solution the Jacobian's radicand at step 1 falls below 1e-7 of its
+    // diagonal. The concentrations are converged all the same.
+    CChemSystem s({3.45e-9, 1.865e-9});
+    s.Add({2, 2}, -22.71);
+    s.Add({-1, 2}, -1.336);
+    s.Add({1, -2}, -2.37);
+    std::vector<double> conc;
+    EXPECT_EQ(s.Solve(conc), 1);
+    EXPECT_EQ(flagrep, 0);
+    EXPECT_LT(s.MassBalanceError(conc), 1e-7);
+    EXPECT_LT(s.MassActionError(conc), 1e-9);
+}
+
+TEST(Basisu, SlotKeepsThePhaseWeightOfItsFirstSpecies) {
+    // A (phase 0, weight 1) and A2 (phase 1, weight 2, lgK 1): A2 takes the
+    // only slot, whose balance still weighs the total with A's phase:
+    // 1·[A] + 2·2·[A2] = 1·0.01 (not 2·0.01).
+    CChemSystem s({0.01});
+    const int a2 = s.Add({2}, 1.0);
+    s.phase[a2] = 1;
+    s.weight[1] = 2.0;
+    std::vector<double> conc;
+    ASSERT_EQ(s.Solve(conc), 0);
+    EXPECT_NEAR(conc[0] + 4 * conc[a2], 0.01, 1e-7);
+    EXPECT_NEAR(conc[a2] / (std::exp(s.lnK[a2]) * conc[0] * conc[0]), 1.0, 1e-9);
 }
 
 TEST(Basisu, ConvergedStepWithALargeResidual) {

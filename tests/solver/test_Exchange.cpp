@@ -142,6 +142,49 @@ struct CPrepared {
     }
 };
 
+// The working arrays of a call as copied, before either pass.
+void LoadWork(const CChemSystem& s, zolv::CWork& w) {
+    ASSERT_TRUE(w.Allocate(s.nComp, s.Species(), s.Species()));
+    std::copy(s.matrix.begin(), s.matrix.end(), w.pA);
+    std::copy(s.total.begin(), s.total.end(), w.pX);
+    std::copy(s.lnK.begin(), s.lnK.end(), w.pB);
+    std::copy(s.lnK.begin(), s.lnK.end(), w.pB2);
+    w.pWeight = s.weight;
+    w.pPhase = s.phase.data();
+}
+
+TEST(SelectBasis, PassOneTakesTheFirstCarrier) {
+    // Species 2 and 3 both carry H negatively; the first one takes the slot.
+    CChemSystem s({-0.01, 0.1});
+    const int first = s.Add({-1, 1}, -10.0);
+    const int second = s.Add({-1, 0}, -14.0);
+    zolv::CWork w;
+    LoadWork(s, w);
+    ASSERT_EQ(zolv::SelectPass1(w), 0);
+    EXPECT_EQ(w.pA[first * 2], 1.0);
+    EXPECT_EQ(w.pA[first * 2 + 1], 0.0);
+    EXPECT_EQ(w.pA[second * 2], 1.0); // OH = (H-1X)·X⁻¹
+    EXPECT_EQ(w.pA[second * 2 + 1], -1.0);
+    EXPECT_DOUBLE_EQ(w.pX[0], 0.01);
+    EXPECT_DOUBLE_EQ(w.pX[1], 0.09);
+}
+
+TEST(SelectBasis, PassTwoStartsOverAfterAnExchange) {
+    // Species 3 enters slot 1 and thereby turns the constant of the earlier
+    // species 2 positive (-1 + 3/2); the pass goes back and exchanges it too.
+    CChemSystem s({0.1, 0.1});
+    const int early = s.Add({1, -1}, -1.0);
+    const int late = s.Add({0, 2}, 3.0);
+    CPrepared p(s);
+    ASSERT_EQ(p.code, 0);
+    EXPECT_EQ(p.SlotOf(late), 1);
+    EXPECT_EQ(p.SlotOf(early), 0);
+    for (int j = 0; j < s.Species(); ++j)
+        EXPECT_LE(p.w.pB[j], 0.0) << j;
+    EXPECT_DOUBLE_EQ(p.w.pX[0], 0.1);
+    EXPECT_DOUBLE_EQ(p.w.pX[1], 0.1);
+}
+
 TEST(SelectBasis, PassTwoTieGoesToTheLaterSlot) {
     // Quotients 0.1/1 and 0.2/2 are equal.
     CChemSystem s({0.1, 0.2});
@@ -179,6 +222,31 @@ TEST(SelectBasis, PassTwoAdmitsZeroTotalsAndKeepsThem) {
     EXPECT_EQ(p.w.pX[1], 0.1);
     for (int j = 0; j < s.Species(); ++j)
         EXPECT_LE(p.w.pB[j], 0.0) << j;
+}
+
+TEST(SelectBasis, TrueNegativeTotalOfAnotherPhaseIsKept) {
+    // Slot 0 (phase 0, weight 4) binds and takes species 2; slot 1 (phase 1,
+    // weight 1) is re-expressed with the weight ratio 4: 0.2 - 4·0.1 = -0.2.
+    // That is the working total, not a rounding residue; made 0 it would
+    // change the mass balance.
+    CChemSystem s({0.1, 0.2});
+    const int j = s.Add({1, 1}, 1.0);
+    s.phase = {0, 1, 0};
+    s.weight[0] = 4.0;
+    s.weight[1] = 1.0;
+    CPrepared p(s);
+    ASSERT_EQ(p.code, 0);
+    ASSERT_EQ(p.SlotOf(j), 0);
+    EXPECT_DOUBLE_EQ(p.w.pX[1], -0.2);
+
+    // Attempt 0 cannot start from ln(-0.2); attempt 1 meets the weighted
+    // balances 4·[A] + 4·[AB] = 0.4 and [B] + 4·[AB] = 0.2.
+    std::vector<double> conc;
+    EXPECT_EQ(s.Solve(conc), 0);
+    EXPECT_EQ(flagrep, 1);
+    EXPECT_NEAR(4 * conc[0] + 4 * conc[j], 0.4, 1e-7);
+    EXPECT_NEAR(conc[1] + 4 * conc[j], 0.2, 1e-7);
+    EXPECT_NEAR(conc[j] / (std::exp(s.lnK[j]) * conc[0] * conc[1]), 1.0, 1e-9);
 }
 
 TEST(SelectBasis, TotalsAreNonNegativeAfterThePasses) {

@@ -98,6 +98,25 @@ TEST(Packed, LossOfSignificanceWarnsAndStillInverts) {
     EXPECT_NEAR(a[2] * det, 1, 1e-6);
 }
 
+TEST(Packed, ToleranceIsRelativeToTheStepsOwnDiagonal) {
+    // The radicand at step 1 is measured against |eps·S[1][1]|, the input
+    // diagonal of that step, not S[0][0] nor the radicand itself.
+    const struct {
+        const char* what;
+        double s00, s10, s11;
+        int ier;
+    } cases[] = {
+        {"radicand 5e-6 below 1e-7·100", 1, 10, 100 + 5e-6, 1},
+        {"radicand 5e-7 above 1e-7·1, though below 1e-7·100", 100, 10, 1 + 5e-7, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> a = {c.s00, c.s10, c.s11};
+        int ier = 99;
+        EXPECT_EQ(FACTOR_PACKED(a.data(), 2, &kEps, &ier), c.ier) << c.what;
+        EXPECT_EQ(ier, c.ier) << c.what;
+    }
+}
+
 TEST(Packed, OnlyTheFirstLossIsRecorded) {
     // Steps 1 and 2 both lose significance; ier names step 1.
     const double e = 1e-9;
