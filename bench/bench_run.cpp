@@ -29,7 +29,8 @@ public:
     size_t m_nBytes = 0;
 };
 
-// 20 components, 300 species (the components, their 190 pairs and 90 triples), 1000 points.
+// 20 components, 300 species (the components, their 190 pairs and the first
+// 90 of a spread of triples), 1000 points.
 void BuildLarge(CSystem& s) {
     constexpr int nc = 20, ns = 300, np = 1000;
     s.Resize(nc, ns, np);
@@ -40,8 +41,9 @@ void BuildLarge(CSystem& s) {
         for (int b = a + 1; b < nc; ++b)
             members.push_back({a, b});
     for (int a = 0; a < nc && static_cast<int>(members.size()) < ns; ++a)
-        for (int b = a + 1; b < nc && static_cast<int>(members.size()) < ns; b += 3)
-            members.push_back({a, b, (b + 1) % nc == a ? (b + 2) % nc : (b + 1) % nc});
+        for (int b = a + 1; b < nc && static_cast<int>(members.size()) < ns; ++b)
+            for (int c = b + 1; c < nc && static_cast<int>(members.size()) < ns; c += 7)
+                members.push_back({a, b, c});
     for (int j = 0; j < ns; ++j) {
         s.SetName(j, ("S" + std::to_string(j)).c_str());
         s.m_pCharges[j] = 0;
@@ -49,7 +51,8 @@ void BuildLarge(CSystem& s) {
             s.m_pMatrix[j * nc + c] = 0;
         for (int c : members[j])
             s.m_pMatrix[j * nc + c] += 1;
-        s.m_pLnK[j] = j < nc ? 0 : (1.5 * static_cast<double>(members[j].size()) + (j % 5) * 0.3) * TAVO_LN10;
+        s.m_pLnK[j] =
+            j < nc ? 0 : (1.5 * static_cast<double>(members[j].size()) + (j % 5) * 0.3) * TAVO_LN10;
     }
     for (int p = 0; p < np; ++p) {
         for (int c = 0; c < nc; ++c)
@@ -93,10 +96,18 @@ void BareCalls(benchmark::State& state, void (*pfnBuild)(CSystem&)) {
     }
 }
 
-void BM_RunTitration10000(benchmark::State& state) { RunWhole(state, BuildTitration); }
-void BM_BareTitration10000(benchmark::State& state) { BareCalls(state, BuildTitration); }
-void BM_RunLarge20x300(benchmark::State& state) { RunWhole(state, BuildLarge); }
-void BM_BareLarge20x300(benchmark::State& state) { BareCalls(state, BuildLarge); }
+void BM_RunTitration10000(benchmark::State& state) {
+    RunWhole(state, BuildTitration);
+}
+void BM_BareTitration10000(benchmark::State& state) {
+    BareCalls(state, BuildTitration);
+}
+void BM_RunLarge20x300(benchmark::State& state) {
+    RunWhole(state, BuildLarge);
+}
+void BM_BareLarge20x300(benchmark::State& state) {
+    BareCalls(state, BuildLarge);
+}
 
 BENCHMARK(BM_RunTitration10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareTitration10000)->Unit(benchmark::kMillisecond);

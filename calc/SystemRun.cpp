@@ -316,8 +316,11 @@ bool CSystem::StartRun(ILogSink* pLog) {
 
 void CSystem::RunThread(CSystem* pSystem) {
     CSystem& s = *pSystem;
-    // StartRun has entered the running state already; a direct call enters it here.
+    // StartRun has entered the running state already; a direct call enters it
+    // here. A new system's stop event is signalled, so it must be reset too.
     if (s.m_bIdle) {
+        s.m_hDoneEvent->Reset();
+        s.m_hStopEvent->Reset();
         s.m_bResultsValid = false;
         s.m_bIdle = false;
     }
@@ -349,7 +352,7 @@ void CSystem::StopRun() {
     m_hDoneEvent->Wait();
     if (m_runThread.joinable())
         m_runThread.join();
-    platform::ShowMessage(res::LoadStr(157), platform::MSG_ICON_EXCLAMATION);
+    platform::ShowMessage(res::LoadStr(157), platform::MSG_ICON_NONE);
     if (g_nLastCode == ZOLV_CANCELLED && m_pLogWnd != nullptr)
         m_pLogWnd->AppendText(g_strLine);
 }

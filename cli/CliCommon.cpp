@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/DocumentIo.h"
 
 #include "model/DocFile.h"
 #include "model/System.h"
@@ -19,47 +20,82 @@ namespace {
 volatile std::sig_atomic_t g_bInterrupted = 0;
 
 // Only sets the flag: the main thread notices it and stops the run itself.
-extern "C" void OnInterrupt(int) { g_bInterrupted = 1; }
+extern "C" void OnInterrupt(int) {
+    g_bInterrupted = 1;
+}
 
 // The log of a run on stderr. Appends come from the worker; they are
-// buffered and flushed at most every 200 ms, so a 10 000-point run does not
-// pay a system call per line, while a long run still shows its progress.
+// gathered as they come (line ends reduced to LF, as a terminal wants) and
+// written, converted to UTF-8, at most every 200 ms or 64 KiB, so a
+// 10 000-point run does not pay a conversion and a system call per line,
+// while a long run still shows its progress. Only one thread appends at a
+// time: the worker during the run, the main thread after it has ended.
 class CStderrLog : public ILogSink {
 public:
-    CStderrLog() : m_last(std::chrono::steady_clock::now()) {}
-    ~CStderrLog() override { Flush(); }
+    CStderrLog() : m_last(std::chrono::steady_clock::now()) {
+        m_strBuffer.reserve(kFlushBytes + 256);
+    }
+    ~CStderrLog() override { Finish(); }
     void ClearText() override {}
     void AppendText(const std::string& strText) override {
-        m_strBuffer += platform::Cp1251ToUtf8(StripCr(strText));
+        for (char c : strText)
+            if (c != '\r')
+                m_strBuffer += c;
         const auto now = std::chrono::steady_clock::now();
-        if (m_strBuffer.size() > 65536 || now - m_last > std::chrono::milliseconds(200)) {
+        if (m_strBuffer.size() > kFlushBytes || now - m_last > std::chrono::milliseconds(200)) {
             Flush();
             m_last = now;
         }
     }
     void Flush() {
-        if (!m_strBuffer.empty()) {
-            std::fwrite(m_strBuffer.data(), 1, m_strBuffer.size(), stderr);
+        if (m_strBuffer.empty())
+            return;
+        const std::string strUtf8 = platform::Cp1251ToUtf8(m_strBuffer);
+        std::fwrite(strUtf8.data(), 1, strUtf8.size(), stderr);
+        std::fflush(stderr);
+        m_bLineOpen = m_strBuffer.back() != '\n';
+        m_strBuffer.clear();
+    }
+    /// Flushes, and ends a line left open (the stopped line has no line end).
+    void Finish() {
+        Flush();
+        if (m_bLineOpen) {
+            std::fputc('\n', stderr);
             std::fflush(stderr);
-            m_strBuffer.clear();
+            m_bLineOpen = false;
         }
     }
 
 private:
-    // A terminal line ends in LF alone.
-    static std::string StripCr(const std::string& str) {
-        std::string out;
-        out.reserve(str.size());
-        for (char c : str)
-            if (c != '\r')
-                out += c;
-        return out;
-    }
-    std::string m_strBuffer;
+    static constexpr size_t kFlushBytes = 65536;
+    std::string m_strBuffer; ///< cp1251, without CR
+    bool m_bLineOpen = false;
     std::chrono::steady_clock::time_point m_last;
 };
 
-std::string ErrnoText(int nErrno) { return platform::Cp1251ToUtf8(GetFileErrorText(nErrno)); }
+// While a run is stopped, the core's messages come after the log lines that
+// were written before them.
+class CLogFirstMessages : public platform::IMessageSink {
+public:
+    explicit CLogFirstMessages(CStderrLog& log)
+        : m_log(log), m_pNext(platform::SetMessageSink(this)) {}
+    ~CLogFirstMessages() override { platform::SetMessageSink(m_pNext); }
+    CLogFirstMessages(const CLogFirstMessages&) = delete;
+    CLogFirstMessages& operator=(const CLogFirstMessages&) = delete;
+    int Show(const std::string& strText, platform::MsgIcon nIcon,
+             platform::MsgButtons nButtons) override {
+        m_log.Finish();
+        return m_pNext != nullptr ? m_pNext->Show(strText, nIcon, nButtons) : platform::MSG_IDOK;
+    }
+
+private:
+    CStderrLog& m_log;
+    platform::IMessageSink* m_pNext;
+};
+
+std::string ErrnoText(int nErrno) {
+    return platform::Cp1251ToUtf8(GetFileErrorText(nErrno));
+}
 
 } // namespace
 
@@ -123,7 +159,8 @@ std::string COptions::Get(const char* pszLong, const char* pszDefault) const {
     return strValue;
 }
 
-int CStderrMessages::Show(const std::string& strText, platform::MsgIcon, platform::MsgButtons nButtons) {
+int CStderrMessages::Show(const std::string& strText, platform::MsgIcon,
+                          platform::MsgButtons nButtons) {
     PrintError(platform::Cp1251ToUtf8(strText));
     return nButtons == platform::MSG_YESNO ? platform::MSG_IDYES : platform::MSG_IDOK;
 }
@@ -137,6 +174,50 @@ void PrintError(const std::string& strUtf8) {
 void PrintOut(const std::string& strText) {
     std::fwrite(strText.data(), 1, strText.size(), stdout);
     std::fflush(stdout);
+}
+
+int ParseCommandLine(const char* pszCommand, const char* pszHelp, const Args& args,
+                     const std::vector<COptions::OptionDef>& defs, COptions& opt) {
+    const std::string strHint = std::string(" (справка: tavo-cli ") + pszCommand + " --help)";
+    if (!opt.Parse(args, defs)) {
+        PrintError(pszCommand + (": " + opt.m_strError) + strHint);
+        return EXIT_BAD_INPUT;
+    }
+    if (opt.Has("--help")) {
+        PrintOut(pszHelp);
+        return EXIT_ALL_CONVERGED;
+    }
+    if (opt.m_aPositional.size() != 1) {
+        PrintError(pszCommand + (": нужен ровно один файл документа" + strHint));
+        return EXIT_BAD_INPUT;
+    }
+    return -1;
+}
+
+bool GetOutputEncoding(const char* pszCommand, const COptions& opt, bool& bUtf8) {
+    bool bOk = true;
+    bUtf8 = ParseEncoding(opt.Get("--encoding", "cp1251"), bOk);
+    if (!bOk)
+        PrintError(pszCommand +
+                   (": неизвестная кодировка «" + opt.Get("--encoding") + "» (cp1251 или utf-8)"));
+    return bOk;
+}
+
+bool OpenDocument(const std::string& strFile, CCliDocument& doc) {
+    std::string strReason;
+    if (LoadDocument(strFile, doc, strReason) && CheckCalculable(doc.System(), strReason))
+        return true;
+    PrintError(strFile + ": " + strReason);
+    return false;
+}
+
+int FinishOutput(const std::string& strPath, const std::string& strBytes, int nResult) {
+    std::string strReason;
+    if (!WriteOutput(strPath, strBytes, strReason)) {
+        PrintError(strReason);
+        return EXIT_BAD_INPUT;
+    }
+    return nResult;
 }
 
 bool ParseEncoding(const std::string& strValue, bool& bOk) {
@@ -175,11 +256,13 @@ bool CheckCalculable(const CSystem& sys, std::string& strReason) {
 
 int Calculate(CSystem& sys) {
     CStderrLog log;
+    const CLogFirstMessages messages(log);
     g_bInterrupted = 0;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    struct sigaction oldInt {}, oldTerm {};
+    struct sigaction oldInt {
+    }, oldTerm{};
     sigaction(SIGINT, &action, &oldInt);
     sigaction(SIGTERM, &action, &oldTerm);
 
@@ -195,7 +278,8 @@ int Calculate(CSystem& sys) {
                 break;
             }
         }
-        log.Flush();
+        log.Finish();
+        sys.m_pLogWnd = nullptr; // the log lives only as long as this call
         if (bStopped) {
             nResult = EXIT_INTERRUPTED;
         } else if (!sys.m_bResultsValid) {
@@ -229,7 +313,8 @@ bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::s
     const int nErr = errno;
     const bool bClosed = std::fclose(pFile) == 0;
     if (n != strBytes.size() || !bClosed) {
-        strReason = "ошибка записи в файл «" + strPath + "»: " + ErrnoText(n != strBytes.size() ? nErr : errno);
+        strReason = "ошибка записи в файл «" + strPath +
+                    "»: " + ErrnoText(n != strBytes.size() ? nErr : errno);
         return false;
     }
     return true;

@@ -50,7 +50,8 @@ private:
 /// The core's messages (for instance "Рассчет остановлен!") go to stderr.
 class CStderrMessages : public platform::IMessageSink {
 public:
-    int Show(const std::string& strText, platform::MsgIcon nIcon, platform::MsgButtons nButtons) override;
+    int Show(const std::string& strText, platform::MsgIcon nIcon,
+             platform::MsgButtons nButtons) override;
 };
 
 /// Writes "tavo-cli: <text>\n" to stderr.
@@ -73,6 +74,21 @@ std::string ReportText(const CCliDocument& doc);
 /// buffer mode usable); false with the reason.
 bool CheckCalculable(const CSystem& sys, std::string& strReason);
 
+/// The start of a subcommand that takes one document: parses args against
+/// defs, prints pszHelp for -h/--help and refuses a usage error with a hint
+/// at the help. Returns -1 when the command goes on, otherwise the exit code
+/// to end it with.
+int ParseCommandLine(const char* pszCommand, const char* pszHelp, const Args& args,
+                     const std::vector<COptions::OptionDef>& defs, COptions& opt);
+
+/// The "--encoding" of the output: bUtf8 for utf-8, cp1251 when not given.
+/// False, the user told, on an unknown encoding.
+bool GetOutputEncoding(const char* pszCommand, const COptions& opt, bool& bUtf8);
+
+/// Loads strFile and checks that it can be calculated. False, the user told
+/// with the file's name and the reason: the command ends with EXIT_BAD_INPUT.
+bool OpenDocument(const std::string& strFile, CCliDocument& doc);
+
 /// Calculates every point as the program does, log lines to stderr in UTF-8.
 /// Ctrl+C stops the run through its stop event. Returns EXIT_ALL_CONVERGED,
 /// EXIT_POINTS_FAILED or EXIT_INTERRUPTED.
@@ -81,6 +97,16 @@ int Calculate(CSystem& sys);
 /// Writes bytes to strPath, or to stdout when strPath is empty; false with
 /// the reason.
 bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason);
+
+/// Whether a command writes its output after Calculate returned nResult:
+/// yes when every point converged or only some failed.
+inline bool HasResults(int nResult) {
+    return nResult == EXIT_ALL_CONVERGED || nResult == EXIT_POINTS_FAILED;
+}
+
+/// Writes the command's output (WriteOutput) and gives its exit code: nResult,
+/// or EXIT_BAD_INPUT, the user told, when it cannot be written.
+int FinishOutput(const std::string& strPath, const std::string& strBytes, int nResult);
 
 /// Parses "--encoding": true for utf-8, false for cp1251; false in bOk on
 /// anything else.

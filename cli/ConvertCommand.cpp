@@ -35,7 +35,8 @@ int ConvertCommand(const Args& args) {
         return EXIT_ALL_CONVERGED;
     }
     if (opt.m_aPositional.size() != 1 || opt.Get("--output").empty()) {
-        PrintError("convert: нужны файл документа и -o ВЫХОД.tavo (справка: tavo-cli convert --help)");
+        PrintError(
+            "convert: нужны файл документа и -o ВЫХОД.tavo (справка: tavo-cli convert --help)");
         return EXIT_BAD_INPUT;
     }
     const std::string strIn = opt.m_aPositional[0];

@@ -15,7 +15,8 @@ bool LoadDocument(const std::string& strPath, CCliDocument& doc, std::string& st
     if (nError == DOC_ERR_READ)
         strReason = platform::Cp1251ToUtf8(GetFileErrorText(nErrno));
     else
-        strReason = platform::Cp1251ToUtf8(GetDocFormatMessage() + " (" + GetDocErrorDetail(nError) + ")");
+        strReason =
+            platform::Cp1251ToUtf8(GetDocFormatMessage() + " (" + GetDocErrorDetail(nError) + ")");
     return false;
 }
 
@@ -27,6 +28,8 @@ bool SaveDocument(const std::string& strPath, const CCliDocument& doc, std::stri
     return false;
 }
 
-std::string ReportText(const CCliDocument& doc) { return FormatReport(doc.m_system); }
+std::string ReportText(const CCliDocument& doc) {
+    return FormatReport(doc.m_system);
+}
 
 } // namespace cli

@@ -83,7 +83,6 @@ int PlotProgram(const cli::Args& args) {
     return cli::EXIT_BAD_INPUT;
 }
 
-
 } // namespace
 
 int main(int argc, char** argv) {

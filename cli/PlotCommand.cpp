@@ -122,22 +122,15 @@ std::unique_ptr<QGuiApplication> StartOffscreenGui() {
 
 int PlotCommand(const Args& args) {
     COptions opt;
-    if (!opt.Parse(args, {{"-o", "--output", true},
-                          {nullptr, "--kind", true},
-                          {nullptr, "--size", true},
-                          {nullptr, "--encoding", true},
-                          {"-h", "--help", false}})) {
-        PrintError("plot: " + opt.m_strError + " (справка: tavo-cli plot --help)");
-        return EXIT_BAD_INPUT;
-    }
-    if (opt.Has("--help")) {
-        PrintOut(kHelp);
-        return EXIT_ALL_CONVERGED;
-    }
-    if (opt.m_aPositional.size() != 1) {
-        PrintError("plot: нужен ровно один файл документа (справка: tavo-cli plot --help)");
-        return EXIT_BAD_INPUT;
-    }
+    const int nExit = ParseCommandLine("plot", kHelp, args,
+                                       {{"-o", "--output", true},
+                                        {nullptr, "--kind", true},
+                                        {nullptr, "--size", true},
+                                        {nullptr, "--encoding", true},
+                                        {"-h", "--help", false}},
+                                       opt);
+    if (nExit >= 0)
+        return nExit;
     const std::string strOutput = opt.Get("--output");
     const OutputFormat nFormat = FormatOf(strOutput);
     if (strOutput.empty() || nFormat == OF_NONE) {
@@ -156,21 +149,14 @@ int PlotCommand(const Args& args) {
         PrintError("plot: размер «" + opt.Get("--size") + "» не вида ШxВ (от 16 до 10000 точек)");
         return EXIT_BAD_INPUT;
     }
-    bool bEncodingOk = true;
-    const bool bUtf8 = ParseEncoding(opt.Get("--encoding", "cp1251"), bEncodingOk);
-    if (!bEncodingOk) {
-        PrintError("plot: неизвестная кодировка «" + opt.Get("--encoding") +
-                   "» (cp1251 или utf-8)");
+    bool bUtf8 = false;
+    if (!GetOutputEncoding("plot", opt, bUtf8))
         return EXIT_BAD_INPUT;
-    }
     const std::string strFile = opt.m_aPositional[0];
 
     CCliDocument doc;
-    std::string strReason;
-    if (!LoadDocument(strFile, doc, strReason) || !CheckCalculable(doc.System(), strReason)) {
-        PrintError(strFile + ": " + strReason);
+    if (!OpenDocument(strFile, doc))
         return EXIT_BAD_INPUT;
-    }
     CGraphics& graphics = doc.m_graphics;
     graphics.m_pSystem = &doc.m_system;
     if (bKindGiven) {
@@ -183,7 +169,7 @@ int PlotCommand(const Args& args) {
     nKind = graphics.GetKind();
 
     const int nResult = Calculate(doc.System());
-    if (nResult == EXIT_INTERRUPTED || nResult == EXIT_BAD_INPUT)
+    if (!HasResults(nResult))
         return nResult;
     // As at the end of a calculation in the program.
     graphics.RecalcY(7);
@@ -231,11 +217,7 @@ int PlotCommand(const Args& args) {
         }
         strBytes.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
     }
-    if (!WriteOutput(strOutput, strBytes, strReason)) {
-        PrintError(strReason);
-        return EXIT_BAD_INPUT;
-    }
-    return nResult;
+    return FinishOutput(strOutput, strBytes, nResult);
 }
 
 } // namespace cli

@@ -33,44 +33,26 @@ const char* const kHelp =
 
 int ReportCommand(const Args& args) {
     COptions opt;
-    if (!opt.Parse(args, {{"-o", "--output", true}, {nullptr, "--encoding", true}, {"-h", "--help", false}})) {
-        PrintError("report: " + opt.m_strError + " (справка: tavo-cli report --help)");
+    const int nExit = ParseCommandLine(
+        "report", kHelp, args,
+        {{"-o", "--output", true}, {nullptr, "--encoding", true}, {"-h", "--help", false}}, opt);
+    if (nExit >= 0)
+        return nExit;
+    bool bUtf8 = false;
+    if (!GetOutputEncoding("report", opt, bUtf8))
         return EXIT_BAD_INPUT;
-    }
-    if (opt.Has("--help")) {
-        PrintOut(kHelp);
-        return EXIT_ALL_CONVERGED;
-    }
-    if (opt.m_aPositional.size() != 1) {
-        PrintError("report: нужен ровно один файл документа (справка: tavo-cli report --help)");
-        return EXIT_BAD_INPUT;
-    }
-    bool bEncodingOk = true;
-    const bool bUtf8 = ParseEncoding(opt.Get("--encoding", "cp1251"), bEncodingOk);
-    if (!bEncodingOk) {
-        PrintError("report: неизвестная кодировка «" + opt.Get("--encoding") + "» (cp1251 или utf-8)");
-        return EXIT_BAD_INPUT;
-    }
-    const std::string strFile = opt.m_aPositional[0];
 
     CCliDocument doc;
-    std::string strReason;
-    if (!LoadDocument(strFile, doc, strReason) || !CheckCalculable(doc.System(), strReason)) {
-        PrintError(strFile + ": " + strReason);
+    if (!OpenDocument(opt.m_aPositional[0], doc))
         return EXIT_BAD_INPUT;
-    }
     const int nResult = Calculate(doc.System());
-    if (nResult == EXIT_INTERRUPTED || nResult == EXIT_BAD_INPUT)
+    if (!HasResults(nResult))
         return nResult;
 
     std::string strReport = ReportText(doc);
     if (bUtf8)
         strReport = platform::Cp1251ToUtf8(strReport);
-    if (!WriteOutput(opt.Get("--output"), strReport, strReason)) {
-        PrintError(strReason);
-        return EXIT_BAD_INPUT;
-    }
-    return nResult;
+    return FinishOutput(opt.Get("--output"), strReport, nResult);
 }
 
 } // namespace cli

@@ -45,24 +45,17 @@ const char* const kHelp =
 
 int ThermoCommand(const Args& args) {
     COptions opt;
-    if (!opt.Parse(args, {{"-o", "--output", true},
-                          {nullptr, "--point", true},
-                          {nullptr, "--transpose", false},
-                          {nullptr, "--format", true},
-                          {nullptr, "--quantity", true},
-                          {nullptr, "--encoding", true},
-                          {"-h", "--help", false}})) {
-        PrintError("thermo: " + opt.m_strError + " (справка: tavo-cli thermo --help)");
-        return EXIT_BAD_INPUT;
-    }
-    if (opt.Has("--help")) {
-        PrintOut(kHelp);
-        return EXIT_ALL_CONVERGED;
-    }
-    if (opt.m_aPositional.size() != 1) {
-        PrintError("thermo: нужен ровно один файл документа (справка: tavo-cli thermo --help)");
-        return EXIT_BAD_INPUT;
-    }
+    const int nExit = ParseCommandLine("thermo", kHelp, args,
+                                       {{"-o", "--output", true},
+                                        {nullptr, "--point", true},
+                                        {nullptr, "--transpose", false},
+                                        {nullptr, "--format", true},
+                                        {nullptr, "--quantity", true},
+                                        {nullptr, "--encoding", true},
+                                        {"-h", "--help", false}},
+                                       opt);
+    if (nExit >= 0)
+        return nExit;
     const std::string strFile = opt.m_aPositional[0];
 
     const std::string strQuantity = opt.Get("--quantity", "lgk");
@@ -89,24 +82,14 @@ int ThermoCommand(const Args& args) {
                    "» (%g, %G, %f, %.2f, %12.8f, %e или %.2e)");
         return EXIT_BAD_INPUT;
     }
-    bool bEncodingOk = true;
-    const bool bUtf8 = ParseEncoding(opt.Get("--encoding", "cp1251"), bEncodingOk);
-    if (!bEncodingOk) {
-        PrintError("thermo: неизвестная кодировка «" + opt.Get("--encoding") + "» (cp1251 или utf-8)");
+    bool bUtf8 = false;
+    if (!GetOutputEncoding("thermo", opt, bUtf8))
         return EXIT_BAD_INPUT;
-    }
 
     CCliDocument doc;
     CSystem& sys = doc.System();
-    std::string strReason;
-    if (!LoadDocument(strFile, doc, strReason)) {
-        PrintError(strFile + ": " + strReason);
+    if (!OpenDocument(strFile, doc))
         return EXIT_BAD_INPUT;
-    }
-    if (!CheckCalculable(sys, strReason)) {
-        PrintError(strFile + ": " + strReason);
-        return EXIT_BAD_INPUT;
-    }
     if ((sys.m_nFlags & SF_ACTIVITY) == 0) {
         PrintError(strFile + ": в документе не включен расчет коэффициентов активности "
                              "(вкладка «коэффициенты активности» пункта меню «Расчет/Параметры»)");
@@ -123,7 +106,7 @@ int ThermoCommand(const Args& args) {
     }
 
     const int nResult = Calculate(sys);
-    if (nResult == EXIT_INTERRUPTED || nResult == EXIT_BAD_INPUT)
+    if (!HasResults(nResult))
         return nResult;
 
     CThermoTables tables;
@@ -132,11 +115,7 @@ int ThermoCommand(const Args& args) {
     FormatThermoText(sys, tables, q, nShownPoint, opt.Has("--transpose"), nFormat, strText);
     if (bUtf8)
         strText = platform::Cp1251ToUtf8(strText);
-    if (!WriteOutput(opt.Get("--output"), strText, strReason)) {
-        PrintError(strReason);
-        return EXIT_BAD_INPUT;
-    }
-    return nResult;
+    return FinishOutput(opt.Get("--output"), strText, nResult);
 }
 
 } // namespace cli

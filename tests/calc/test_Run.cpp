@@ -59,8 +59,8 @@ Solved Reference(const CSystem& s, int p, const double* pGamma = nullptr) {
     const double aWeights[2] = {1.0, 1.0};
     int nErr = 0;
     r.nCode = BASISU(r.aConc.data(), s.m_pPlan + p * s.m_nComponents, s.m_pMatrix, s.m_pLnK,
-                     aWeights, aPhases.data(), pGamma, s.m_pCharges, s.m_nComponents,
-                     s.m_nSpecies, s.m_nSpecies, nullptr, &nErr);
+                     aWeights, aPhases.data(), pGamma, s.m_pCharges, s.m_nComponents, s.m_nSpecies,
+                     s.m_nSpecies, nullptr, &nErr);
     r.nIter = 50 * flagrep + lf;
     r.nApprox = flagrep + 1;
     return r;
@@ -97,7 +97,8 @@ TEST_F(RunTest, ThreePointsAreLoggedByteForByte) {
     CSystem s;
     BuildDiprotic(s, {{0.01, 0.005}, {0.005, 0.005}, {-0.002, 0.005}});
     s.SetTitle(W("Двухосновная кислота 100% H_2B").c_str());
-    std::string strExpected = W("05/03/2026   14:07:09\r\nСистема: Двухосновная кислота 100% H_2B\r\n\r\n");
+    std::string strExpected =
+        W("05/03/2026   14:07:09\r\nСистема: Двухосновная кислота 100% H_2B\r\n\r\n");
     std::vector<Solved> ref;
     for (int p = 0; p < 3; ++p) {
         ref.push_back(Reference(s, p));
@@ -113,6 +114,42 @@ TEST_F(RunTest, ThreePointsAreLoggedByteForByte) {
     for (int p = 0; p < 3; ++p)
         for (int j = 0; j < 5; ++j)
             EXPECT_EQ(s.m_pConc[p * 5 + j], ref[p].aConc[j]) << "point " << p << " species " << j;
+}
+
+// M + 2L = ML_2 at exact stoichiometry needs a restart of the solver, so the
+// count 50·flagrep + lf differs from lf alone.
+TEST_F(RunTest, IterationsCountTheRestarts) {
+    for (const bool bActivity : {false, true}) {
+        CSystem s;
+        Build(s, 2, {{"M", 0, 0, {1, 0}}, {"L", 0, 0, {0, 1}}, {"ML_2", 10, 0, {1, 2}}},
+              {{0.001, 0.002}});
+        if (bActivity)
+            s.m_nFlags |= SF_ACTIVITY; // uncharged: one call, γ = 1
+        const double aGamma[2] = {1.0, 1.0};
+        const Solved ref = Reference(s, 0, bActivity ? aGamma : nullptr);
+        ASSERT_EQ(ref.nCode, 0);
+        ASSERT_GT(ref.nApprox, 1) << "the point no longer needs a restart";
+        CRecordingLog log;
+        RunToEnd(s, &log);
+        EXPECT_EQ(log.Appends().back(), OkLine(1, ref.nIter, ref.nApprox)) << bActivity;
+    }
+}
+
+// The worker run directly, on a new system whose events are both signalled,
+// resets them itself and calculates.
+TEST_F(RunTest, DirectRunResetsTheEvents) {
+    CSystem s;
+    ASSERT_TRUE(s.m_hStopEvent->IsSet());
+    BuildHL(s, {{0.001, 0.001}, {0.002, 0.001}});
+    CRecordingLog log;
+    s.m_pLogWnd = &log;
+    CSystem::RunThread(&s);
+    EXPECT_TRUE(s.m_bResultsValid);
+    EXPECT_TRUE(s.m_bIdle);
+    EXPECT_TRUE(s.m_hDoneEvent->IsSet());
+    EXPECT_FALSE(s.m_hStopEvent->IsSet());
+    const Solved ref = Reference(s, 1);
+    EXPECT_EQ(log.Appends().back(), OkLine(2, ref.nIter, ref.nApprox));
 }
 
 TEST_F(RunTest, ZeroTotalPointFailsWithMinusOneAndTheNextIsSolved) {
@@ -227,7 +264,8 @@ TEST_F(RunTest, ActivityIterationsAreSummedAndGammaFollowsTheIonicStrength) {
         const double dI = IonicStrength(r.aConc.data(), s.m_pCharges, 5, 0.05);
         if (std::fabs(dI - dPrevI) / dI <= 1e-12)
             break;
-        aGamma[0] = std::exp(-0.505 * 2.302585092994 * (std::sqrt(dI) / (1 + std::sqrt(dI)) - 0.2 * dI));
+        aGamma[0] =
+            std::exp(-0.505 * 2.302585092994 * (std::sqrt(dI) / (1 + std::sqrt(dI)) - 0.2 * dI));
         dPrevI = dI;
     }
     EXPECT_EQ(log.Appends().back(), OkLine(1, nTotal, r.nApprox));
@@ -251,6 +289,8 @@ TEST_F(RunTest, StopFromAnotherThreadZeroesTheResults) {
 
     ASSERT_EQ(messages.m_entries.size(), 1u);
     EXPECT_EQ(messages.m_entries[0].strText, W("Рассчет остановлен!"));
+    EXPECT_EQ(messages.m_entries[0].nIcon, platform::MSG_ICON_NONE); // a plain box with OK
+    EXPECT_EQ(messages.m_entries[0].nButtons, platform::MSG_OK);
     EXPECT_TRUE(s.m_bIdle);
     EXPECT_FALSE(s.m_bResultsValid);
     EXPECT_EQ(g_nLastCode, ZOLV_CANCELLED);
@@ -264,16 +304,30 @@ TEST_F(RunTest, StopFromAnotherThreadZeroesTheResults) {
 }
 
 // A stop asked for right after the start must not be lost, however soon the
-// worker gets going.
+// worker gets going. The log holds the worker at its header until the stop
+// has been asked for, so that three quick points cannot all be solved first.
 TEST_F(RunTest, StopRightAfterStartStopsAtTheFirstPoint) {
+    class CGateLog : public CRecordingLog {
+    public:
+        explicit CGateLog(const CSystem& s) : m_s(s) {}
+        void ClearText() override {
+            while (!m_s.m_hStopEvent->IsSet())
+                std::this_thread::yield();
+            CRecordingLog::ClearText();
+        }
+
+    private:
+        const CSystem& m_s;
+    };
     CSystem s;
     BuildHL(s, {{0.001, 0.001}, {0.002, 0.001}, {0.003, 0.001}});
-    CRecordingLog log;
+    CGateLog log(s);
     platform::CMessageRecorder messages;
     ASSERT_TRUE(s.StartRun(&log));
     s.StopRun();
     EXPECT_FALSE(s.m_bResultsValid);
-    EXPECT_EQ(log.Appends().back(), W("Точка 1.  Выполнение расчета было преостановлено пользователем!"));
+    EXPECT_EQ(log.Appends().back(),
+              W("Точка 1.  Выполнение расчета было преостановлено пользователем!"));
     EXPECT_EQ(messages.m_entries.size(), 1u);
 }
 
@@ -306,8 +360,8 @@ TEST_F(RunTest, BufferModeGivesTheComponentBackAtEveryPoint) {
         const double* c = s.m_pConc + p * 4;
         EXPECT_EQ(c[0], std::exp(-2.302585092994 * aPX[p])) << p;
         EXPECT_NEAR(c[1] + c[3], 0.001, 1e-7) << p; // L balance, to the solver's residual
-        EXPECT_NEAR(c[3] / (c[0] * c[1]), 1e5, 1e5 * 1e-6) << p;   // HL
-        EXPECT_NEAR(c[2] * c[0], 1e-14, 1e-14 * 1e-6) << p;        // OH^-
+        EXPECT_NEAR(c[3] / (c[0] * c[1]), 1e5, 1e5 * 1e-6) << p; // HL
+        EXPECT_NEAR(c[2] * c[0], 1e-14, 1e-14 * 1e-6) << p;      // OH^-
     }
 }
 
@@ -328,7 +382,8 @@ TEST_F(RunTest, BufferWithActivityAndPXAsActivityKeepsTheConstants) {
             const double* c = s.m_pConc + p * 4;
             const double g = DaviesGamma1(IonicStrength(c, s.m_pCharges, 4, 0.1));
             // pX fixes the activity, or the concentration, of H^+.
-            const double dH = bPXActivity ? std::pow(10.0, -s.m_pPX[p]) / g : std::pow(10.0, -s.m_pPX[p]);
+            const double dH =
+                bPXActivity ? std::pow(10.0, -s.m_pPX[p]) / g : std::pow(10.0, -s.m_pPX[p]);
             EXPECT_NEAR(c[0] / dH, 1.0, 1e-9) << bPXActivity << " " << p;
             // HL is uncharged: K = a(HL) / (a(H) a(L)).
             EXPECT_NEAR(c[3] / (g * c[0] * g * c[1]) / 1e5, 1.0, 1e-6) << bPXActivity << " " << p;
@@ -344,7 +399,8 @@ TEST_F(RunTest, BufferModeOnOneComponentNeverStarts) {
     platform::CMessageRecorder messages;
     EXPECT_FALSE(s.StartRun(nullptr));
     ASSERT_EQ(messages.m_entries.size(), 1u);
-    EXPECT_EQ(messages.m_entries[0].strText, W("Расчет в буферном режиме невозможен: в системе только один компонент."));
+    EXPECT_EQ(messages.m_entries[0].strText,
+              W("Расчет в буферном режиме невозможен: в системе только один компонент."));
     EXPECT_TRUE(s.m_bIdle);
     EXPECT_TRUE(before == Take(s));
 
@@ -354,7 +410,8 @@ TEST_F(RunTest, BufferModeOnOneComponentNeverStarts) {
     CSystem::RunThread(&s);
     EXPECT_FALSE(s.m_bResultsValid);
     EXPECT_TRUE(s.m_bIdle);
-    EXPECT_EQ(log.Appends().back(), W("Расчет в буферном режиме невозможен: в системе только один компонент.\r\n"));
+    EXPECT_EQ(log.Appends().back(),
+              W("Расчет в буферном режиме невозможен: в системе только один компонент.\r\n"));
     EXPECT_TRUE(before == Take(s));
 
     CSystem t;
@@ -362,8 +419,8 @@ TEST_F(RunTest, BufferModeOnOneComponentNeverStarts) {
     t.m_nFlags |= SF_BUFFER;
     t.m_nBufferComponent = 2; // names a species, not a component
     EXPECT_FALSE(t.StartRun(nullptr));
-    EXPECT_EQ(messages.m_entries.back().strText,
-              W("Расчет в буферном режиме невозможен: буферная частица не является компонентом системы."));
+    EXPECT_EQ(messages.m_entries.back().strText, W("Расчет в буферном режиме невозможен: буферная "
+                                                   "частица не является компонентом системы."));
 }
 
 TEST_F(RunTest, RunLeavesTheSystemAsItWas) {
@@ -478,7 +535,8 @@ TEST(RunClock, DateLineIsTheLocalTimeOfTheStart) {
     while (!s.PollRunDone(1000)) {
     }
     const std::string strDate = log.Appends().at(0);
-    EXPECT_TRUE(std::regex_match(strDate, std::regex(R"([0-3]\d/[01]\d/\d{4}   [0-2]\d:[0-5]\d:[0-6]\d\r\n)")))
+    EXPECT_TRUE(std::regex_match(
+        strDate, std::regex(R"([0-3]\d/[01]\d/\d{4}   [0-2]\d:[0-5]\d:[0-6]\d\r\n)")))
         << strDate;
 }
 

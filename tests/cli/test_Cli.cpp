@@ -14,7 +14,9 @@ using namespace clitest;
 
 namespace {
 
-std::string W(const char* pszUtf8) { return platform::Utf8ToCp1251(pszUtf8); }
+std::string W(const char* pszUtf8) {
+    return platform::Utf8ToCp1251(pszUtf8);
+}
 
 bool Contains(const std::string& str, const std::string& strPart) {
     return str.find(strPart) != std::string::npos;
@@ -51,7 +53,8 @@ TEST(CliHelp, EveryCommandHasRussianHelpWithExamples) {
     for (const char* pszCommand : {"report", "thermo", "convert"}) {
         const Result r = RunCli({pszCommand, "--help"});
         EXPECT_EQ(r.nExit, 0) << pszCommand;
-        EXPECT_TRUE(Contains(r.strOut, "Использование: tavo-cli " + std::string(pszCommand))) << pszCommand;
+        EXPECT_TRUE(Contains(r.strOut, "Использование: tavo-cli " + std::string(pszCommand)))
+            << pszCommand;
         EXPECT_TRUE(Contains(r.strOut, "Пример")) << pszCommand;
     }
 }
@@ -97,7 +100,9 @@ TEST(CliErrors, UnusableInputExitsWithTwoAndSaysWhy) {
 TEST(CliReport, AceticAcidTitrationAgreesWithTheChemistry) {
     const Result r = RunCli({"report", Sample("acetic-acid-titration.tavo")});
     ASSERT_EQ(r.nExit, 0) << r.strErr;
-    EXPECT_EQ(r.strOut.rfind(W("\r\nСистема: Титрование 0,1 М уксусной кислоты 0,1 М NaOH\r\n\r\n"), 0), 0u);
+    EXPECT_EQ(
+        r.strOut.rfind(W("\r\nСистема: Титрование 0,1 М уксусной кислоты 0,1 М NaOH\r\n\r\n"), 0),
+        0u);
     EXPECT_TRUE(Contains(r.strErr, "Точка №41 — Ok Число итераций: "));
     EXPECT_FALSE(Contains(r.strErr, "\r"));
     const auto rows = ConcRows(r.strOut);
@@ -163,8 +168,8 @@ TEST(CliReport, PointThatDidNotConvergeGivesExitOne) {
     CTempDir dir;
     struct Case {
         const char* pszName;
-        double dTotalL;    // L total at the first point
-        int nMaxCycles;    // ionic-strength cycle limit
+        double dTotalL; // L total at the first point
+        int nMaxCycles; // ionic-strength cycle limit
         const char* pszLine;
     } cases[] = {
         {"zero-total.tavo", 0, 50, "Точка №1 — Ошибка!  Параметр ошибки: -1"},
@@ -190,7 +195,8 @@ TEST(CliReport, PointThatDidNotConvergeGivesExitOne) {
             s.m_pVolumes[p] = 0;
             s.m_pPX[p] = 7;
         }
-        s.m_pTitrantAmount[0] = s.m_pTitrantAmount[1] = s.m_pInitialConc[0] = s.m_pInitialConc[1] = 0;
+        s.m_pTitrantAmount[0] = s.m_pTitrantAmount[1] = s.m_pInitialConc[0] = s.m_pInitialConc[1] =
+            0;
         s.m_nFlags = SF_ACTIVITY;
         s.m_nMaxIonicCycles = c.nMaxCycles;
         const std::string strDoc = dir.File(c.pszName);
@@ -205,7 +211,7 @@ TEST(CliReport, PointThatDidNotConvergeGivesExitOne) {
 
 TEST(CliThermo, EdtaTablesInActivityMode) {
     const Result all = RunCli({"thermo", Sample("edta-ca-mg-activity.tavo"), "--quantity", "gamma",
-                            "--encoding", "utf-8"});
+                               "--encoding", "utf-8"});
     ASSERT_EQ(all.nExit, 0) << all.strErr;
     EXPECT_EQ(all.strOut.rfind("#\tH^+\tY^{4-}\tCa^{2+}\tMg^{2+}\tOH^-\t", 0), 0u);
     std::istringstream lines(all.strOut);
@@ -223,13 +229,13 @@ TEST(CliThermo, EdtaTablesInActivityMode) {
         ASSERT_EQ(v.size(), 15u) << line;
         EXPECT_EQ(v[0], nRows);
         EXPECT_LT(v[1], 1.0);
-        EXPECT_NEAR(v[3], std::pow(v[1], 4), 1e-5); // Ca^{2+}: γ1⁴
+        EXPECT_NEAR(v[3], std::pow(v[1], 4), 1e-5);  // Ca^{2+}: γ1⁴
         EXPECT_NEAR(v[2], std::pow(v[1], 16), 1e-5); // Y^{4-}: γ1¹⁶
     }
     EXPECT_EQ(nRows, 21);
 
     const Result one = RunCli({"thermo", Sample("edta-ca-mg-activity.tavo"), "--point", "3",
-                            "--transpose", "--format", "%.2f"});
+                               "--transpose", "--format", "%.2f"});
     ASSERT_EQ(one.nExit, 0) << one.strErr;
     EXPECT_EQ(one.strOut.rfind("#:\t3\t\r\nH^+:\t0.00\t\r\n", 0), 0u) << one.strOut;
 }
@@ -243,7 +249,8 @@ TEST(CliConvert, SavedSampleIsUnchangedAndReportsAlike) {
         ASSERT_EQ(r.nExit, 0) << pszName << r.strErr;
         EXPECT_EQ(ReadAll(strOut), ReadAll(Sample(pszName))) << pszName;
     }
-    const std::string strFixture = std::string(TAVO_FIXTURES_DIR) + "/documents/diprotic-2x5x17.tavo";
+    const std::string strFixture =
+        std::string(TAVO_FIXTURES_DIR) + "/documents/diprotic-2x5x17.tavo";
     const std::string strOut = dir.File("diprotic.tavo");
     ASSERT_EQ(RunCli({"convert", strFixture, "-o", strOut}).nExit, 0);
     const Result a = RunCli({"report", strFixture}), b = RunCli({"report", strOut});
@@ -299,8 +306,17 @@ TEST(CliInterrupt, CtrlCStopsTheRunThroughTheStopEvent) {
     });
     EXPECT_EQ(r.nExit, 130) << r.strErr;
     EXPECT_TRUE(Contains(r.strErr, "Рассчет остановлен!")) << r.strErr;
-    EXPECT_TRUE(Contains(r.strErr, "Выполнение расчета было преостановлено пользователем!")) << r.strErr;
+    EXPECT_TRUE(Contains(r.strErr, "Выполнение расчета было преостановлено пользователем!"))
+        << r.strErr;
     EXPECT_TRUE(r.strOut.empty());
+    // As in the program: the solved lines, the message, then the stopped
+    // line, which the terminal gets with a line end.
+    const size_t nMessage = r.strErr.find("tavo-cli: Рассчет остановлен!\n");
+    ASSERT_NE(nMessage, std::string::npos) << r.strErr;
+    EXPECT_EQ(r.strErr.find("Точка №", nMessage), std::string::npos) << r.strErr.substr(nMessage);
+    EXPECT_EQ(r.strErr.substr(nMessage).find("tavo-cli: Рассчет остановлен!\nТочка "), 0u)
+        << r.strErr.substr(nMessage);
+    EXPECT_EQ(r.strErr.back(), '\n');
 }
 
 } // namespace
