@@ -298,6 +298,12 @@ TEST(Basisu, FactorisationFailingInEveryAttemptEndsAfterTheFourthStart) {
     }
     EXPECT_TRUE(DrawsFollowEachOther(u[0], u[1], u[2])) << u[0] << " " << u[1] << " " << u[2];
     EXPECT_DOUBLE_EQ(conc[3], std::exp(s.lnK[3]) / conc[0]);
+
+    // The stop event is tested before the factorisation: no restart is made.
+    platform::CEvent stop(true);
+    EXPECT_EQ(s.Solve(conc, &stop), ZOLV_CANCELLED);
+    EXPECT_EQ(flagrep, 0);
+    EXPECT_EQ(lf, 1);
 }
 
 TEST(Basisu, ConvergedWithLossOfSignificanceReturnsTheStep) {
