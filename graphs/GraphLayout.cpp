@@ -127,8 +127,11 @@ std::string LegendName(const char* pszName, size_t nChars) {
 }
 
 bool NeedsWhiteText(COLORREF clr) {
-    double r = clr & 0xFF, gr = (clr >> 8) & 0xFF, b = (clr >> 16) & 0xFF;
-    return 0.299 * r + 0.587 * gr + 0.114 * b < 128.0;
+    // 0.299 R + 0.587 G + 0.114 B < 128, in exact thousandths: a grey of 128
+    // is on the threshold and takes black text, while the same sum in
+    // doubles falls a hair below 128.
+    const unsigned r = clr & 0xFF, gr = (clr >> 8) & 0xFF, b = (clr >> 16) & 0xFF;
+    return 299 * r + 587 * gr + 114 * b < 128000;
 }
 
 GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGraphMeasure& measure) {

@@ -5,10 +5,11 @@
 #include "model/System.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -47,14 +48,17 @@ template <class FValue, class FFinite>
 bool FillSpeciesSeries(const CSystem& sys, const SpeciesSet& sel, double* pY, FValue fnValue,
                        FFinite fnFinite) {
     const int ns = sys.m_nSpecies, np = sys.m_nPoints;
-    std::vector<int> aSel;
-    for (int j = 0; j < ns; ++j)
+    // Only species below GRAPH_SPECIES can be selected; a fixed list keeps a
+    // recompute free of allocations.
+    std::array<int, GRAPH_SPECIES> aSel;
+    int nSel = 0;
+    for (int j = 0; j < ns && j < GRAPH_SPECIES; ++j)
         if (IsSelected(sel, j))
-            aSel.push_back(j);
+            aSel[nSel++] = j;
     int pStop = np, jStop = 0; // the first value not computed
     for (int p = 0; p < np && pStop == np; ++p)
-        for (int j : aSel)
-            if (!fnFinite(p, j)) {
+        for (int k = 0; k < nSel; ++k)
+            if (const int j = aSel[k]; !fnFinite(p, j)) {
                 pStop = p, jStop = j;
                 break;
             }
@@ -79,20 +83,28 @@ bool FillSpeciesSeries(const CSystem& sys, const SpeciesSet& sel, double* pY, FV
     if (nThreads <= 1) {
         fill(0, pStop);
     } else {
-        std::vector<std::thread> aThreads;
+        std::array<std::thread, kMaxThreads> aThreads;
         const int nBlocks = (pStop + kPointBlock - 1) / kPointBlock;
         int pBegin = 0;
         for (unsigned t = 0; t < nThreads; ++t) {
             const int pEnd =
                 std::min(pStop, static_cast<int>((nBlocks * (t + 1ull) / nThreads) * kPointBlock));
-            if (t + 1 < nThreads)
-                aThreads.emplace_back(fill, pBegin, pEnd);
-            else
+            if (t + 1 < nThreads) {
+                // A thread that cannot start (no memory for its stack, a
+                // process limit) leaves its range to this one.
+                try {
+                    aThreads[t] = std::thread(fill, pBegin, pEnd);
+                } catch (const std::exception&) {
+                    fill(pBegin, pEnd);
+                }
+            } else {
                 fill(pBegin, pStop);
+            }
             pBegin = pEnd;
         }
         for (std::thread& th : aThreads)
-            th.join();
+            if (th.joinable())
+                th.join();
     }
     if (pStop == np)
         return true;

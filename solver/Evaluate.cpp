@@ -4,6 +4,7 @@
 // row of M per slot, t_j = A[j][i]·c_j·w(j) is formed once per Jacobian row i,
 // and J_ik is the dot product of t with row k. The loops use two-lane vectors,
 // which every x86-64 has, with independent partial sums.
+#include "Packed.h"
 #include "Solve.h"
 #include "Work.h"
 
@@ -50,13 +51,14 @@ inline double Dot1(const v2d* t, const v2d* a, int n2) {
     return Sum(s + u);
 }
 
-} // namespace
-
-bool Evaluate(CWork& w, double* conc, double* pResMax) {
-    const int n = w.nComp;
+// NFix > 0 fixes the number of slots and N2Fix > 0 the lane pairs per row at
+// compile time, so that the loops of small systems unroll completely; the
+// arithmetic and its order are the same for every variant.
+template <int NFix, int N2Fix> bool EvaluateN(CWork& w, double* conc, double* pResMax) {
+    const int n = NFix > 0 ? NFix : w.nComp;
     const int m = w.nSpecies;
-    const int n2 = w.nPad / 2;
-    const std::size_t np = static_cast<std::size_t>(w.nPad);
+    const int n2 = N2Fix > 0 ? N2Fix : w.nPad / 2;
+    const std::size_t np = static_cast<std::size_t>(2 * n2);
 
     // Exponents B_j + A[j][0]·L_0 + A[j][1]·L_1 + ..., summed in slot order.
     double* e = w.pT;
@@ -115,6 +117,41 @@ bool Evaluate(CWork& w, double* conc, double* pResMax) {
     }
     *pResMax = resMax;
     return bFinite;
+}
+
+template <int N2Fix> bool EvaluateSmall(CWork& w, double* conc, double* pResMax) {
+    switch (w.nComp) {
+    case 1:
+        return EvaluateN<1, N2Fix>(w, conc, pResMax);
+    case 2:
+        return EvaluateN<2, N2Fix>(w, conc, pResMax);
+    case 3:
+        return EvaluateN<3, N2Fix>(w, conc, pResMax);
+    case 4:
+        return EvaluateN<4, N2Fix>(w, conc, pResMax);
+    case 5:
+        return EvaluateN<5, N2Fix>(w, conc, pResMax);
+    case 6:
+        return EvaluateN<6, N2Fix>(w, conc, pResMax);
+    default:
+        return EvaluateN<0, N2Fix>(w, conc, pResMax);
+    }
+}
+
+} // namespace
+
+bool Evaluate(CWork& w, double* conc, double* pResMax) {
+    if (w.nComp > g_nUnrollMax)
+        return EvaluateN<0, 0>(w, conc, pResMax);
+    // Up to 16 species: rows of 8 or 16 lanes.
+    switch (w.nPad) {
+    case 8:
+        return EvaluateSmall<4>(w, conc, pResMax);
+    case 16:
+        return EvaluateSmall<8>(w, conc, pResMax);
+    default:
+        return EvaluateSmall<0>(w, conc, pResMax);
+    }
 }
 
 } // namespace zolv

@@ -4,15 +4,17 @@
 
 namespace zolv {
 
-int FACTOR_PACKED(double* a, int n, const double* eps, int* ier) {
-    if (n < 0) {
-        *ier = -1;
-        return -1;
-    }
-    *ier = 0;
-    if (n == 0)
-        return 0;
+int g_nUnrollMax = 6;
 
+namespace {
+
+// The bodies take the order as a template argument when it is small (NFix >
+// 0): the compiler then unrolls the short loops completely, which is most of
+// the cost of a call on a small system. The operations and their order are
+// the same for every order, so every variant gives the same bits.
+template <int NFix> int Factor(double* a, int nRun, const double* eps, int* ier) {
+    const int n = NFix > 0 ? NFix : nRun;
+    *ier = 0;
     const double d0 = a[0];
     if (d0 <= 0) {
         *ier = -1;
@@ -52,8 +54,9 @@ int FACTOR_PACKED(double* a, int n, const double* eps, int* ier) {
     return *ier;
 }
 
-int INVERT_PACKED(double* a, int n, const double* eps, int* ier) {
-    if (FACTOR_PACKED(a, n, eps, ier) == -1)
+template <int NFix> int Invert(double* a, int nRun, const double* eps, int* ier) {
+    const int n = NFix > 0 ? NFix : nRun;
+    if (Factor<NFix>(a, n, eps, ier) == -1)
         return *ier;
 
     // M = L⁻¹ over L, columns from the right. Within a column j descends, so
@@ -83,7 +86,8 @@ int INVERT_PACKED(double* a, int n, const double* eps, int* ier) {
     return *ier;
 }
 
-void MULT_PACKED(const double* s, const double* x, double* y, int n) {
+template <int NFix> void Mult(const double* s, const double* x, double* y, int nRun) {
+    const int n = NFix > 0 ? NFix : nRun;
     for (int i = 0; i < n; ++i) {
         const double* rowI = s + PackedPos(i, 0);
         double sum = 0;
@@ -92,6 +96,85 @@ void MULT_PACKED(const double* s, const double* x, double* y, int n) {
         for (int k = i + 1; k < n; ++k)
             sum += s[PackedPos(k, i)] * x[k];
         y[i] = sum;
+    }
+}
+
+} // namespace
+
+int FACTOR_PACKED(double* a, int n, const double* eps, int* ier) {
+    if (n < 0) {
+        *ier = -1;
+        return -1;
+    }
+    if (n > g_nUnrollMax)
+        return Factor<0>(a, n, eps, ier);
+    switch (n) {
+    case 0:
+        *ier = 0;
+        return 0;
+    case 1:
+        return Factor<1>(a, n, eps, ier);
+    case 2:
+        return Factor<2>(a, n, eps, ier);
+    case 3:
+        return Factor<3>(a, n, eps, ier);
+    case 4:
+        return Factor<4>(a, n, eps, ier);
+    case 5:
+        return Factor<5>(a, n, eps, ier);
+    case 6:
+        return Factor<6>(a, n, eps, ier);
+    default:
+        return Factor<0>(a, n, eps, ier);
+    }
+}
+
+int INVERT_PACKED(double* a, int n, const double* eps, int* ier) {
+    if (n < 0) {
+        *ier = -1;
+        return -1;
+    }
+    if (n > g_nUnrollMax)
+        return Invert<0>(a, n, eps, ier);
+    switch (n) {
+    case 0:
+        *ier = 0;
+        return 0;
+    case 1:
+        return Invert<1>(a, n, eps, ier);
+    case 2:
+        return Invert<2>(a, n, eps, ier);
+    case 3:
+        return Invert<3>(a, n, eps, ier);
+    case 4:
+        return Invert<4>(a, n, eps, ier);
+    case 5:
+        return Invert<5>(a, n, eps, ier);
+    case 6:
+        return Invert<6>(a, n, eps, ier);
+    default:
+        return Invert<0>(a, n, eps, ier);
+    }
+}
+
+void MULT_PACKED(const double* s, const double* x, double* y, int n) {
+    if (n > g_nUnrollMax)
+        return Mult<0>(s, x, y, n);
+    switch (n) {
+    case 1:
+        return Mult<1>(s, x, y, n);
+    case 2:
+        return Mult<2>(s, x, y, n);
+    case 3:
+        return Mult<3>(s, x, y, n);
+    case 4:
+        return Mult<4>(s, x, y, n);
+    case 5:
+        return Mult<5>(s, x, y, n);
+    case 6:
+        return Mult<6>(s, x, y, n);
+    default:
+        return Mult<0>(s, x, y, n);
     }
 }
 

@@ -6,6 +6,11 @@
 
 namespace zolv {
 
+/// Orders up to this take variants of the kernels (and of the evaluation)
+/// whose loops the compiler unrolls; they give the same bits as the general
+/// loops, which a test checks by setting 0.
+extern int g_nUnrollMax;
+
 /// Position of entry (i, k), k <= i, of a packed triangle.
 inline std::size_t PackedPos(int i, int k) {
     return static_cast<std::size_t>(i) * (static_cast<std::size_t>(i) + 1) / 2 +

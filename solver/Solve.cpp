@@ -15,6 +15,10 @@ namespace zolv {
 static_assert(std::bit_cast<std::uint64_t>(kLnStartSmall) == 0xC030199999999999ull,
               "the start value is -7 × 2.3 in binary64, not -16.1");
 
+// The library's own generator (the portable one of the C standard, RAND_MAX
+// 32767), never seeded, so the caller's rand() state is left alone.
+std::uint32_t g_nRandNext = 1;
+
 namespace {
 
 constexpr double kEps = 1e-7;         // factorisation tolerance
@@ -25,13 +29,9 @@ constexpr double kConcMax = 55;       // an evaluated concentration above counts
 constexpr int kStepLimit = 50;
 constexpr int kAttempts = 4;
 
-// The library's own generator (the portable one of the C standard, RAND_MAX
-// 32767), never seeded, so the caller's rand() state is left alone.
-std::uint32_t s_nRandNext = 1;
-
 double RandFraction() {
-    s_nRandNext = s_nRandNext * 1103515245u + 12345u;
-    return static_cast<double>((s_nRandNext / 65536u) % 32768u) / 32767.0;
+    g_nRandNext = g_nRandNext * 1103515245u + 12345u;
+    return static_cast<double>((g_nRandNext / 65536u) % 32768u) / 32767.0;
 }
 
 bool AllFinite(const double* p, std::size_t n) {

@@ -2,6 +2,8 @@
 // iteration on the working basis.
 #pragma once
 
+#include <cstdint>
+
 namespace zolv {
 
 struct CWork;
@@ -17,6 +19,9 @@ inline constexpr int kCancelled = -1000;
 /// ln of the start value of a slot with a (near) zero total: -7 × 2.3 in
 /// binary64, about ln 1e-7.
 inline constexpr double kLnStartSmall = -7 * 2.3;
+
+/// State of the generator of attempt 3's start values; kept between calls.
+extern std::uint32_t g_nRandNext;
 
 /// The arguments of one call, as the caller passes them.
 struct SInput {

@@ -231,6 +231,9 @@ TEST_F(GraphLayoutTest, LegendTextContrastsWithItsBox) {
     EXPECT_TRUE(NeedsWhiteText(0x800000));  // dark blue, 14.6
     EXPECT_FALSE(NeedsWhiteText(0xF0F0F0));
     EXPECT_TRUE(NeedsWhiteText(0x000000));
+    // Grey 128 (the last default colour) is exactly on the threshold: black.
+    EXPECT_FALSE(NeedsWhiteText(0x808080));
+    EXPECT_TRUE(NeedsWhiteText(0x7F7F7F));
     EXPECT_EQ(LegendName("Fe(OH)_2^+ complex ion"), "Fe(OH)_2^+ comp");
     EXPECT_EQ(LegendName("H^+"), "H^+");
 

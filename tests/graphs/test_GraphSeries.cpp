@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -385,6 +390,52 @@ TEST_F(GraphSeries, LargeGraphsStopWhereSmallOnesDo) {
             nWrong += bComputed ? y != -(1 + (p * 7 + j) % 13) : y != kUntouched;
         }
     EXPECT_EQ(nWrong, 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// With no address space left for a thread's stack the large graph is
+// computed on the calling thread, whole and right, instead of failing.
+TEST_F(GraphSeries, LargeGraphsAreComputedWhenNoThreadCanStart) {
+    if (kSanitized)
+        GTEST_SKIP() << "a sanitizer's own address-space reservations defeat the cap";
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one processor: large graphs are computed on the calling thread anyway";
+    const int ns = 60, np = 3000;
+    Make(1, ns, np);
+    for (int p = 0; p < np; ++p)
+        for (int j = 0; j < ns; ++j)
+            C(p, j) = std::pow(10.0, -(1 + (p * 7 + j) % 13));
+    g.m_Log.m_Selected.Reset(false);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    auto recalc = [this] {
+        long nPages = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &nPages) != 1)
+                nPages = 0;
+            std::fclose(f);
+        }
+        const rlim_t nCap = static_cast<rlim_t>(nPages) * sysconf(_SC_PAGESIZE) + (1 << 20);
+        const struct rlimit lim = {nCap, nCap};
+        setrlimit(RLIMIT_AS, &lim);
+        g.RecalcY(LOG);
+        int nWrong = !g.m_Log.m_bYValid;
+        for (int p = 0; p < np; ++p)
+            for (int j = 0; j < ns; ++j)
+                nWrong += LogY(j, p) != -(1 + (p * 7 + j) % 13);
+        std::_Exit(nWrong == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(recalc(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -166,6 +166,9 @@ TEST(Graphics, FreeSeriesReturnsToTheLogGraphAndKeepsTheSettings) {
     g.m_Sum.m_aCoef[3] = 2.5;
     g.m_aColors[5] = 1;
     g.m_Log.m_AxisX.m_nXKind = XK_VOLUME;
+    g.m_Frac.m_nTotalComponent = 2;
+    g.m_Sum.m_nGraphFlags = 0;
+    g.m_Log.m_bYValid = g.m_Sum.m_bXValid = true;
     g.FreeSeries();
     EXPECT_EQ(g.m_nKind, GK_LOG);
     for (const double* p :
@@ -176,6 +179,10 @@ TEST(Graphics, FreeSeriesReturnsToTheLogGraphAndKeepsTheSettings) {
     EXPECT_EQ(g.m_Sum.m_aCoef[3], 2.5);
     EXPECT_EQ(g.m_aColors[5], 1u);
     EXPECT_EQ(g.m_Log.m_AxisX.m_nXKind, XK_VOLUME);
+    EXPECT_EQ(g.m_Frac.m_nTotalComponent, 2);
+    EXPECT_EQ(g.m_Sum.m_nGraphFlags, 0u);
+    EXPECT_TRUE(g.m_Log.m_bYValid); // the valid flags survive an open
+    EXPECT_TRUE(g.m_Sum.m_bXValid);
     EXPECT_EQ(g.m_pSystem, &sys);
     g.AllocSeries(); // usable again
     EXPECT_NE(g.m_Log.m_pY, nullptr);

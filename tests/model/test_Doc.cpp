@@ -1,6 +1,7 @@
 #include "DocTestUtil.h"
 
 #include "model/Doc.h"
+#include "model/Report.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 
@@ -75,11 +76,14 @@ TEST_F(DocTest, ModifiedLevelsDecideWhetherTheResultsSurvive) {
         m_doc.m_system.m_bResultsValid = true;
         m_view.m_hints.clear();
         const int nRedraws = m_nStatusRedraws;
+        const int nRefreshes = m_view.m_nRefreshes;
         m_doc.SetModifiedFlag(c.nLevel);
         EXPECT_EQ(m_doc.IsModified(), c.bModified);
         EXPECT_EQ(m_doc.m_system.m_bResultsValid, c.bResultsValid);
         EXPECT_EQ(m_view.m_hints,
                   c.bHint ? std::vector<uint32_t>{HINT_DATA} : std::vector<uint32_t>{});
+        // Sent with no source, so no view takes itself for the sender and stays stale.
+        EXPECT_EQ(m_view.m_nRefreshes, nRefreshes + (c.bHint ? 1 : 0));
         EXPECT_EQ(m_nStatusRedraws, nRedraws + 1);
     }
 }
@@ -267,8 +271,10 @@ TEST_F(DocTest, ReplacingTheDocumentStopsARunningCalculation) {
 
 TEST_F(DocTest, SaveResultsWritesTheReport) {
     const std::string strPath = m_strDir + "/results.txt";
+    m_doc.m_system.m_pConc[1] = 1e-7;
     EXPECT_TRUE(m_doc.OnSaveResults(strPath));
-    EXPECT_FALSE(ReadBytes(strPath).empty());
+    const std::vector<uint8_t> bytes = ReadBytes(strPath);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), FormatReport(m_doc.m_system));
 }
 
 } // namespace

@@ -76,6 +76,27 @@ TEST(Basisu, ZeroTotalStartsAtSevenTimesMinus2point3) {
     EXPECT_EQ(conc[1], std::exp(s.lnK[1] - start));
 }
 
+TEST(Basisu, AttemptZeroStartsBelow1e8AtTheFixedValue) {
+    // The first evaluation, ended by the stop event, shows the start.
+    const struct {
+        double total;
+        double start;
+    } cases[] = {
+        {1e-8, std::log(1e-8)},
+        {0.99e-8, kLnStart},
+        {0.0, kLnStart},
+        {0.5, std::log(0.5)},
+    };
+    for (const auto& c : cases) {
+        CChemSystem s({c.total});
+        s.Add({-1}, -14.0); // carries a zero total
+        platform::CEvent stop(true);
+        std::vector<double> conc;
+        ASSERT_EQ(s.Solve(conc, &stop), ZOLV_CANCELLED) << c.total;
+        EXPECT_EQ(conc[0], std::exp(c.start)) << c.total;
+    }
+}
+
 // 40 slots whose totals lie ~100 ln units below the start: every attempt uses
 // up its steps (about 200 evaluations of a 40 × 1000 system).
 CChemSystem SlowSystem() {
@@ -277,6 +298,12 @@ TEST(Basisu, FactorisationFailingInEveryAttemptEndsAfterTheFourthStart) {
     }
     EXPECT_TRUE(DrawsFollowEachOther(u[0], u[1], u[2])) << u[0] << " " << u[1] << " " << u[2];
     EXPECT_DOUBLE_EQ(conc[3], std::exp(s.lnK[3]) / conc[0]);
+
+    // The stop event is tested before the factorisation: no restart is made.
+    platform::CEvent stop(true);
+    EXPECT_EQ(s.Solve(conc, &stop), ZOLV_CANCELLED);
+    EXPECT_EQ(flagrep, 0);
+    EXPECT_EQ(lf, 1);
 }
 
 TEST(Basisu, ConvergedWithLossOfSignificanceReturnsTheStep) {
