@@ -684,10 +684,14 @@ TEST_F(DocFileOnDisk, FailedSaveLeavesThePreviousFile) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{strName, "folder.tavo"}));
 
     if (geteuid() != 0) { // the superuser writes into read-only folders
+        // A short name, so that the folder's permission is what fails.
+        const std::string strShort = m_strDir + "/short.tavo";
+        WriteBytes(strShort, old);
         ASSERT_EQ(chmod(m_strDir.c_str(), 0500), 0);
-        EXPECT_FALSE(SaveDocumentFile(strPath, sys, graphics, &nErrno));
+        EXPECT_FALSE(SaveDocumentFile(strShort, sys, graphics, &nErrno));
         EXPECT_EQ(nErrno, EACCES);
-        EXPECT_EQ(ReadBytes(strPath), old);
+        EXPECT_EQ(ReadBytes(strShort), old);
+        ASSERT_EQ(chmod(m_strDir.c_str(), 0700), 0);
     }
 }
 
