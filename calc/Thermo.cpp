@@ -60,7 +60,24 @@ void ComputeThermoTables(const CSystem& sys, CThermoTables& t) {
 
 namespace {
 
+// The tables are text for other programs: a full stop as the decimal point
+// whatever locale the user runs (the interface sets the user's).
+class CClassicNumbers {
+public:
+    CClassicNumbers() : m_prev(GetClassicLocale() ? uselocale(GetClassicLocale()) : nullptr) {}
+    ~CClassicNumbers() {
+        if (m_prev != nullptr)
+            uselocale(m_prev);
+    }
+    CClassicNumbers(const CClassicNumbers&) = delete;
+    CClassicNumbers& operator=(const CClassicNumbers&) = delete;
+
+private:
+    locale_t m_prev;
+};
+
 void AppendFormatted(std::string& str, const char* pszFormat, double dValue) {
+    const CClassicNumbers classic;
     char sz[64];
     const int n = std::snprintf(sz, sizeof sz, pszFormat, dValue);
     if (n < 0)

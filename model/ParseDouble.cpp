@@ -5,16 +5,12 @@
 #include <cstring>
 #include <locale.h>
 
-namespace {
-
-// The classic locale as an object of its own, so that neither the user's
-// locale nor another thread's setlocale can change what a number means.
-locale_t ClassicLocale() {
+// Neither the user's locale nor another thread's setlocale can change what a
+// number means through this object.
+locale_t GetClassicLocale() {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
 }
-
-} // namespace
 
 bool ParseDouble(const char* pszText, double& dValue) {
     if (pszText == nullptr)
@@ -26,7 +22,7 @@ bool ParseDouble(const char* pszText, double& dValue) {
     // Hexadecimal is the only form strtod accepts with an x in it.
     if (std::strpbrk(pszText, "xX") != nullptr)
         return false;
-    const locale_t loc = ClassicLocale();
+    const locale_t loc = GetClassicLocale();
     if (loc == static_cast<locale_t>(nullptr))
         return false;
     char* pEnd = nullptr;

@@ -1,10 +1,12 @@
 #include "RunFixtures.h"
 
 #include "calc/Thermo.h"
+#include "tests/model/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 using namespace calctest;
 
@@ -89,6 +91,19 @@ TEST_F(ThermoText, RowsPerPoint) {
     EXPECT_EQ(Text(TQ_ACTIVITY, 0, false, 0), "#\tH^+\tOH^-\t\r\n1\t0.1\t1e-13\t\r\n2\t0.25\t4e-14\t\r\n");
     EXPECT_EQ(Text(TQ_LGK, 0, false, 3), "#\tH^+\tOH^-\t\r\n1\t0.00\t-14.00\t\r\n2\t0.00\t-14.00\t\r\n");
     EXPECT_EQ(Text(TQ_GAMMA, 2, false, 6), "#\tH^+\tOH^-\t\r\n2\t1.00e+00\t1.00e+00\t\r\n");
+}
+
+TEST_F(ThermoText, DecimalPointWhateverTheLocale) {
+    const std::string strFixed = Text(TQ_LGK, 0, false, 3);
+    const std::string strExp = Text(TQ_ACTIVITY, 0, false, 0);
+    CCommaLocale loc;
+    if (!loc.IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma can be set up here";
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%.2f", 0.5);
+    ASSERT_STREQ(sz, "0,50"); // the C library now writes the comma
+    EXPECT_EQ(Text(TQ_LGK, 0, false, 3), strFixed);
+    EXPECT_EQ(Text(TQ_ACTIVITY, 0, false, 0), strExp);
 }
 
 TEST_F(ThermoText, RowsPerSpeciesWhenTransposed) {
