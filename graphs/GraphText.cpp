@@ -81,18 +81,11 @@ std::string GraphSeriesText(const CGraphics& g, uint32_t nKind) {
     const int ns = sys.m_nSpecies, np = sys.m_nPoints;
     const int nSel = ns < GRAPH_SPECIES ? ns : GRAPH_SPECIES;
 
-    const GraphAxis& axisX = nKind == GK_LOG        ? g.m_Log.m_AxisX
-                             : nKind == GK_FRACTION ? g.m_Frac.m_AxisX
-                                                    : g.m_Sum.m_AxisX;
-    const double* pX = nKind == GK_LOG        ? g.m_Log.m_pX
-                       : nKind == GK_FRACTION ? g.m_Frac.m_pX
-                                              : g.m_Sum.m_pX;
-    const double* pY = nKind == GK_LOG        ? g.m_Log.m_pY
-                       : nKind == GK_FRACTION ? g.m_Frac.m_pY
-                                              : g.m_Sum.m_pY;
-    const SpeciesSet& sel = nKind == GK_LOG        ? g.m_Log.m_Selected
-                            : nKind == GK_FRACTION ? g.m_Frac.m_Selected
-                                                   : g.m_Sum.m_Selected;
+    const GraphKindView v = GetKindView(g, nKind);
+    const GraphAxis& axisX = *v.pAxisX;
+    const double* pX = v.pX;
+    const double* pY = v.pY;
+    const SpeciesSet& sel = *v.pSelected;
 
     std::string out;
     std::string x = AxisQuantityText(sys, axisX);
