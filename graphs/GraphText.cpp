@@ -10,11 +10,6 @@ namespace {
 // Middle dot of code page 1251.
 constexpr char kMiddleDot = '\xB7';
 
-std::string StrOr(unsigned nId, const char* pszFallback) {
-    const std::string& s = res::LoadStr(nId);
-    return s.empty() ? std::string(pszFallback) : s;
-}
-
 void AppendCell(std::string& out, const std::string& cell) {
     out += cell;
     out += '\t';
@@ -66,9 +61,9 @@ std::string AxisQuantityText(const CSystem& sys, const GraphAxis& axisX) {
     case XK_RATIO:
         return "C(" + SpeciesName(sys, axisX.m_nI) + ")/C(" + SpeciesName(sys, axisX.m_nK) + ")";
     case XK_POINT:
-        return StrOr(162, "Number of point");
+        return res::LoadStr(162);
     case XK_VOLUME:
-        return StrOr(163, "Titrant volume");
+        return res::LoadStr(163);
     default:
         return std::string();
     }
