@@ -8,16 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string PathForMessage(const std::string& strPath) {
-    std::string str;
-    platform::Utf8ToCp1251(strPath, str);
-    return str;
-}
-
-} // namespace
-
 CDoc::~CDoc() {
     StopRunningCalculation();
     if (g_pRunDoc == this)
@@ -46,7 +36,8 @@ bool CDoc::OnOpenDocument(const std::string& strPath) {
     const EDocError nError = LoadDocumentFile(strPath, loaded, settings, &nErrno);
     if (nError == DOC_ERR_READ) {
         platform::ShowMessage(platform::Utf8ToCp1251("Не удалось открыть документ ") +
-                                  PathForMessage(strPath) + ".\n" + GetFileErrorText(nErrno),
+                                  platform::Utf8ToCp1251(strPath) + ".\n" +
+                                  GetFileErrorText(nErrno),
                               platform::MSG_ICON_EXCLAMATION);
         return false;
     }
@@ -72,7 +63,8 @@ bool CDoc::OnSaveDocument(const std::string& strPath) {
     int nErrno = 0;
     if (!SaveDocumentFile(strPath, m_system, m_graphics, &nErrno)) {
         platform::ShowMessage(platform::Utf8ToCp1251("Не удалось сохранить документ ") +
-                                  PathForMessage(strPath) + ".\n" + GetFileErrorText(nErrno),
+                                  platform::Utf8ToCp1251(strPath) + ".\n" +
+                                  GetFileErrorText(nErrno),
                               platform::MSG_ICON_EXCLAMATION);
         return false;
     }
