@@ -88,13 +88,17 @@ void CDoc::SetModifiedFlag(int nLevel) {
         m_fnStatusBar();
 }
 
-void CDoc::Broadcast(uint32_t nHint, IDocView* pSource) {
-    // A view may register or leave while it handles the hint: walk a copy and
-    // skip any view that has left meanwhile.
+template <class F> void CDoc::ForEachView(F fnCall) {
+    // A view may register or leave while it is called: walk a copy and skip
+    // any view that has left meanwhile.
     const std::vector<IDocView*> views = m_views;
     for (IDocView* pView : views)
         if (std::find(m_views.begin(), m_views.end(), pView) != m_views.end())
-            pView->OnDocHint(nHint, pSource);
+            fnCall(pView);
+}
+
+void CDoc::Broadcast(uint32_t nHint, IDocView* pSource) {
+    ForEachView([&](IDocView* pView) { pView->OnDocHint(nHint, pSource); });
 }
 
 void CDoc::AddView(IDocView* pView) {
@@ -121,8 +125,5 @@ std::string CDoc::GetDefaultReportName() const {
 }
 
 void CDoc::InitialUpdateViews() {
-    const std::vector<IDocView*> views = m_views;
-    for (IDocView* pView : views)
-        if (std::find(m_views.begin(), m_views.end(), pView) != m_views.end())
-            pView->OnInitialUpdate();
+    ForEachView([](IDocView* pView) { pView->OnInitialUpdate(); });
 }
