@@ -52,14 +52,7 @@ void BM_Call(benchmark::State& state) {
 
 void BM_Evaluation(benchmark::State& state) {
     const CChemSystem& s = System(static_cast<int>(state.range(0)));
-    zolv::SInput in;
-    in.pTotal = s.total.data();
-    in.pMatrix = s.matrix.data();
-    in.pLnK = s.lnK.data();
-    in.pWeight = s.weight;
-    in.pPhase = s.phase.data();
-    in.nComp = s.nComp;
-    in.nSpecies = in.nConst = s.Species();
+    const zolv::SInput in = s.Input();
     zolv::CWork w;
     int nLf = 0, nFlagrep = 0;
     if (!w.Allocate(in.nComp, in.nSpecies, in.nConst) ||
@@ -84,14 +77,7 @@ void BM_Evaluation(benchmark::State& state) {
 // Copies, activity correction and the two passes that choose the basis.
 void BM_Prepare(benchmark::State& state) {
     const CChemSystem& s = System(static_cast<int>(state.range(0)));
-    zolv::SInput in;
-    in.pTotal = s.total.data();
-    in.pMatrix = s.matrix.data();
-    in.pLnK = s.lnK.data();
-    in.pWeight = s.weight;
-    in.pPhase = s.phase.data();
-    in.nComp = s.nComp;
-    in.nSpecies = in.nConst = s.Species();
+    const zolv::SInput in = s.Input();
     zolv::CWork w;
     if (!w.Allocate(in.nComp, in.nSpecies, in.nConst)) {
         state.SkipWithError("no memory");

@@ -76,8 +76,8 @@ private:
     locale_t m_prev;
 };
 
+// Called under a CClassicNumbers.
 void AppendFormatted(std::string& str, const char* pszFormat, double dValue) {
-    const CClassicNumbers classic;
     char sz[64];
     const int n = std::snprintf(sz, sizeof sz, pszFormat, dValue);
     if (n < 0)
@@ -114,6 +114,7 @@ bool FormatThermoText(const CSystem& sys, const CThermoTables& t, int q, int nSh
     strOut.clear();
     if (nShownPoint < 0 || nShownPoint > t.m_nPoints)
         return true;
+    const CClassicNumbers classic; // once for the table, not per cell
     const std::string strFormat = std::string(g_aThermoFormats[nFormat]) + "\t";
     const char* pszFormat = strFormat.c_str();
     const std::vector<double>& a = t.Table(q);

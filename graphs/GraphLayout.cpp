@@ -23,28 +23,6 @@ int ToPixel(double v) {
     return static_cast<int>(v); // truncates toward zero
 }
 
-struct KindView {
-    const GraphAxis* pAxisX;
-    const GraphAxis* pAxisY;
-    bool bXValid, bYValid;
-    uint32_t nFlags;
-    const SpeciesSet* pSelected;
-};
-
-KindView ViewOf(const CGraphics& g, uint32_t nKind) {
-    switch (nKind) {
-    case GK_LOG:
-        return {&g.m_Log.m_AxisX,  &g.m_Log.m_AxisY,      g.m_Log.m_bXValid,
-                g.m_Log.m_bYValid, g.m_Log.m_nGraphFlags, &g.m_Log.m_Selected};
-    case GK_FRACTION:
-        return {&g.m_Frac.m_AxisX,  &g.m_Frac.m_AxisY,      g.m_Frac.m_bXValid,
-                g.m_Frac.m_bYValid, g.m_Frac.m_nGraphFlags, &g.m_Frac.m_Selected};
-    default:
-        return {&g.m_Sum.m_AxisX,  &g.m_Sum.m_AxisY,      g.m_Sum.m_bXValid,
-                g.m_Sum.m_bYValid, g.m_Sum.m_nGraphFlags, &g.m_Sum.m_Selected};
-    }
-}
-
 std::vector<int> SelectedSpecies(const CSystem& sys, const SpeciesSet& sel) {
     std::vector<int> a;
     int n = std::min(sys.m_nSpecies, GRAPH_SPECIES);
@@ -150,7 +128,7 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
         return lay; // an unknown kind paints nothing
     const CSystem& sys = *g.m_pSystem;
     const uint32_t nKind = lay.m_nKind;
-    const KindView v = ViewOf(g, nKind);
+    const GraphKindView v = GetKindView(g, nKind);
 
     // 1. A series that is not valid shows why instead of the graph.
     if (!v.bXValid || !v.bYValid) {

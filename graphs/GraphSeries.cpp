@@ -182,18 +182,24 @@ void Take(double v, GraphAxis& axis, bool& bAny) {
     bAny = true;
 }
 
-void RangeOfSpecies(const double* pY, const SpeciesSet& sel, int ns, int np, GraphAxis& axis,
-                    bool& bAny) {
-    for (int j = 0; j < ns; ++j) {
-        if (!IsSelected(sel, j))
-            continue;
-        const double* pSeries = pY + static_cast<size_t>(j) * np;
+// Scales axis to the finite values of the selected species' series of pY or,
+// with pSel null, of the one series pY[0..np-1]; without any it is 0..0.
+void ScaleY(GraphAxis& axis, const double* pY, const SpeciesSet* pSel, int ns, int np) {
+    axis.m_dMin = std::numeric_limits<double>::infinity();
+    axis.m_dMax = -std::numeric_limits<double>::infinity();
+    bool bAny = false;
+    if (pSel == nullptr) {
         for (int p = 0; p < np; ++p)
-            Take(pSeries[p], axis, bAny);
+            Take(pY[p], axis, bAny);
+    } else {
+        for (int j = 0; j < ns; ++j) {
+            if (!IsSelected(*pSel, j))
+                continue;
+            const double* pSeries = pY + static_cast<size_t>(j) * np;
+            for (int p = 0; p < np; ++p)
+                Take(pSeries[p], axis, bAny);
+        }
     }
-}
-
-void Scale(GraphAxis& axis, bool bAny) {
     if (!bAny)
         axis.m_dMin = axis.m_dMax = 0.0;
     NiceScale(axis.m_dMax, axis.m_dMin, axis.m_dStep, axis.m_nExp, axis.m_nDecimals);
@@ -232,29 +238,12 @@ void CalcRangesY(CGraphics& g, uint32_t nMask) {
     if (!ResultsReady(g.m_pSystem))
         return;
     const int ns = g.m_pSystem->m_nSpecies, np = g.m_pSystem->m_nPoints;
-    constexpr double kInf = std::numeric_limits<double>::infinity();
-    if (nMask & GraphMask(GK_LOG)) {
-        GraphAxis& axis = g.m_Log.m_AxisY;
-        axis.m_dMin = kInf, axis.m_dMax = -kInf;
-        bool bAny = false;
-        RangeOfSpecies(g.m_Log.m_pY, g.m_Log.m_Selected, ns, np, axis, bAny);
-        Scale(axis, bAny);
-    }
-    if (nMask & GraphMask(GK_FRACTION)) {
-        GraphAxis& axis = g.m_Frac.m_AxisY;
-        axis.m_dMin = kInf, axis.m_dMax = -kInf;
-        bool bAny = false;
-        RangeOfSpecies(g.m_Frac.m_pY, g.m_Frac.m_Selected, ns, np, axis, bAny);
-        Scale(axis, bAny);
-    }
-    if (nMask & GraphMask(GK_SUM)) {
-        GraphAxis& axis = g.m_Sum.m_AxisY;
-        axis.m_dMin = kInf, axis.m_dMax = -kInf;
-        bool bAny = false;
-        for (int p = 0; p < np; ++p)
-            Take(g.m_Sum.m_pY[p], axis, bAny);
-        Scale(axis, bAny);
-    }
+    if (nMask & GraphMask(GK_LOG))
+        ScaleY(g.m_Log.m_AxisY, g.m_Log.m_pY, &g.m_Log.m_Selected, ns, np);
+    if (nMask & GraphMask(GK_FRACTION))
+        ScaleY(g.m_Frac.m_AxisY, g.m_Frac.m_pY, &g.m_Frac.m_Selected, ns, np);
+    if (nMask & GraphMask(GK_SUM))
+        ScaleY(g.m_Sum.m_AxisY, g.m_Sum.m_pY, nullptr, ns, np);
 }
 
 bool ComputeAxisX(const CSystem& sys, double* pBuffer, GraphAxis& axis) {

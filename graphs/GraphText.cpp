@@ -10,11 +10,6 @@ namespace {
 // Middle dot of code page 1251.
 constexpr char kMiddleDot = '\xB7';
 
-std::string StrOr(unsigned nId, const char* pszFallback) {
-    const std::string& s = res::LoadStr(nId);
-    return s.empty() ? std::string(pszFallback) : s;
-}
-
 void AppendCell(std::string& out, const std::string& cell) {
     out += cell;
     out += '\t';
@@ -66,9 +61,9 @@ std::string AxisQuantityText(const CSystem& sys, const GraphAxis& axisX) {
     case XK_RATIO:
         return "C(" + SpeciesName(sys, axisX.m_nI) + ")/C(" + SpeciesName(sys, axisX.m_nK) + ")";
     case XK_POINT:
-        return StrOr(162, "Number of point");
+        return res::LoadStr(162);
     case XK_VOLUME:
-        return StrOr(163, "Titrant volume");
+        return res::LoadStr(163);
     default:
         return std::string();
     }
@@ -81,18 +76,11 @@ std::string GraphSeriesText(const CGraphics& g, uint32_t nKind) {
     const int ns = sys.m_nSpecies, np = sys.m_nPoints;
     const int nSel = ns < GRAPH_SPECIES ? ns : GRAPH_SPECIES;
 
-    const GraphAxis& axisX = nKind == GK_LOG        ? g.m_Log.m_AxisX
-                             : nKind == GK_FRACTION ? g.m_Frac.m_AxisX
-                                                    : g.m_Sum.m_AxisX;
-    const double* pX = nKind == GK_LOG        ? g.m_Log.m_pX
-                       : nKind == GK_FRACTION ? g.m_Frac.m_pX
-                                              : g.m_Sum.m_pX;
-    const double* pY = nKind == GK_LOG        ? g.m_Log.m_pY
-                       : nKind == GK_FRACTION ? g.m_Frac.m_pY
-                                              : g.m_Sum.m_pY;
-    const SpeciesSet& sel = nKind == GK_LOG        ? g.m_Log.m_Selected
-                            : nKind == GK_FRACTION ? g.m_Frac.m_Selected
-                                                   : g.m_Sum.m_Selected;
+    const GraphKindView v = GetKindView(g, nKind);
+    const GraphAxis& axisX = *v.pAxisX;
+    const double* pX = v.pX;
+    const double* pY = v.pY;
+    const SpeciesSet& sel = *v.pSelected;
 
     std::string out;
     std::string x = AxisQuantityText(sys, axisX);

@@ -156,12 +156,9 @@ void CGraphWnd::DrawLayout(QPainter& dc, const GraphLayout& lay, const CGraphics
     // Curves.
     const CSystem& sys = *g.m_pSystem;
     const int np = sys.m_nPoints;
-    const double* pX = lay.m_nKind == GK_LOG        ? g.m_Log.m_pX
-                       : lay.m_nKind == GK_FRACTION ? g.m_Frac.m_pX
-                                                    : g.m_Sum.m_pX;
-    const double* pY = lay.m_nKind == GK_LOG        ? g.m_Log.m_pY
-                       : lay.m_nKind == GK_FRACTION ? g.m_Frac.m_pY
-                                                    : g.m_Sum.m_pY;
+    const GraphKindView v = GetKindView(g, lay.m_nKind);
+    const double* pX = v.pX;
+    const double* pY = v.pY;
     std::vector<QPoint> run;
     run.reserve(static_cast<size_t>(np));
     if (pX != nullptr && pY != nullptr) {

@@ -99,6 +99,21 @@ void CGraphics::FreeSeries() {
     m_nKind = GK_LOG;
 }
 
+GraphKindView GetKindView(const CGraphics& g, uint32_t nKind) {
+    switch (nKind) {
+    case GK_LOG:
+        return {g.m_Log.m_pX,      g.m_Log.m_pY,      &g.m_Log.m_AxisX,      &g.m_Log.m_AxisY,
+                g.m_Log.m_bXValid, g.m_Log.m_bYValid, g.m_Log.m_nGraphFlags, &g.m_Log.m_Selected};
+    case GK_FRACTION:
+        return {g.m_Frac.m_pX,          g.m_Frac.m_pY,       &g.m_Frac.m_AxisX,
+                &g.m_Frac.m_AxisY,      g.m_Frac.m_bXValid,  g.m_Frac.m_bYValid,
+                g.m_Frac.m_nGraphFlags, &g.m_Frac.m_Selected};
+    default:
+        return {g.m_Sum.m_pX,      g.m_Sum.m_pY,      &g.m_Sum.m_AxisX,      &g.m_Sum.m_AxisY,
+                g.m_Sum.m_bXValid, g.m_Sum.m_bYValid, g.m_Sum.m_nGraphFlags, &g.m_Sum.m_Selected};
+    }
+}
+
 void CGraphics::CopySettings(const CGraphics& src) {
     if (&src == this)
         return;

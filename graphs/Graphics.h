@@ -96,6 +96,23 @@ struct SumGraph {
     GraphAxis m_AxisY;
 };
 
+class CGraphics;
+
+/// What the painters, the layout and the text export read of one graph kind,
+/// whichever of the three structures holds it.
+struct GraphKindView {
+    const double* pX;
+    const double* pY; ///< species j at point p at j*np+p; the sum: index p
+    const GraphAxis* pAxisX;
+    const GraphAxis* pAxisY;
+    bool bXValid, bYValid;
+    uint32_t nFlags; ///< m_nGraphFlags
+    const SpeciesSet* pSelected;
+};
+
+/// The view of kind nKind (GK_LOG, GK_FRACTION; any other value: the sum).
+GraphKindView GetKindView(const CGraphics& graphics, uint32_t nKind);
+
 class CGraphics {
 public:
     CGraphics();

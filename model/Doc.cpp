@@ -8,16 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string PathForMessage(const std::string& strPath) {
-    std::string str;
-    platform::Utf8ToCp1251(strPath, str);
-    return str;
-}
-
-} // namespace
-
 CDoc::~CDoc() {
     StopRunningCalculation();
     if (g_pRunDoc == this)
@@ -46,7 +36,8 @@ bool CDoc::OnOpenDocument(const std::string& strPath) {
     const EDocError nError = LoadDocumentFile(strPath, loaded, settings, &nErrno);
     if (nError == DOC_ERR_READ) {
         platform::ShowMessage(platform::Utf8ToCp1251("Не удалось открыть документ ") +
-                                  PathForMessage(strPath) + ".\n" + GetFileErrorText(nErrno),
+                                  platform::Utf8ToCp1251(strPath) + ".\n" +
+                                  GetFileErrorText(nErrno),
                               platform::MSG_ICON_EXCLAMATION);
         return false;
     }
@@ -72,7 +63,8 @@ bool CDoc::OnSaveDocument(const std::string& strPath) {
     int nErrno = 0;
     if (!SaveDocumentFile(strPath, m_system, m_graphics, &nErrno)) {
         platform::ShowMessage(platform::Utf8ToCp1251("Не удалось сохранить документ ") +
-                                  PathForMessage(strPath) + ".\n" + GetFileErrorText(nErrno),
+                                  platform::Utf8ToCp1251(strPath) + ".\n" +
+                                  GetFileErrorText(nErrno),
                               platform::MSG_ICON_EXCLAMATION);
         return false;
     }
@@ -96,13 +88,17 @@ void CDoc::SetModifiedFlag(int nLevel) {
         m_fnStatusBar();
 }
 
-void CDoc::Broadcast(uint32_t nHint, IDocView* pSource) {
-    // A view may register or leave while it handles the hint: walk a copy and
-    // skip any view that has left meanwhile.
+template <class F> void CDoc::ForEachView(F fnCall) {
+    // A view may register or leave while it is called: walk a copy and skip
+    // any view that has left meanwhile.
     const std::vector<IDocView*> views = m_views;
     for (IDocView* pView : views)
         if (std::find(m_views.begin(), m_views.end(), pView) != m_views.end())
-            pView->OnDocHint(nHint, pSource);
+            fnCall(pView);
+}
+
+void CDoc::Broadcast(uint32_t nHint, IDocView* pSource) {
+    ForEachView([&](IDocView* pView) { pView->OnDocHint(nHint, pSource); });
 }
 
 void CDoc::AddView(IDocView* pView) {
@@ -129,8 +125,5 @@ std::string CDoc::GetDefaultReportName() const {
 }
 
 void CDoc::InitialUpdateViews() {
-    const std::vector<IDocView*> views = m_views;
-    for (IDocView* pView : views)
-        if (std::find(m_views.begin(), m_views.end(), pView) != m_views.end())
-            pView->OnInitialUpdate();
+    ForEachView([](IDocView* pView) { pView->OnInitialUpdate(); });
 }

@@ -96,6 +96,8 @@ public:
 
 private:
     void InitialUpdateViews();
+    /// Calls fnCall(pView) for every registered view, in registration order.
+    template <class F> void ForEachView(F fnCall);
 
     bool m_bModified = false;
     std::string m_strPathName;

@@ -2,6 +2,7 @@
 // constant 0), then species with their rows and lgK.
 #pragma once
 
+#include "Solve.h"
 #include "zolv.h"
 
 #include <cmath>
@@ -41,6 +42,20 @@ struct CChemSystem {
         charge.push_back(z);
         phase.push_back(0);
         return Species() - 1;
+    }
+
+    /// The arguments of a call on this system, without activity coefficients
+    /// and charges.
+    zolv::SInput Input() const {
+        zolv::SInput in;
+        in.pTotal = total.data();
+        in.pMatrix = matrix.data();
+        in.pLnK = lnK.data();
+        in.pWeight = weight;
+        in.pPhase = phase.data();
+        in.nComp = nComp;
+        in.nSpecies = in.nConst = Species();
+        return in;
     }
 
     int Solve(std::vector<double>& conc, HANDLE hStop = nullptr, const double* gamma1 = nullptr,

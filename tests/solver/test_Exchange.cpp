@@ -117,14 +117,7 @@ struct CPrepared {
     int lf = -1, flagrep = -1;
 
     explicit CPrepared(const CChemSystem& s) {
-        zolv::SInput in;
-        in.pTotal = s.total.data();
-        in.pMatrix = s.matrix.data();
-        in.pLnK = s.lnK.data();
-        in.pWeight = s.weight;
-        in.pPhase = s.phase.data();
-        in.nComp = s.nComp;
-        in.nSpecies = in.nConst = s.Species();
+        const zolv::SInput in = s.Input();
         if (w.Allocate(in.nComp, in.nSpecies, in.nConst))
             code = zolv::Prepare(w, in, &lf, &flagrep);
     }

@@ -23,16 +23,9 @@ struct SOutcome {
 };
 
 SOutcome SolveWith(int nUnrollMax, const CChemSystem& s, const double* gamma1) {
-    zolv::SInput in;
-    in.pTotal = s.total.data();
-    in.pMatrix = s.matrix.data();
-    in.pLnK = s.lnK.data();
-    in.pWeight = s.weight;
-    in.pPhase = s.phase.data();
+    zolv::SInput in = s.Input();
     in.pGamma1 = gamma1;
     in.pCharge = s.charge.data();
-    in.nComp = s.nComp;
-    in.nSpecies = in.nConst = s.Species();
     SOutcome out;
     out.conc.assign(s.Species(), -1.0);
     const int nSaved = zolv::g_nUnrollMax;
