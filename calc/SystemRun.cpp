@@ -172,9 +172,13 @@ CRunner::Outcome CRunner::Run() {
 
     if (m_bBuffer)
         Reduce();
-    for (int p = 0; p < m_s.m_nPoints; ++p)
+    for (int p = 0; p < m_s.m_nPoints; ++p) {
         if (!SolvePoint(p))
             return RUN_STOPPED;
+        // The row is final: a buffer point has its component back, an
+        // activity point its last cycle done.
+        m_s.m_nRunPointsDone.store(p + 1, std::memory_order_release);
+    }
     return RUN_COMPLETED;
 }
 
@@ -346,6 +350,7 @@ bool CSystem::StartRun(ILogSink* pLog) {
     m_hStopEvent->Reset();
     m_bResultsValid = false;
     m_bIdle = false;
+    m_nRunPointsDone.store(0);
     m_runThread = std::thread(&CSystem::RunThread, this);
     return true;
 }
@@ -359,6 +364,7 @@ void CSystem::RunThread(CSystem* pSystem) {
         s.m_hStopEvent->Reset();
         s.m_bResultsValid = false;
         s.m_bIdle = false;
+        s.m_nRunPointsDone.store(0);
     }
     s.m_nRunFailedPoints = 0;
     s.m_nRunUnsettledPoints = 0;
@@ -374,8 +380,11 @@ void CSystem::RunThread(CSystem* pSystem) {
     } catch (...) {
         bCompleted = false; // out of memory: no results rather than partial ones
     }
-    if (!bCompleted)
+    if (!bCompleted) {
+        const std::lock_guard<std::mutex> lock(s.m_finishedRowsLock);
+        s.m_nRunPointsDone.store(0);
         s.ClearResults();
+    }
     s.m_bResultsValid = bCompleted;
     s.m_bIdle = true;
     CSystem* pSelf = &s;

@@ -2,6 +2,7 @@
 #include "cli/DocumentIo.h"
 
 #include "model/DocFile.h"
+#include "model/Report.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
 #include "platform/LogSink.h"
@@ -284,7 +285,7 @@ bool CheckCalculable(const CSystem& sys, std::string& strReason) {
     return true;
 }
 
-int Calculate(CSystem& sys) {
+int Calculate(CSystem& sys, CReportWhileRunning* pReport) {
     CStderrLog log;
     const CLogFirstMessages messages(log);
     g_bInterrupted = 0;
@@ -301,7 +302,12 @@ int Calculate(CSystem& sys) {
         nResult = EXIT_BAD_INPUT;
     } else {
         bool bStopped = false;
-        while (!sys.PollRunDone(50)) {
+        // With a report, rows are written as points finish: the wait is short
+        // when none were ready and none at all when some were.
+        for (;;) {
+            const bool bWrote = pReport != nullptr && pReport->Advance();
+            if (sys.PollRunDone(bWrote ? 0 : pReport != nullptr ? 1 : 50))
+                break;
             if (g_bInterrupted != 0) {
                 sys.StopRun(); // waits for the worker, then tells the user
                 bStopped = true;

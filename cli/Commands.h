@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CReportWhileRunning;
 class CSystem;
 
 namespace cli {
@@ -91,8 +92,9 @@ bool OpenDocument(const std::string& strFile, CCliDocument& doc);
 
 /// Calculates every point as the program does, log lines to stderr in UTF-8.
 /// Ctrl+C stops the run through its stop event. Returns EXIT_ALL_CONVERGED,
-/// EXIT_POINTS_FAILED or EXIT_INTERRUPTED.
-int Calculate(CSystem& sys);
+/// EXIT_POINTS_FAILED or EXIT_INTERRUPTED. A pReport made for sys is
+/// advanced while the run works.
+int Calculate(CSystem& sys, CReportWhileRunning* pReport = nullptr);
 
 /// Writes bytes to strPath, or to stdout when strPath is empty; false with
 /// the reason.

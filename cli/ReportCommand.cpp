@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/DocumentIo.h"
 
+#include "model/Report.h"
 #include "platform/CodePage.h"
 
 namespace cli {
@@ -45,11 +46,12 @@ int ReportCommand(const Args& args) {
     CCliDocument doc;
     if (!OpenDocument(opt.m_aPositional[0], doc))
         return EXIT_BAD_INPUT;
-    const int nResult = Calculate(doc.System());
+    CReportWhileRunning report(doc.System());
+    const int nResult = Calculate(doc.System(), &report);
     if (!HasResults(nResult))
         return nResult;
 
-    std::string strReport = ReportText(doc);
+    std::string strReport = report.Finish();
     if (bUtf8)
         strReport = platform::Cp1251ToUtf8(strReport);
     return FinishOutput(opt.Get("--output"), strReport, nResult);

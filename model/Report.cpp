@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
+#include <mutex>
 
 namespace {
 
@@ -82,7 +83,7 @@ const char* BufferName(const CSystem& sys) {
 
 } // namespace
 
-std::string FormatReport(const CSystem& sys) {
+std::string FormatReportHead(const CSystem& sys) {
     const int nc = sys.m_nComponents, ns = sys.m_nSpecies, np = sys.m_nPoints;
     const bool bTitration = (sys.m_nFlags & SF_TITRATION) != 0;
     const bool bBuffer = (sys.m_nFlags & SF_BUFFER) != 0;
@@ -137,12 +138,52 @@ std::string FormatReport(const CSystem& sys) {
     }
 
     str += Str(180);
-    for (int p = 0; p < np; ++p) {
+    return str;
+}
+
+void AppendReportRows(std::string& str, const CSystem& sys, int ns, int pFirst, int pEnd) {
+    for (int p = pFirst; p < pEnd; ++p) {
         for (int j = 0; j < ns; ++j)
             AppendNumber(str, sys.m_pConc[static_cast<size_t>(p) * ns + j]);
         str += "\r\n";
     }
+}
+
+std::string FormatReport(const CSystem& sys) {
+    std::string str = FormatReportHead(sys);
+    AppendReportRows(str, sys, sys.m_nSpecies, 0, sys.m_nPoints);
     return str;
+}
+
+CReportWhileRunning::CReportWhileRunning(const CSystem& sys)
+    : m_sys(sys), m_ns(sys.m_nSpecies), m_np(sys.m_nPoints) {
+    // Any other run only reads what the head shows.
+    if ((sys.m_nFlags & SF_BUFFER) != 0) {
+        m_str = FormatReportHead(sys);
+        m_bHead = true;
+    }
+}
+
+bool CReportWhileRunning::Advance() {
+    if (!m_bHead) {
+        m_str = FormatReportHead(m_sys);
+        m_bHead = true;
+    }
+    const std::lock_guard<std::mutex> lock(m_sys.m_finishedRowsLock);
+    const int nDone = m_sys.m_nRunPointsDone.load(std::memory_order_acquire);
+    if (nDone <= m_nRows)
+        return false;
+    AppendReportRows(m_str, m_sys, m_ns, m_nRows, nDone);
+    m_nRows = nDone;
+    return true;
+}
+
+std::string CReportWhileRunning::Finish() {
+    Advance();
+    // The run has ended and was joined, so every row is final.
+    AppendReportRows(m_str, m_sys, m_ns, m_nRows, m_np);
+    m_nRows = m_np;
+    return std::move(m_str);
 }
 
 bool WriteReportFile(const std::string& strPath, const CSystem& sys) {

@@ -4,8 +4,10 @@
 
 #include "platform/Event.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 class ILogSink;
@@ -148,4 +150,11 @@ public:
     // Outcome of the last run, written by the worker, read after m_hDoneEvent.
     int m_nRunFailedPoints = 0;    ///< points whose last solver call gave a non-zero code
     int m_nRunUnsettledPoints = 0; ///< points whose ionic strength did not settle
+    // Progress, for a reader that writes results while the run works: the
+    // number of leading points whose rows of m_pConc are final, stored with
+    // release ordering after each point. A reader loads it with acquire and
+    // reads those rows holding m_finishedRowsLock, since a run that fails
+    // wipes them (and sets the count to 0) under that lock.
+    std::atomic<int> m_nRunPointsDone{0};
+    mutable std::mutex m_finishedRowsLock;
 };
