@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char kMiddleDot = '\xB7';
 constexpr size_t kMaxTicks = 5000;
 
 // Pixel coordinates stay far inside int so that a wild value cannot
@@ -59,7 +58,7 @@ std::string SumTerm(double c, bool bFirst, const std::string& strName) {
         if (!bFirst && c > 0)
             t += '+';
         t += FormatG(c);
-        t += kMiddleDot;
+        t += GRAPH_MIDDLE_DOT;
     } else if (c == -1.0) {
         t += '-';
     } else if (!bFirst) {
