@@ -104,7 +104,7 @@ int ParseThermoPoint(const char* pszText, int np) {
     double v = 0;
     if (pszText == nullptr || !ParseDouble(pszText, v) || v < 1 || v > np)
         return -1;
-    return static_cast<int>(std::fabs(v));
+    return static_cast<int>(v); // v >= 1: the integer part
 }
 
 bool FormatThermoText(const CSystem& sys, const CThermoTables& t, int q, int nShownPoint,

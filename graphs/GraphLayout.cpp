@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char kMiddleDot = '\xB7';
 constexpr size_t kMaxTicks = 5000;
 
 // Pixel coordinates stay far inside int so that a wild value cannot
@@ -59,7 +58,7 @@ std::string SumTerm(double c, bool bFirst, const std::string& strName) {
         if (!bFirst && c > 0)
             t += '+';
         t += FormatG(c);
-        t += kMiddleDot;
+        t += GRAPH_MIDDLE_DOT;
     } else if (c == -1.0) {
         t += '-';
     } else if (!bFirst) {
@@ -130,7 +129,7 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
     const uint32_t nKind = lay.m_nKind;
     const GraphKindView v = GetKindView(g, nKind);
 
-    // 1. A series that is not valid shows why instead of the graph.
+    // A series that is not valid shows why instead of the graph.
     if (!v.bXValid || !v.bYValid) {
         GraphRect R2 = R;
         if (!v.bXValid) {
@@ -147,7 +146,7 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
     const GraphAxis& ay = *v.pAxisY;
     const double dScaleX = Pow10(-ax.m_nExp);
 
-    // 3. Label sizes decide the margins.
+    // Label sizes decide the margins.
     std::vector<YLabel> aY = YLabels(nKind, ay);
     std::vector<double> aX = TickValues(ax.m_dMin, ax.m_dMax, ax.m_dStep);
     std::vector<std::string> aXText;
@@ -168,7 +167,7 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
         rX = std::max(rX, h);
     }
 
-    // 4. Axes.
+    // Axes.
     const int L = wY + 8;
     const int B = hL + 8;
     const int plotW = (R.right - R.left) - rX - L;
@@ -182,7 +181,7 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
     lay.m_dScaleX = plotW / (ax.m_dMax - ax.m_dMin);
     lay.m_dScaleY = plotH / (ay.m_dMax - ay.m_dMin);
 
-    // 5. X title, right-aligned just above the X axis.
+    // X title, right-aligned just above the X axis.
     {
         std::string T = AxisQuantityText(sys, ax);
         if (ax.m_bLog)
@@ -194,7 +193,7 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
             T, {R.right - s.cx - rX, R.bottom - B - s.cy - 2, R.right - 1, R.bottom - B - 2}};
     }
 
-    // 6. Y title and where the legends start.
+    // Y title and where the legends start.
     int x0 = 0, lh = 0;
     if (nKind == GK_LOG) {
         std::string T = ay.m_bLog ? "pX" : "lg[X]";
@@ -225,7 +224,7 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
     lay.m_nLegendY = hL;
     lay.m_nLegendLine = lh;
 
-    // 7. Legends; 8. curves.
+    // Legends and curves.
     const std::vector<int> aSel = SelectedSpecies(sys, *v.pSelected);
     const int xLimit = R.right - rX;
     if (nKind != GK_SUM) {
@@ -268,7 +267,7 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
         }
     }
 
-    // 9. X ticks and labels.
+    // X ticks and labels.
     const int yAxis = R.bottom - B;
     for (size_t i = 0; i < aX.size(); ++i) {
         int px = lay.MapX(aX[i]);
@@ -276,14 +275,14 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
             lay.m_aTicks.push_back({px, yAxis, px, yAxis - 5});
         lay.m_aLabelsX.push_back({aXText[i], px - aXSize[i].cx / 2, yAxis + 2});
     }
-    // 10. Y ticks and labels.
+    // Y ticks and labels.
     for (size_t i = 0; i < aY.size(); ++i) {
         int py = lay.MapY(aY[i].y);
         lay.m_aLabelsY.push_back(
             {aY[i].strText, L - aYSize[i].cx - 2, py - (3 * aYSize[i].cy) / 4});
         lay.m_aTicks.push_back({L, py, L + 5, py});
     }
-    // 11. Axis lines.
+    // Axis lines.
     lay.m_axisY = {L, 2 * hL, L, yAxis};
     lay.m_axisX = {L, yAxis, R.right - rX, yAxis};
     return lay;

@@ -7,9 +7,6 @@
 
 namespace {
 
-// Middle dot of code page 1251.
-constexpr char kMiddleDot = '\xB7';
-
 void AppendCell(std::string& out, const std::string& cell) {
     out += cell;
     out += '\t';
@@ -39,7 +36,7 @@ std::string FormatAxisLabel(double v, int nDecimals) {
 
 std::string DecadeSuffix(int32_t nExp) {
     std::string s;
-    s += kMiddleDot;
+    s += GRAPH_MIDDLE_DOT;
     s += "10^{";
     s += std::to_string(-static_cast<int64_t>(nExp));
     s += '}';

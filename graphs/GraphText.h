@@ -9,6 +9,9 @@
 
 class CSystem;
 
+/// The middle dot of code page 1251: the multiplication sign of titles and sums.
+constexpr char GRAPH_MIDDLE_DOT = '\xB7';
+
 /// "%g" in the classic locale whatever the process locale is.
 std::string FormatG(double v);
 

@@ -1,15 +1,13 @@
 #include "GraphFixture.h"
+#include "tests/AddressSpaceCap.h"
 
 #include "graphs/GraphSeries.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -392,22 +390,10 @@ TEST_F(GraphSeries, LargeGraphsStopWhereSmallOnesDo) {
     EXPECT_EQ(nWrong, 0);
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // With no address space left for a thread's stack the large graph is
 // computed on the calling thread, whole and right, instead of failing.
 TEST_F(GraphSeries, LargeGraphsAreComputedWhenNoThreadCanStart) {
-    if (kSanitized)
+    if (tavotest::kSanitized)
         GTEST_SKIP() << "a sanitizer's own address-space reservations defeat the cap";
     if (std::thread::hardware_concurrency() < 2)
         GTEST_SKIP() << "one processor: large graphs are computed on the calling thread anyway";
@@ -419,15 +405,8 @@ TEST_F(GraphSeries, LargeGraphsAreComputedWhenNoThreadCanStart) {
     g.m_Log.m_Selected.Reset(false);
     GTEST_FLAG_SET(death_test_style, "fast");
     auto recalc = [this] {
-        long nPages = 0;
-        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(f, "%ld", &nPages) != 1)
-                nPages = 0;
-            std::fclose(f);
-        }
-        const rlim_t nCap = static_cast<rlim_t>(nPages) * sysconf(_SC_PAGESIZE) + (1 << 20);
-        const struct rlimit lim = {nCap, nCap};
-        setrlimit(RLIMIT_AS, &lim);
+        if (!tavotest::CapAddressSpace(1 << 20))
+            std::_Exit(2);
         g.RecalcY(LOG);
         int nWrong = !g.m_Log.m_bYValid;
         for (int p = 0; p < np; ++p)

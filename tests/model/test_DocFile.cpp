@@ -1,4 +1,5 @@
 #include "DocTestUtil.h"
+#include "tests/AddressSpaceCap.h"
 
 #include "model/Archive.h"
 #include "platform/CodePage.h"
@@ -12,7 +13,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -438,23 +438,11 @@ TEST(DocFileDamage, CountsOutOfRangeAreRefused) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // Counts that announce hundreds of megabytes in a file of a few hundred bytes
 // must be refused before anything is allocated: with the address space capped
 // a little above what the process already uses, an allocation would fail.
 TEST(DocFileDamage, LyingCountsAllocateNothing) {
-    if (kSanitized)
+    if (tavotest::kSanitized)
         GTEST_SKIP() << "a sanitizer's own address-space reservations defeat the cap";
     std::vector<uint8_t> file = ReadBytes(Fixture("new-system.tavo"));
     PutI32(file, 208, 960);
@@ -465,15 +453,8 @@ TEST(DocFileDamage, LyingCountsAllocateNothing) {
     auto load = [&file] {
         CSystem sys;
         CGraphics graphics;
-        long nPages = 0;
-        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(f, "%ld", &nPages) != 1)
-                nPages = 0;
-            std::fclose(f);
-        }
-        const rlim_t nCap = static_cast<rlim_t>(nPages) * sysconf(_SC_PAGESIZE) + (64 << 20);
-        const struct rlimit lim = {nCap, nCap};
-        setrlimit(RLIMIT_AS, &lim);
+        if (!tavotest::CapAddressSpace(64 << 20))
+            std::_Exit(2);
         const EDocError nError = LoadDocument(file.data(), file.size(), sys, graphics);
         std::_Exit(nError == DOC_ERR_TRUNCATED ? 0 : 1);
     };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -20,8 +22,15 @@ TEST(Event, ManualResetStaysSetUntilReset) {
 
 TEST(Event, WaitWakesWhenAnotherThreadSets) {
     platform::CEvent ev(false);
-    std::thread t([&] { ev.Set(); });
+    std::atomic<bool> bAboutToSet{false};
+    std::thread t([&] {
+        // Late enough that a wait returning without the event would be seen.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        bAboutToSet = true;
+        ev.Set();
+    });
     ev.Wait();
+    EXPECT_TRUE(bAboutToSet.load()); // the wait ended because of the Set
     t.join();
     EXPECT_TRUE(platform::IsEventSet(&ev));
 }
