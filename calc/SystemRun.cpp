@@ -59,28 +59,29 @@ std::string Format(const char* pszFormat, ...) {
 
 // The per-point log lines hold only %d conversions. They are expanded here
 // without vsnprintf, whose cost a 10 000-point run would otherwise pay on
-// every line; a format with any other conversion goes to Format.
-std::string FormatInts(const std::string& strFormat, std::initializer_list<int> args) {
-    std::string str;
-    str.reserve(strFormat.size() + 24);
+// every line; a format with any other conversion goes to Format. The line
+// goes into str, whose capacity is reused from point to point.
+void FormatInts(std::string& str, const std::string& strFormat, std::initializer_list<int> args) {
+    str.clear();
     const int* pArg = args.begin();
     size_t i = 0;
     for (;;) {
         const size_t nPercent = strFormat.find('%', i);
         str.append(strFormat, i, nPercent == std::string::npos ? std::string::npos : nPercent - i);
         if (nPercent == std::string::npos)
-            return str;
+            return;
         const char cNext = nPercent + 1 < strFormat.size() ? strFormat[nPercent + 1] : '\0';
         if (cNext == '%') {
             str += '%';
         } else if (cNext == 'd' && pArg != args.end()) {
             char sz[16];
             const auto r = std::to_chars(sz, sz + sizeof sz, *pArg++);
-            str.append(sz, r.ptr);
+            str.append(sz, static_cast<size_t>(r.ptr - sz));
         } else {
             int a[4] = {0, 0, 0, 0};
             std::copy_n(args.begin(), std::min<size_t>(args.size(), 4), a);
-            return Format(strFormat.c_str(), a[0], a[1], a[2], a[3]);
+            str = Format(strFormat.c_str(), a[0], a[1], a[2], a[3]);
+            return;
         }
         i = nPercent + 2;
     }
@@ -140,7 +141,7 @@ private:
 void CRunner::Log(const std::string& strFormat, std::initializer_list<int> args) {
     if (m_pLog == nullptr)
         return;
-    g_strLine = FormatInts(strFormat, args);
+    FormatInts(g_strLine, strFormat, args);
     m_pLog->AppendText(g_strLine);
 }
 
@@ -268,7 +269,7 @@ bool CRunner::SolvePoint(int p) {
         const int nApprox = flagrep + 1;
         if (nCode == ZOLV_CANCELLED) {
             if (m_pLog != nullptr) // StopRun appends it
-                g_strLine = FormatInts(g_strStopFormat, {p + 1});
+                FormatInts(g_strLine, g_strStopFormat, {p + 1});
             return false;
         }
         if (nCode != 0)

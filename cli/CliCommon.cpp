@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace cli {
 
@@ -27,12 +28,12 @@ extern "C" void OnInterrupt(int) {
     g_bInterrupted = 1;
 }
 
-// The log of a run on stderr. Appends come from the worker; each line is
-// converted to UTF-8 as it comes (line ends reduced to LF, as a terminal
-// wants) and written at most every 200 ms or 64 KiB, so a 10 000-point run
-// does not pay a system call per line, while a long run still shows its
-// progress. Only one thread appends at a time: the worker during the run,
-// the main thread after it has ended.
+// The log of a run on stderr. The worker's appends are only queued (cp1251,
+// under a lock), so that the run does not wait for conversion or output: the
+// main thread takes them in Pump while it waits for the run, converts each
+// line to UTF-8 (line ends reduced to LF, as a terminal wants) and writes at
+// most every 200 ms or 64 KiB, so a 10 000-point run does not pay a system
+// call per line, while a long run still shows its progress.
 class CStderrLog : public ILogSink {
 public:
     CStderrLog() : m_last(std::chrono::steady_clock::now()) {
@@ -41,16 +42,28 @@ public:
     ~CStderrLog() override { Finish(); }
     void ClearText() override {}
     void AppendText(const std::string& strText) override {
+        const std::lock_guard<std::mutex> lock(m_queueLock);
+        m_strQueued += strText;
+    }
+    /// Converts what was queued and writes it when enough has gathered.
+    void Pump() {
+        {
+            const std::lock_guard<std::mutex> lock(m_queueLock);
+            m_strTaken.swap(m_strQueued);
+        }
+        if (m_strTaken.empty())
+            return;
         const Utf8Table& table = Table();
         const size_t nOld = m_strBuffer.size();
-        m_strBuffer.resize(nOld + 3 * strText.size()); // a cp1251 byte is at most 3 in UTF-8
+        m_strBuffer.resize(nOld + 3 * m_strTaken.size()); // a cp1251 byte is at most 3 in UTF-8
         char* pOut = m_strBuffer.data() + nOld;
-        for (const char c : strText) {
+        for (const char c : m_strTaken) {
             const Utf8Char& u = table[static_cast<unsigned char>(c)];
             std::memcpy(pOut, u.sz, 3);
             pOut += u.nLength;
         }
         m_strBuffer.resize(static_cast<size_t>(pOut - m_strBuffer.data()));
+        m_strTaken.clear();
         const auto now = std::chrono::steady_clock::now();
         if (m_strBuffer.size() > kFlushBytes || now - m_last > std::chrono::milliseconds(200)) {
             Flush();
@@ -65,8 +78,10 @@ public:
         m_bLineOpen = m_strBuffer.back() != '\n';
         m_strBuffer.clear();
     }
-    /// Flushes, and ends a line left open (the stopped line has no line end).
+    /// Writes everything queued, and ends a line left open (the stopped line
+    /// has no line end).
     void Finish() {
+        Pump();
         Flush();
         if (m_bLineOpen) {
             std::fputc('\n', stderr);
@@ -99,6 +114,9 @@ private:
     }
 
     static constexpr size_t kFlushBytes = 65536;
+    std::mutex m_queueLock;
+    std::string m_strQueued; ///< cp1251, appended by the worker
+    std::string m_strTaken;  ///< cp1251, being converted; main thread only
     std::string m_strBuffer; ///< UTF-8
     bool m_bLineOpen = false;
     std::chrono::steady_clock::time_point m_last;
@@ -302,11 +320,14 @@ int Calculate(CSystem& sys, CReportWhileRunning* pReport) {
         nResult = EXIT_BAD_INPUT;
     } else {
         bool bStopped = false;
-        // With a report, rows are written as points finish: the wait is short
-        // when none were ready and none at all when some were.
+        // With a report, rows are written as points finish, a batch every
+        // millisecond: looking more often would only keep the worker's
+        // progress count and log queue busy between the two threads.
         for (;;) {
-            const bool bWrote = pReport != nullptr && pReport->Advance();
-            if (sys.PollRunDone(bWrote ? 0 : pReport != nullptr ? 1 : 50))
+            log.Pump();
+            if (pReport != nullptr)
+                pReport->Advance();
+            if (sys.PollRunDone(pReport != nullptr ? 1 : 50))
                 break;
             if (g_bInterrupted != 0) {
                 sys.StopRun(); // waits for the worker, then tells the user

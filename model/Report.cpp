@@ -31,7 +31,7 @@ struct FormatArg {
 void AppendReal(std::string& str, double d) {
     char sz[32]; // "-1.23457e-308" at most
     const auto result = std::to_chars(sz, sz + sizeof sz, d, std::chars_format::general, 6);
-    str.append(sz, result.ptr);
+    str.append(sz, static_cast<size_t>(result.ptr - sz)); // the iterator overload goes through replace
 }
 
 // A tab-number: the "%g" text followed by a TAB.
@@ -63,7 +63,7 @@ void AppendFormat(std::string& str, const char* pszFormat, std::initializer_list
             str += arg.m_psz;
         } else if (cConv == 'd' && arg.m_nKind == FormatArg::INT) {
             char sz[16];
-            str.append(sz, std::to_chars(sz, sz + sizeof sz, arg.m_n).ptr);
+            str.append(sz, static_cast<size_t>(std::to_chars(sz, sz + sizeof sz, arg.m_n).ptr - sz));
         } else if (cConv == 'g' && arg.m_nKind == FormatArg::REAL) {
             AppendReal(str, arg.m_d);
         }
