@@ -37,7 +37,7 @@ void Shape(CSystem& sys, int nc, int ns, int np) {
     sys.Resize(nc, ns, np);
     for (int j = 0; j < ns; ++j) {
         sys.SetName(j, ("S" + std::to_string(j)).c_str());
-        sys.m_pLnK[j] = j < nc ? 0 : 2.302585092994 * j;
+        sys.m_pLnK[j] = j < nc ? 0 : TAVO_LN10 * j;
         sys.m_pCharges[j] = j % 3 - 1;
         for (int c = 0; c < nc; ++c)
             sys.m_pMatrix[j * nc + c] = j < nc ? (j == c ? 1 : 0) : (j + c) % 3;

@@ -69,18 +69,13 @@ int DrawFormula(QPainter& dc, const std::string& strText, const QRect& rc, const
     int x = rc.left();
     for (const FormulaPiece& piece : ParseFormula(strText)) {
         const QString s = PieceText(qText, strText, piece);
-        if (piece.m_nKind == FPK_NORMAL) {
-            dc.setFont(fontNormal);
-            const int w = fmNormal.horizontalAdvance(s);
-            dc.drawText(QPoint(x, rc.top() + fmNormal.ascent()), s);
-            x += w;
-            if (x >= right0)
-                break;
-        } else if (piece.m_nKind == FPK_SUB) {
-            dc.setFont(fontSmall);
-            const int ws = fmSmall.horizontalAdvance(s);
-            dc.drawText(QPoint(x, base + fmSmall.ascent()), s);
-            x += ws;
+        if (piece.m_nKind != FPK_SUPER) {
+            // Normal text hangs from the top, a subscript from the middle line.
+            const bool bNormal = piece.m_nKind == FPK_NORMAL;
+            const QFontMetrics& fm = bNormal ? fmNormal : fmSmall;
+            dc.setFont(bNormal ? fontNormal : fontSmall);
+            dc.drawText(QPoint(x, (bNormal ? rc.top() : base) + fm.ascent()), s);
+            x += fm.horizontalAdvance(s);
             if (x >= right0)
                 break;
         } else {
