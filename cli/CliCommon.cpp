@@ -320,14 +320,13 @@ int Calculate(CSystem& sys, CReportWhileRunning* pReport) {
         nResult = EXIT_BAD_INPUT;
     } else {
         bool bStopped = false;
-        // With a report, rows are written as points finish, a batch every
-        // millisecond: looking more often would only keep the worker's
-        // progress count and log queue busy between the two threads.
+        // With a report, rows are written as points finish: the wait is short
+        // when none were ready and none at all when some were, so that little
+        // is left to write when the last point ends.
         for (;;) {
             log.Pump();
-            if (pReport != nullptr)
-                pReport->Advance();
-            if (sys.PollRunDone(pReport != nullptr ? 1 : 50))
+            const bool bWrote = pReport != nullptr && pReport->Advance();
+            if (sys.PollRunDone(bWrote ? 0 : pReport != nullptr ? 1 : 50))
                 break;
             if (g_bInterrupted != 0) {
                 sys.StopRun(); // waits for the worker, then tells the user
