@@ -1,5 +1,6 @@
 #include "model/Archive.h"
 
+#include <bit>
 #include <cstring>
 
 void CArchiveWriter::WriteBytes(const void* p, size_t n) {
@@ -73,6 +74,13 @@ void CArchiveReader::ReadF64Array(double* p, size_t n) {
     // Checked as a whole first so that a short range leaves the array as it was.
     if (m_bFailed || n > (m_nSize - m_nPos) / 8) {
         m_bFailed = true;
+        return;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        // The file's byte order already: the values are copied as they are.
+        if (n != 0)
+            std::memcpy(p, m_p + m_nPos, 8 * n);
+        m_nPos += 8 * n;
         return;
     }
     for (size_t i = 0; i < n; ++i)
