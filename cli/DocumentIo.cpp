@@ -14,6 +14,8 @@ bool LoadDocument(const std::string& strPath, CCliDocument& doc, std::string& st
         return true;
     if (nError == DOC_ERR_READ)
         strReason = platform::Cp1251ToUtf8(GetFileErrorText(nErrno));
+    else if (nError == DOC_ERR_NO_MEMORY)
+        strReason = platform::Cp1251ToUtf8(GetDocErrorDetail(nError));
     else
         strReason =
             platform::Cp1251ToUtf8(GetDocFormatMessage() + " (" + GetDocErrorDetail(nError) + ")");

@@ -41,6 +41,13 @@ bool CDoc::OnOpenDocument(const std::string& strPath) {
                               platform::MSG_ICON_EXCLAMATION);
         return false;
     }
+    if (nError == DOC_ERR_NO_MEMORY) {
+        platform::ShowMessage(platform::Utf8ToCp1251("Не удалось открыть документ ") +
+                                  platform::Utf8ToCp1251(strPath) + ".\n" +
+                                  GetDocErrorDetail(nError),
+                              platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
     if (nError != DOC_OK) {
         platform::ShowMessage(GetDocFormatMessage(), platform::MSG_ICON_EXCLAMATION);
         return false;
@@ -50,6 +57,7 @@ bool CDoc::OnOpenDocument(const std::string& strPath) {
     DeleteContents();
     SwapSystemData(m_system, loaded);
     m_graphics.CopySettings(settings);
+    settings.FreeSeries(); // its buffers were sized for the same counts: give them back first
     m_graphics.m_pSystem = &m_system;
     m_graphics.AllocSeries();
     m_strPathName = strPath;

@@ -289,24 +289,41 @@ EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& grap
         probe.PeekU32At(nEarlierSystem, nWord) && nWord == DOC_MAGIC)
         nLayout = DOC_LAYOUT_EARLIER;
 
-    CSystem loaded;
-    CGraphics settings;
-    settings.CopySettings(graphics); // coefficients a short file lacks keep their values
-    CArchiveReader ar(p, n);
-    if (EDocError nError = ReadSystemBlock(ar, loaded, nLayout); nError != DOC_OK)
-        return nError;
-    if (EDocError nError = ReadGraphicsBlock(ar, settings, ns, nLayout); nError != DOC_OK)
-        return nError;
-    // Nothing may follow: an earlier-layout file cut short could otherwise
-    // pass for a current one with something appended.
-    if (ar.Remaining() != 0)
-        return DOC_ERR_TRAILING;
+    // A system of the largest size takes hundreds of megabytes: running out of
+    // memory is an answer here, never a crash, and leaves the targets as they were.
+    try {
+        CSystem loaded;
+        CGraphics settings;
+        settings.CopySettings(graphics); // coefficients a short file lacks keep their values
+        CArchiveReader ar(p, n);
+        if (EDocError nError = ReadSystemBlock(ar, loaded, nLayout); nError != DOC_OK)
+            return nError;
+        if (EDocError nError = ReadGraphicsBlock(ar, settings, ns, nLayout); nError != DOC_OK)
+            return nError;
+        // Nothing may follow: an earlier-layout file cut short could otherwise
+        // pass for a current one with something appended.
+        if (ar.Remaining() != 0)
+            return DOC_ERR_TRAILING;
 
-    SwapSystemData(sys, loaded);
-    sys.m_bResultsValid = false;
-    graphics.CopySettings(settings);
-    graphics.m_pSystem = &sys;
-    graphics.AllocSeries();
+        // Grow the series buffers for the loaded counts before the swap, so
+        // that the last step below cannot fail.
+        CSystem* pSystem = graphics.m_pSystem;
+        graphics.m_pSystem = &loaded;
+        try {
+            graphics.AllocSeries();
+        } catch (...) {
+            graphics.m_pSystem = pSystem;
+            throw;
+        }
+        graphics.m_pSystem = pSystem;
+        SwapSystemData(sys, loaded);
+        sys.m_bResultsValid = false;
+        graphics.CopySettings(settings);
+        graphics.m_pSystem = &sys;
+        graphics.AllocSeries(); // the buffers already fit: allocates nothing
+    } catch (const std::bad_alloc&) {
+        return DOC_ERR_NO_MEMORY;
+    }
     return DOC_OK;
 }
 
@@ -484,6 +501,8 @@ std::string GetDocErrorDetail(EDocError nError) {
         return Cp1251("параметры графиков не на своем месте");
     case DOC_ERR_TRAILING:
         return Cp1251("после параметров графиков в файле есть лишние данные");
+    case DOC_ERR_NO_MEMORY:
+        return Cp1251("для описанной в файле системы не хватает памяти");
     }
     return std::string();
 }

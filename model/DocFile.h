@@ -31,6 +31,7 @@ enum EDocError {
     DOC_ERR_TOO_LARGE,   ///< more points times species, or a larger file, than the program holds
     DOC_ERR_GRAPH_PLACE, ///< the graph-settings block does not begin where the system block ends
     DOC_ERR_TRAILING,    ///< bytes follow the graph-settings block
+    DOC_ERR_NO_MEMORY,   ///< the memory for the system the file describes cannot be had
 };
 
 /// Largest np*ns a document may announce: the results, the plan and the graph

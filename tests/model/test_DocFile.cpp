@@ -461,10 +461,42 @@ TEST(DocFileDamage, LyingCountsAllocateNothing) {
     EXPECT_EXIT(load(), testing::ExitedWithCode(0), "");
 }
 
+TEST(DocFileDamage, TooLittleMemoryIsAnAnswerNotACrash) {
+    if (tavotest::kSanitized)
+        GTEST_SKIP() << "a sanitizer's own address-space reservations defeat the cap";
+    // A whole, well-formed file of the largest system: small on disk, yet its
+    // results and graph series take about 400 MB.
+    CSystem big;
+    CGraphics bigGraphics;
+    big.Resize(1, 960, 17476);
+    for (int j = 0; j < 960; ++j) {
+        big.SetName(j, "X");
+        big.m_pLnK[j] = 0;
+        big.m_pCharges[j] = 0;
+        big.m_pMatrix[j] = j == 0 ? 1.0 : 2.0;
+    }
+    std::vector<uint8_t> file;
+    StoreDocument(big, bigGraphics, file);
+    big.Clear();
+    GTEST_FLAG_SET(death_test_style, "fast");
+    auto load = [&file] {
+        CSystem sys;
+        CGraphics graphics;
+        graphics.m_pSystem = &sys;
+        if (!tavotest::CapAddressSpace(64 << 20))
+            std::_Exit(2);
+        const EDocError nError = LoadDocument(file.data(), file.size(), sys, graphics);
+        // The document is the new system still.
+        const bool bUntouched = sys.m_nSpecies == 2 && graphics.m_pSystem == &sys;
+        std::_Exit(nError == DOC_ERR_NO_MEMORY && bUntouched ? 0 : 1);
+    };
+    EXPECT_EXIT(load(), testing::ExitedWithCode(0), "");
+}
+
 TEST(DocFileDamage, EveryKindOfDamageHasItsOwnDetail) {
-    const EDocError errors[] = {DOC_ERR_READ,    DOC_ERR_MAGIC,     DOC_ERR_TRUNCATED,
-                                DOC_ERR_COUNTS,  DOC_ERR_TOO_LARGE, DOC_ERR_GRAPH_PLACE,
-                                DOC_ERR_TRAILING};
+    const EDocError errors[] = {DOC_ERR_READ,     DOC_ERR_MAGIC,     DOC_ERR_TRUNCATED,
+                                DOC_ERR_COUNTS,   DOC_ERR_TOO_LARGE, DOC_ERR_GRAPH_PLACE,
+                                DOC_ERR_TRAILING, DOC_ERR_NO_MEMORY};
     std::vector<std::string> details;
     for (EDocError n : errors) {
         details.push_back(GetDocErrorDetail(n));
