@@ -488,21 +488,21 @@ std::string GetDocErrorDetail(EDocError nError) {
     case DOC_OK:
         return std::string();
     case DOC_ERR_READ:
-        return Cp1251("файл не удалось прочитать");
+        return Cp1251(res::TXT_DOC_ERR_READ);
     case DOC_ERR_MAGIC:
-        return Cp1251("файл не является документом TAVO");
+        return Cp1251(res::TXT_DOC_ERR_MAGIC);
     case DOC_ERR_TRUNCATED:
-        return Cp1251("файл обрывается раньше, чем кончаются данные");
+        return Cp1251(res::TXT_DOC_ERR_TRUNCATED);
     case DOC_ERR_COUNTS:
-        return Cp1251("число компонентов, частиц или точек плана вне допустимых пределов");
+        return Cp1251(res::TXT_DOC_ERR_COUNTS);
     case DOC_ERR_TOO_LARGE:
-        return Cp1251("система слишком велика для программы");
+        return Cp1251(res::TXT_DOC_ERR_TOO_LARGE);
     case DOC_ERR_GRAPH_PLACE:
-        return Cp1251("параметры графиков не на своем месте");
+        return Cp1251(res::TXT_DOC_ERR_GRAPH_PLACE);
     case DOC_ERR_TRAILING:
-        return Cp1251("после параметров графиков в файле есть лишние данные");
+        return Cp1251(res::TXT_DOC_ERR_TRAILING);
     case DOC_ERR_NO_MEMORY:
-        return Cp1251("для описанной в файле системы не хватает памяти");
+        return Cp1251(res::TXT_DOC_ERR_NO_MEMORY);
     }
     return std::string();
 }
@@ -511,25 +511,25 @@ std::string GetFileErrorText(int nErrno) {
     switch (nErrno) {
     case EACCES:
     case EPERM:
-        return Cp1251("Нет доступа к файлу или папке.");
+        return Cp1251(res::TXT_FILE_ERR_ACCESS);
     case ENOENT:
     case ENOTDIR:
-        return Cp1251("Файл или папка не найдены.");
+        return Cp1251(res::TXT_FILE_ERR_NOT_FOUND);
     case ENOSPC:
     case EDQUOT:
-        return Cp1251("Недостаточно места на диске.");
+        return Cp1251(res::TXT_FILE_ERR_NO_SPACE);
     case EROFS:
-        return Cp1251("Диск доступен только для чтения.");
+        return Cp1251(res::TXT_FILE_ERR_READ_ONLY);
     case EISDIR:
-        return Cp1251("Указанное имя принадлежит папке.");
+        return Cp1251(res::TXT_FILE_ERR_IS_FOLDER);
     case ENAMETOOLONG:
-        return Cp1251("Слишком длинное имя файла.");
+        return Cp1251(res::TXT_FILE_ERR_NAME_TOO_LONG);
     case EIO:
-        return Cp1251("Ошибка ввода-вывода.");
+        return Cp1251(res::TXT_FILE_ERR_IO);
     default: {
         char sz[64];
         std::snprintf(sz, sizeof sz, "%d", nErrno);
-        return Cp1251("Системная ошибка ") + sz + ".";
+        return Cp1251(res::TXT_FILE_ERR_SYSTEM) + sz + ".";
     }
     }
 }
