@@ -5,6 +5,7 @@
 #include "model/Report.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
+#include "resources/FixedTexts.h"
 
 #include <algorithm>
 
@@ -35,14 +36,14 @@ bool CDoc::OnOpenDocument(const std::string& strPath) {
     int nErrno = 0;
     const EDocError nError = LoadDocumentFile(strPath, loaded, settings, &nErrno);
     if (nError == DOC_ERR_READ) {
-        platform::ShowMessage(platform::Utf8ToCp1251("Не удалось открыть документ ") +
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_DOC_OPEN_FAILED) +
                                   platform::Utf8ToCp1251(strPath) + ".\n" +
                                   GetFileErrorText(nErrno),
                               platform::MSG_ICON_EXCLAMATION);
         return false;
     }
     if (nError == DOC_ERR_NO_MEMORY) {
-        platform::ShowMessage(platform::Utf8ToCp1251("Не удалось открыть документ ") +
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_DOC_OPEN_FAILED) +
                                   platform::Utf8ToCp1251(strPath) + ".\n" +
                                   GetDocErrorDetail(nError),
                               platform::MSG_ICON_EXCLAMATION);
@@ -70,7 +71,7 @@ bool CDoc::OnSaveDocument(const std::string& strPath) {
     StopRunningCalculation();
     int nErrno = 0;
     if (!SaveDocumentFile(strPath, m_system, m_graphics, &nErrno)) {
-        platform::ShowMessage(platform::Utf8ToCp1251("Не удалось сохранить документ ") +
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_DOC_SAVE_FAILED) +
                                   platform::Utf8ToCp1251(strPath) + ".\n" +
                                   GetFileErrorText(nErrno),
                               platform::MSG_ICON_EXCLAMATION);
