@@ -4,6 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
+#include "resources/FixedTexts.h"
 
 #include <cerrno>
 #include <climits>
@@ -24,38 +25,20 @@ struct Command {
 int PlotProgram(const cli::Args& args);
 
 const Command kCommands[] = {
-    {"report", cli::ReportCommand, "рассчитать документ и записать текстовый отчет о результатах"},
-    {"thermo", cli::ThermoCommand,
-     "рассчитать документ и вывести «реальные» константы, активности или коэффициенты активности"},
-    {"convert", cli::ConvertCommand, "прочитать документ и сохранить его в текущем формате"},
-    {"plot", PlotProgram,
-     "рассчитать документ и нарисовать его график (PNG, SVG) или записать его значения"},
+    {"report", cli::ReportCommand, res::TXT_CLI_SUMMARY_REPORT},
+    {"thermo", cli::ThermoCommand, res::TXT_CLI_SUMMARY_THERMO},
+    {"convert", cli::ConvertCommand, res::TXT_CLI_SUMMARY_CONVERT},
+    {"plot", PlotProgram, res::TXT_CLI_SUMMARY_PLOT},
 };
 
 void PrintUsage(std::FILE* pStream) {
-    std::string str =
-        "Использование: tavo-cli КОМАНДА [ПАРАМЕТРЫ]\n"
-        "\n"
-        "TAVO без окон: расчет химических равновесий в растворе из командной строки.\n"
-        "\n"
-        "Команды:\n";
+    std::string str = res::TXT_CLI_USAGE_HEAD;
     for (const Command& c : kCommands) {
         char sz[300];
         std::snprintf(sz, sizeof sz, "  %-8s %s\n", c.pszName, c.pszSummary);
         str += sz;
     }
-    str += "\n"
-           "Справка по команде: tavo-cli КОМАНДА --help\n"
-           "\n"
-           "Коды завершения:\n"
-           "  0    все точки плана рассчитаны\n"
-           "  1    в некоторых точках расчет не сошелся (результат все равно записан)\n"
-           "  2    входные данные нельзя использовать (сообщение называет файл и причину)\n"
-           "  130  расчет остановлен (Ctrl+C)\n"
-           "\n"
-           "Примеры:\n"
-           "  tavo-cli report samples/acetic-acid-titration.tavo -o acetic.txt\n"
-           "  tavo-cli plot samples/copper-glycine.tavo --kind fraction -o copper.png\n";
+    str += res::TXT_CLI_USAGE_TAIL;
     std::fwrite(str.data(), 1, str.size(), pStream);
 }
 
@@ -79,7 +62,7 @@ int PlotProgram(const cli::Args& args) {
         argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(strPath.c_str(), argv.data());
-    cli::PrintError("plot: не удается запустить «" + strPath + "»: " + std::strerror(errno));
+    cli::PrintError(res::TXT_CLI_PLOT_START_FAILED + strPath + "»: " + std::strerror(errno));
     return cli::EXIT_BAD_INPUT;
 }
 
@@ -106,8 +89,8 @@ int main(int argc, char** argv) {
             return nResult;
         }
     }
-    cli::PrintError(std::string("неизвестная команда «") + pszCommand +
-                    "» (список команд: tavo-cli --help)");
+    cli::PrintError(std::string(res::TXT_CLI_UNKNOWN_COMMAND) + pszCommand +
+                    res::TXT_CLI_UNKNOWN_COMMAND_END);
     platform::SetMessageSink(nullptr);
     return cli::EXIT_BAD_INPUT;
 }
