@@ -6,6 +6,7 @@
 #include "model/System.h"
 #include "platform/CodePage.h"
 #include "platform/LogSink.h"
+#include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -175,17 +176,19 @@ bool COptions::Parse(const Args& args, const std::vector<OptionDef>& defs) {
             if ((s.pszShort != nullptr && strName == s.pszShort) || strName == s.pszLong)
                 pDef = &s;
         if (pDef == nullptr) {
-            m_strError = "неизвестный параметр «" + a + "»";
+            m_strError = res::TXT_CLI_UNKNOWN_OPTION + a + "»";
             return false;
         }
         if (pDef->bValue && !bInlineValue) {
             if (i + 1 >= args.size()) {
-                m_strError = "параметру «" + a + "» нужно значение";
+                m_strError =
+                    res::TXT_CLI_OPTION_NEEDS_VALUE + a + res::TXT_CLI_OPTION_NEEDS_VALUE_END;
                 return false;
             }
             strValue = args[++i];
         } else if (!pDef->bValue && bInlineValue) {
-            m_strError = "параметр «" + strName + "» не принимает значения";
+            m_strError = res::TXT_CLI_OPTION_TAKES_NO_VALUE + strName +
+                         res::TXT_CLI_OPTION_TAKES_NO_VALUE_END;
             return false;
         }
         m_aGiven.emplace_back(pDef->pszLong, strValue);
@@ -227,7 +230,7 @@ void PrintOut(const std::string& strText) {
 
 int ParseCommandLine(const char* pszCommand, const char* pszHelp, const Args& args,
                      const std::vector<COptions::OptionDef>& defs, COptions& opt) {
-    const std::string strHint = std::string(" (справка: tavo-cli ") + pszCommand + " --help)";
+    const std::string strHint = std::string(res::TXT_CLI_HELP_HINT) + pszCommand + " --help)";
     if (!opt.Parse(args, defs)) {
         PrintError(pszCommand + (": " + opt.m_strError) + strHint);
         return EXIT_BAD_INPUT;
@@ -237,7 +240,7 @@ int ParseCommandLine(const char* pszCommand, const char* pszHelp, const Args& ar
         return EXIT_ALL_CONVERGED;
     }
     if (opt.m_aPositional.size() != 1) {
-        PrintError(pszCommand + (": нужен ровно один файл документа" + strHint));
+        PrintError(pszCommand + (res::TXT_CLI_NEED_ONE_DOCUMENT + strHint));
         return EXIT_BAD_INPUT;
     }
     return -1;
@@ -247,8 +250,8 @@ bool GetOutputEncoding(const char* pszCommand, const COptions& opt, bool& bUtf8)
     bool bOk = true;
     bUtf8 = ParseEncoding(opt.Get("--encoding", "cp1251"), bOk);
     if (!bOk)
-        PrintError(pszCommand +
-                   (": неизвестная кодировка «" + opt.Get("--encoding") + "» (cp1251 или utf-8)"));
+        PrintError(pszCommand + (res::TXT_CLI_UNKNOWN_ENCODING + opt.Get("--encoding") +
+                                 res::TXT_CLI_UNKNOWN_ENCODING_END));
     return bOk;
 }
 
@@ -283,10 +286,7 @@ bool CheckCalculable(const CSystem& sys, std::string& strReason) {
     const int nc = sys.m_nComponents, ns = sys.m_nSpecies, np = sys.m_nPoints;
     if (nc < 1 || ns < nc || ns > MAX_SPECIES || np < 1) {
         char sz[512];
-        std::snprintf(sz, sizeof sz,
-                      "недопустимые размеры системы (компонентов %d, частиц %d, точек %d; "
-                      "нужно не менее 1 компонента и точки и не более %d частиц)",
-                      nc, ns, np, MAX_SPECIES);
+        std::snprintf(sz, sizeof sz, res::TXT_CLI_BAD_SYSTEM_SIZE, nc, ns, np, MAX_SPECIES);
         strReason = sz;
         return false;
     }
@@ -340,7 +340,7 @@ int Calculate(CSystem& sys, CReportWhileRunning* pReport) {
             nResult = EXIT_INTERRUPTED;
         } else if (!sys.m_bResultsValid) {
             // The worker gives up only when it runs out of memory.
-            PrintError("расчет не выполнен: недостаточно памяти");
+            PrintError(res::TXT_CLI_NO_MEMORY);
             nResult = EXIT_BAD_INPUT;
         } else if (sys.m_nRunFailedPoints > 0 || sys.m_nRunUnsettledPoints > 0) {
             nResult = EXIT_POINTS_FAILED;
@@ -355,21 +355,21 @@ bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::s
     if (strPath.empty()) {
         const size_t n = std::fwrite(strBytes.data(), 1, strBytes.size(), stdout);
         if (n != strBytes.size() || std::fflush(stdout) != 0) {
-            strReason = "ошибка записи в стандартный вывод: " + ErrnoText(errno);
+            strReason = res::TXT_CLI_STDOUT_WRITE_ERROR + ErrnoText(errno);
             return false;
         }
         return true;
     }
     std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
     if (pFile == nullptr) {
-        strReason = "не удается создать файл «" + strPath + "»: " + ErrnoText(errno);
+        strReason = res::TXT_CLI_CANNOT_CREATE_FILE + strPath + "»: " + ErrnoText(errno);
         return false;
     }
     const size_t n = std::fwrite(strBytes.data(), 1, strBytes.size(), pFile);
     const int nErr = errno;
     const bool bClosed = std::fclose(pFile) == 0;
     if (n != strBytes.size() || !bClosed) {
-        strReason = "ошибка записи в файл «" + strPath +
+        strReason = res::TXT_CLI_FILE_WRITE_ERROR + strPath +
                     "»: " + ErrnoText(n != strBytes.size() ? nErr : errno);
         return false;
     }
