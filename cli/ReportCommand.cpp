@@ -4,31 +4,13 @@
 
 #include "model/Report.h"
 #include "platform/CodePage.h"
+#include "resources/FixedTexts.h"
 
 namespace cli {
 
 namespace {
 
-const char* const kHelp =
-    "Использование: tavo-cli report ФАЙЛ.tavo [-o ОТЧЕТ.txt] [--encoding cp1251|utf-8]\n"
-    "\n"
-    "Открывает документ, рассчитывает равновесный состав во всех точках плана так же,\n"
-    "как команда «Расчет/Старт» программы, и записывает текстовый отчет о данных\n"
-    "и результатах, как команда «Сохранить результаты...». Строки журнала расчета\n"
-    "выводятся в поток ошибок (UTF-8); Ctrl+C останавливает расчет.\n"
-    "\n"
-    "Параметры:\n"
-    "  -o, --output ФАЙЛ     записать отчет в ФАЙЛ (по умолчанию — в стандартный вывод)\n"
-    "  --encoding КОДИРОВКА  cp1251 (по умолчанию, как у программы) или utf-8\n"
-    "  -h, --help            эта справка\n"
-    "\n"
-    "Коды завершения: 0 — все точки рассчитаны, 1 — в некоторых точках расчет не сошелся\n"
-    "(отчет все равно записан), 2 — документ или параметры нельзя использовать,\n"
-    "130 — расчет остановлен (Ctrl+C), отчет не записан.\n"
-    "\n"
-    "Примеры:\n"
-    "  tavo-cli report samples/acetic-acid-titration.tavo -o acetic.txt\n"
-    "  tavo-cli report samples/phosphoric-acid-buffer.tavo --encoding utf-8 | less\n";
+const char* const kHelp = res::TXT_CLI_REPORT_HELP;
 
 } // namespace
 
