@@ -8,6 +8,7 @@
 #include "graphs/GraphText.h"
 #include "graphs/Graphics.h"
 #include "platform/CodePage.h"
+#include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 #include <QGuiApplication>
@@ -21,32 +22,7 @@ namespace cli {
 
 namespace {
 
-const char* const kHelp =
-    "Использование: tavo-cli plot ФАЙЛ.tavo -o РИСУНОК.(png|svg|txt) [--kind log|fraction|sum]\n"
-    "                             [--size ШxВ] [--encoding cp1251|utf-8]\n"
-    "\n"
-    "Открывает документ, рассчитывает равновесный состав во всех точках плана, строит\n"
-    "график с параметрами документа и записывает его: PNG — растр на белом фоне,\n"
-    "SVG — векторный рисунок без фона, TXT — значения графика через табуляцию, как\n"
-    "команда «Копировать текст». Формат выбирается по расширению файла. Строки журнала\n"
-    "расчета выводятся в поток ошибок.\n"
-    "\n"
-    "Параметры:\n"
-    "  -o, --output ФАЙЛ     куда записать рисунок или текст (обязательно)\n"
-    "  --kind ВИД            log — Y = log[X] (pX), fraction — долевые распределения,\n"
-    "                        sum — Y = SUM( k*[Xi] ); по умолчанию — вид, выбранный в документе\n"
-    "  --size ШxВ            размер рисунка в точках, по умолчанию 800x500\n"
-    "  --encoding КОДИРОВКА  для TXT: cp1251 (по умолчанию, как у программы) или utf-8\n"
-    "  -h, --help            эта справка\n"
-    "\n"
-    "Коды завершения: 0 — все точки рассчитаны, 1 — в некоторых точках расчет не сошелся\n"
-    "(рисунок все равно записан), 2 — документ, параметры или график нельзя использовать,\n"
-    "130 — расчет остановлен (Ctrl+C).\n"
-    "\n"
-    "Примеры:\n"
-    "  tavo-cli plot samples/acetic-acid-titration.tavo -o acetic.png\n"
-    "  tavo-cli plot samples/phosphoric-acid-buffer.tavo --kind fraction --size 1600x1000 -o "
-    "alpha.svg\n";
+const char* const kHelp = res::TXT_CLI_PLOT_HELP;
 
 enum OutputFormat { OF_NONE, OF_PNG, OF_SVG, OF_TXT };
 
@@ -134,19 +110,19 @@ int PlotCommand(const Args& args) {
     const std::string strOutput = opt.Get("--output");
     const OutputFormat nFormat = FormatOf(strOutput);
     if (strOutput.empty() || nFormat == OF_NONE) {
-        PrintError("plot: укажите файл рисунка с расширением .png, .svg или .txt (-o ФАЙЛ)");
+        PrintError(res::TXT_CLI_PLOT_NEED_OUTPUT);
         return EXIT_BAD_INPUT;
     }
     uint32_t nKind = 0;
     const bool bKindGiven = opt.Has("--kind");
     if (bKindGiven && !ParseKind(opt.Get("--kind"), nKind)) {
-        PrintError("plot: неизвестный вид графика «" + opt.Get("--kind") +
-                   "» (log, fraction или sum)");
+        PrintError(res::TXT_CLI_PLOT_UNKNOWN_KIND + opt.Get("--kind") +
+                   res::TXT_CLI_PLOT_UNKNOWN_KIND_END);
         return EXIT_BAD_INPUT;
     }
     int nWidth = 800, nHeight = 500;
     if (opt.Has("--size") && !ParseSize(opt.Get("--size"), nWidth, nHeight)) {
-        PrintError("plot: размер «" + opt.Get("--size") + "» не вида ШxВ (от 16 до 10000 точек)");
+        PrintError(res::TXT_CLI_PLOT_BAD_SIZE + opt.Get("--size") + res::TXT_CLI_PLOT_BAD_SIZE_END);
         return EXIT_BAD_INPUT;
     }
     bool bUtf8 = false;
@@ -162,8 +138,8 @@ int PlotCommand(const Args& args) {
     if (bKindGiven) {
         graphics.SetKind(nKind);
     } else if (graphics.GetKind() > GK_SUM) {
-        PrintError(strFile + ": вид графика в документе неизвестен (" +
-                   std::to_string(graphics.GetKind()) + "); укажите его параметром --kind");
+        PrintError(strFile + res::TXT_CLI_PLOT_KIND_UNKNOWN_IN_DOC +
+                   std::to_string(graphics.GetKind()) + res::TXT_CLI_PLOT_KIND_UNKNOWN_IN_DOC_END);
         return EXIT_BAD_INPUT;
     }
     nKind = graphics.GetKind();
@@ -211,7 +187,7 @@ int PlotCommand(const Args& args) {
                                      ? RenderGraphPng(graphics, size, fontNormal, fontSmall)
                                      : RenderGraphSvg(graphics, size, fontNormal, fontSmall);
         if (bytes.isEmpty()) {
-            PrintError("plot: не удалось построить рисунок " + std::to_string(nWidth) + "x" +
+            PrintError(res::TXT_CLI_PLOT_RENDER_FAILED + std::to_string(nWidth) + "x" +
                        std::to_string(nHeight));
             return EXIT_BAD_INPUT;
         }
