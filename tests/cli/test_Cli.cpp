@@ -268,6 +268,7 @@ TEST(CliConvert, SavedSampleIsUnchangedAndReportsAlike) {
     }
     const std::string strFixture =
         std::string(TAVO_FIXTURES_DIR) + "/documents/diprotic-2x5x17.tavo";
+    ASSERT_FALSE(ReadAll(strFixture).empty()) << "cannot read fixture " << strFixture;
     const std::string strOut = dir.File("diprotic.tavo");
     ASSERT_EQ(RunCli({"convert", strFixture, "-o", strOut}).nExit, 0);
     const Result a = RunCli({"report", strFixture}), b = RunCli({"report", strOut});

@@ -34,6 +34,12 @@ inline std::string Fixture(const char* pszName) {
     return std::string(TAVO_FIXTURES_DIR) + "/documents/" + pszName;
 }
 
+/// Declares `var` holding the bytes of fixture document `name`; a fixture that
+/// cannot be read ends the test at once, naming the file.
+#define READ_FIXTURE(var, name)                                                    \
+    std::vector<uint8_t> var = ::doctest::ReadBytes(::doctest::Fixture(name));     \
+    ASSERT_FALSE(var.empty()) << "cannot read fixture " << ::doctest::Fixture(name)
+
 inline bool SameBits(const void* a, const void* b, size_t n) {
     return std::memcmp(a, b, n) == 0;
 }

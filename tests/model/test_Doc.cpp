@@ -190,7 +190,7 @@ TEST_F(DocTest, FailedOpenKeepsTheDocument) {
     m_doc.SetModifiedFlag(MODIFIED_NAMES);
     const std::vector<uint8_t> before = Snapshot();
 
-    std::vector<uint8_t> damaged = ReadBytes(Fixture("diprotic-2x5x17.tavo"));
+    READ_FIXTURE(damaged, "diprotic-2x5x17.tavo");
     damaged.resize(1600);
     const std::string strDamaged = m_strDir + "/damaged.tavo";
     WriteBytes(strDamaged, damaged);
@@ -262,7 +262,8 @@ TEST_F(DocTest, ReplacingTheDocumentStopsARunningCalculation) {
     EXPECT_FALSE(bStopped);
 
     const std::string strPath = m_strDir + "/new.tavo";
-    WriteBytes(strPath, ReadBytes(Fixture("diprotic-2x5x17.tavo")));
+    READ_FIXTURE(file, "diprotic-2x5x17.tavo");
+    WriteBytes(strPath, file);
     EXPECT_TRUE(m_doc.OnOpenDocument(strPath));
     EXPECT_TRUE(bStopped);
     EXPECT_FALSE(m_doc.m_system.m_runThread.joinable());

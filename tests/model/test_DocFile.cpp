@@ -100,11 +100,12 @@ TEST(DocFileFixture, NewSystemIsWrittenByteForByte) {
     std::vector<uint8_t> bytes;
     StoreDocument(sys, graphics, bytes);
     EXPECT_EQ(bytes.size(), 1286u);
-    EXPECT_EQ(bytes, ReadBytes(Fixture("new-system.tavo")));
+    READ_FIXTURE(file, "new-system.tavo");
+    EXPECT_EQ(bytes, file);
 }
 
 TEST(DocFileFixture, NewSystemIsReadFieldByField) {
-    const std::vector<uint8_t> file = ReadBytes(Fixture("new-system.tavo"));
+    READ_FIXTURE(file, "new-system.tavo");
     ASSERT_EQ(file.size(), 1286u);
     CSystem sys;
     sys.Resize(3, 7, 9); // whatever was there goes
@@ -132,7 +133,7 @@ TEST(DocFileFixture, NewSystemIsReadFieldByField) {
 }
 
 TEST(DocFileFixture, DiproticSystemIsReadFieldByFieldAndWrittenBack) {
-    const std::vector<uint8_t> file = ReadBytes(Fixture("diprotic-2x5x17.tavo"));
+    READ_FIXTURE(file, "diprotic-2x5x17.tavo");
     ASSERT_EQ(file.size(), 2258u);
     CSystem sys;
     CGraphics graphics;
@@ -189,7 +190,7 @@ TEST(DocFileFixture, DiproticSystemIsReadFieldByFieldAndWrittenBack) {
 }
 
 TEST(DocFileFixture, TitrationPlanIsRecomputedFromTheVolumes) {
-    const std::vector<uint8_t> file = ReadBytes(Fixture("titration-stored-plan-zero.tavo"));
+    READ_FIXTURE(file, "titration-stored-plan-zero.tavo");
     ASSERT_EQ(file.size(), 2246u);
     CSystem sys;
     CGraphics graphics;
@@ -281,7 +282,7 @@ TEST(DocFileRoundTrip, SpeciesBeyondTheGraphSettingsWeighNothing) {
 }
 
 TEST(DocFileRoundTrip, TextRecordsWithoutNulAreEndedInsideTheRecord) {
-    std::vector<uint8_t> file = ReadBytes(Fixture("new-system.tavo"));
+    READ_FIXTURE(file, "new-system.tavo");
     std::fill(file.begin() + 8, file.begin() + 208, 'A');   // title
     std::fill(file.begin() + 288, file.begin() + 388, 'B'); // name of species 0
     CSystem sys;
@@ -303,7 +304,7 @@ std::vector<uint8_t> Snapshot(const CSystem& sys, const CGraphics& graphics) {
 }
 
 TEST(DocFileDamage, TruncationIsAcceptedOnlyInsideTheCoefficients) {
-    const std::vector<uint8_t> file = ReadBytes(Fixture("diprotic-2x5x17.tavo"));
+    READ_FIXTURE(file, "diprotic-2x5x17.tavo");
     ASSERT_EQ(file.size(), 2258u);
     const size_t nCoefStart = 2258 - 8 * 5;
     CSystem sys; // the document the user has
@@ -334,7 +335,7 @@ TEST(DocFileDamage, TruncationIsAcceptedOnlyInsideTheCoefficients) {
 }
 
 TEST(DocFileDamage, TruncationReportsTheKindOfDamage) {
-    const std::vector<uint8_t> file = ReadBytes(Fixture("diprotic-2x5x17.tavo"));
+    READ_FIXTURE(file, "diprotic-2x5x17.tavo");
     CSystem sys;
     CGraphics graphics;
     EXPECT_EQ(LoadDocument(file.data(), 0, sys, graphics), DOC_ERR_TRUNCATED);
@@ -348,7 +349,7 @@ TEST(DocFileDamage, TruncationReportsTheKindOfDamage) {
 }
 
 TEST(DocFileDamage, WrongMagicIsRefused) {
-    const std::vector<uint8_t> good = ReadBytes(Fixture("new-system.tavo"));
+    READ_FIXTURE(good, "new-system.tavo");
     struct Case {
         size_t nOffset;
         uint8_t nByte;
@@ -381,7 +382,7 @@ void PutI32(std::vector<uint8_t>& file, size_t nOffset, int32_t n) {
 }
 
 TEST(DocFileDamage, GraphBlockAtTheWrongPlaceIsRefused) {
-    const std::vector<uint8_t> good = ReadBytes(Fixture("diprotic-2x5x17.tavo"));
+    READ_FIXTURE(good, "diprotic-2x5x17.tavo");
     CSystem sys;
     CGraphics graphics;
     const std::vector<uint8_t> before = Snapshot(sys, graphics);
@@ -403,7 +404,7 @@ TEST(DocFileDamage, GraphBlockAtTheWrongPlaceIsRefused) {
 }
 
 TEST(DocFileDamage, CountsOutOfRangeAreRefused) {
-    const std::vector<uint8_t> good = ReadBytes(Fixture("new-system.tavo"));
+    READ_FIXTURE(good, "new-system.tavo");
     struct Case {
         int nc, ns, np;
         EDocError nError;
@@ -444,7 +445,7 @@ TEST(DocFileDamage, CountsOutOfRangeAreRefused) {
 TEST(DocFileDamage, LyingCountsAllocateNothing) {
     if (tavotest::kSanitized)
         GTEST_SKIP() << "a sanitizer's own address-space reservations defeat the cap";
-    std::vector<uint8_t> file = ReadBytes(Fixture("new-system.tavo"));
+    READ_FIXTURE(file, "new-system.tavo");
     PutI32(file, 208, 960);
     PutI32(file, 212, 960);
     PutI32(file, 216, 17476);
@@ -592,7 +593,7 @@ TEST(DocFileEarlierLayout, IsOpenedAndSavedInTheCurrentLayout) {
 }
 
 TEST(DocFileDamage, BytesAfterTheGraphSettingsAreRefused) {
-    std::vector<uint8_t> file = ReadBytes(Fixture("diprotic-2x5x17.tavo"));
+    READ_FIXTURE(file, "diprotic-2x5x17.tavo");
     for (size_t n : {1, 8, 18, 1000}) {
         std::vector<uint8_t> longer = file;
         longer.resize(file.size() + n, 0);
@@ -722,7 +723,8 @@ TEST_F(DocFileOnDisk, SaveReplacesTheFileBehindALinkAndKeepsItsMode) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat(strReal.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadBytes(strReal), ReadBytes(Fixture("new-system.tavo")));
+    READ_FIXTURE(file, "new-system.tavo");
+    EXPECT_EQ(ReadBytes(strReal), file);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"link.tavo", "real.tavo"}));
 }
 
