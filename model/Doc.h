@@ -88,6 +88,9 @@ public:
     /// Asks a running calculation to stop and waits until its thread has ended.
     /// No-op when idle.
     void StopRunningCalculation();
+    /// True from the start of a calculation until its worker has ended. Every
+    /// edit is refused meanwhile (message 144).
+    bool IsCalculating() const { return !m_system.m_hDoneEvent->IsSet(); }
 
     /// Writes the results report to strPath; messages go to the user.
     bool OnSaveResults(const std::string& strPath) const;
