@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -252,11 +253,12 @@ void WriteNode(std::string& out, const CNode& node, const std::string& strPath) 
         WriteNode(out, *pChild, strPath.empty() ? pChild->m_strName : strPath + "\\" + pChild->m_strName);
 }
 
-// Holds the store's advisory lock for one call.
+// Holds the store's advisory lock for one call. The lock is on the root folder
+// itself, so the store keeps no lock file of its own.
 class CStoreLock {
 public:
     CStoreLock(const fs::path& pathRoot, bool bExclusive) {
-        m_fd = ::open((pathRoot / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        m_fd = ::open(pathRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_fd >= 0)
             while (::flock(m_fd, bExclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
             }
@@ -264,6 +266,13 @@ public:
     ~CStoreLock() {
         if (m_fd >= 0)
             ::close(m_fd); // closing releases the lock
+    }
+    /// False when the folder was removed (by a store emptied meanwhile)
+    /// while this lock waited.
+    bool IsCurrent(const fs::path& pathRoot) const {
+        struct stat stHeld, stNow;
+        return m_fd >= 0 && ::fstat(m_fd, &stHeld) == 0 && ::stat(pathRoot.c_str(), &stNow) == 0 &&
+               stHeld.st_ino == stNow.st_ino && stHeld.st_dev == stNow.st_dev;
     }
     CStoreLock(const CStoreLock&) = delete;
     CStoreLock& operator=(const CStoreLock&) = delete;
@@ -302,10 +311,15 @@ CHive LoadHive(const fs::path& path) {
 }
 
 bool SaveHive(const fs::path& path, const CHive& hive) {
+    std::error_code ec;
+    if (hive.m_root.m_values.empty() && hive.m_root.m_children.empty() && !hive.m_bDamaged) {
+        // An empty hive is no file: removing the last key leaves no trace.
+        fs::remove(path, ec);
+        return !ec;
+    }
     std::string strText = std::string(kHeader) + "\n";
     WriteNode(strText, hive.m_root, std::string());
 
-    std::error_code ec;
     if (hive.m_bDamaged && fs::exists(path, ec)) {
         fs::path pathKeep = path;
         pathKeep += ".damaged";
@@ -399,15 +413,28 @@ template <class F> bool ChangeHive(const CRegistry& reg, RegHive nHive, F fnChan
     if (!ValidHive(nHive) || reg.Root().empty())
         return false;
     std::error_code ec;
-    fs::create_directories(reg.Root(), ec);
-    if (!fs::is_directory(reg.Root(), ec))
+    std::unique_ptr<CStoreLock> pLock;
+    for (int nTry = 0; nTry < 5 && !(pLock && pLock->IsCurrent(reg.Root())); ++nTry) {
+        fs::create_directories(reg.Root(), ec);
+        pLock = std::make_unique<CStoreLock>(reg.Root(), true);
+    }
+    if (!pLock->IsCurrent(reg.Root()))
         return false;
-    CStoreLock lock(reg.Root(), true);
     CHive hive = LoadHive(reg.HivePath(nHive));
     bool bChanged = false;
     if (!fnChange(hive.m_root, bChanged))
         return false;
-    return !bChanged || SaveHive(reg.HivePath(nHive), hive);
+    if (!bChanged)
+        return true;
+    if (!SaveHive(reg.HivePath(nHive), hive))
+        return false;
+    if (fs::is_empty(reg.Root(), ec)) {
+        // The store's folders go with its last hive (rmdir leaves a folder
+        // that is not empty, such as a config folder shared with others).
+        fs::remove(reg.Root(), ec);
+        fs::remove(reg.Root().parent_path(), ec);
+    }
+    return true;
 }
 
 template <class F> auto ReadHive(const CRegistry& reg, RegHive nHive, F fnRead) {
@@ -445,7 +472,8 @@ template <class F> bool SetValue(const CRegistry& reg, RegHive nHive, std::strin
             return false;
         CRegValue* pValue = FindValue(*pKey, strName);
         if (!pValue) {
-            pKey->m_values.push_back(CRegValue{std::string(strName)});
+            pKey->m_values.emplace_back();
+            pKey->m_values.back().m_strName = std::string(strName);
             pValue = &pKey->m_values.back();
         }
         fnFill(*pValue);

@@ -19,7 +19,7 @@ protected:
         std::string strTemplate = (fs::temp_directory_path() / "tavo-reg-XXXXXX").string();
         ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
         m_pathTop = strTemplate;
-        m_pathRoot = m_pathTop / "registry";
+        m_pathRoot = m_pathTop / "tavo" / "registry";
     }
     void TearDown() override {
         std::error_code ec;
@@ -142,8 +142,23 @@ TEST_F(RegistryTest, SavesLeaveNoTemporaryFiles) {
     ASSERT_TRUE(reg.SetString(HIVE_CURRENT_USER, "A", "v", "1"));
     for (const auto& entry : fs::directory_iterator(m_pathRoot)) {
         std::string strName = entry.path().filename().string();
-        EXPECT_TRUE(strName == "HKEY_CURRENT_USER.reg" || strName == ".lock") << strName;
+        EXPECT_EQ(strName, "HKEY_CURRENT_USER.reg");
     }
+}
+
+TEST_F(RegistryTest, EmptiedStoreLeavesNoFiles) {
+    CRegistry reg(m_pathRoot);
+    ASSERT_TRUE(reg.CreateKey(HIVE_CURRENT_USER, "Software\\Vetrel Software"));
+    ASSERT_TRUE(reg.CreateKey(HIVE_CLASSES_ROOT, ".tavo"));
+    ASSERT_TRUE(reg.DeleteTree(HIVE_CURRENT_USER, "Software"));
+    EXPECT_FALSE(fs::exists(reg.HivePath(HIVE_CURRENT_USER)));
+    EXPECT_TRUE(fs::exists(reg.HivePath(HIVE_CLASSES_ROOT)));
+    ASSERT_TRUE(reg.DeleteKey(HIVE_CLASSES_ROOT, ".tavo"));
+    EXPECT_FALSE(fs::exists(m_pathRoot));
+    EXPECT_TRUE(fs::exists(m_pathTop)); // not the folders above the store's own
+    // And the store comes back on the next change.
+    EXPECT_TRUE(reg.CreateKey(HIVE_CURRENT_USER, "Again"));
+    EXPECT_TRUE(reg.KeyExists(HIVE_CURRENT_USER, "Again"));
 }
 
 TEST_F(RegistryTest, DamagedHiveKeepsWhatIsReadableAndTheOriginal) {
