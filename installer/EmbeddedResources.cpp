@@ -1,0 +1,95 @@
+#include "installer/EmbeddedResources.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace setup {
+
+namespace {
+
+const char kTrailerMagic[8] = {'T', 'A', 'V', 'O', 'R', 'E', 'S', '1'};
+const char kBlockMagic[4] = {'T', 'V', 'R', 'S'};
+
+uint64_t ReadLe(const char* p, int nBytes) {
+    uint64_t n = 0;
+    for (int i = nBytes - 1; i >= 0; --i)
+        n = (n << 8) | uint8_t(p[i]);
+    return n;
+}
+
+void AppendLe(std::string& out, uint64_t n, int nBytes) {
+    for (int i = 0; i < nBytes; ++i, n >>= 8)
+        out += char(n & 0xff);
+}
+
+} // namespace
+
+bool ReadEmbeddedResource(const fs::path& pathFile, uint32_t nId, std::string& strData) {
+    std::ifstream in(pathFile, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff nSize = in.tellg();
+    if (nSize < 16)
+        return false;
+    char trailer[16];
+    in.seekg(nSize - 16);
+    if (!in.read(trailer, 16) || std::string_view(trailer + 8, 8) != std::string_view(kTrailerMagic, 8))
+        return false;
+    uint64_t nPos = ReadLe(trailer, 8);
+    const uint64_t nEnd = uint64_t(nSize) - 16;
+    while (nPos + 16 <= nEnd) {
+        char head[16];
+        in.seekg(std::streamoff(nPos));
+        if (!in.read(head, 16) || std::string_view(head, 4) != std::string_view(kBlockMagic, 4))
+            return false;
+        uint64_t nBlockId = ReadLe(head + 4, 4), nBlockSize = ReadLe(head + 8, 8);
+        if (nBlockSize > nEnd - nPos - 16)
+            return false;
+        if (nBlockId == nId) {
+            strData.resize(nBlockSize);
+            return bool(in.read(strData.data(), std::streamsize(nBlockSize)));
+        }
+        nPos += 16 + nBlockSize;
+    }
+    return false;
+}
+
+fs::path OwnExecutable() {
+    std::error_code ec;
+    fs::path path = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : path;
+}
+
+bool WriteWithResources(const fs::path& pathExe, const std::map<uint32_t, std::string>& resources,
+                        const fs::path& pathOut) {
+    std::ifstream in(pathExe, std::ios::binary);
+    if (!in)
+        return false;
+    std::string strOut(std::istreambuf_iterator<char>(in), {});
+    uint64_t nFirst = strOut.size();
+    for (const auto& [nId, strData] : resources) {
+        strOut.append(kBlockMagic, 4);
+        AppendLe(strOut, nId, 4);
+        AppendLe(strOut, strData.size(), 8);
+        strOut += strData;
+    }
+    AppendLe(strOut, nFirst, 8);
+    strOut.append(kTrailerMagic, 8);
+    fs::path pathTemp = pathOut;
+    pathTemp += ".part";
+    {
+        std::ofstream out(pathTemp, std::ios::binary | std::ios::trunc);
+        if (!out.write(strOut.data(), std::streamsize(strOut.size())))
+            return false;
+    }
+    std::error_code ec;
+    fs::permissions(pathTemp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec, ec);
+    fs::rename(pathTemp, pathOut, ec);
+    return !ec;
+}
+
+} // namespace setup
