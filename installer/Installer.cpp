@@ -89,7 +89,12 @@ void RegisterDocumentType(const fs::path& pathMime, CCreatedPlaces& created, CIn
 bool CInstallState::IsBaseFolderUsable(const std::string& strBase) const {
     if (IsFolder(strBase))
         return true;
-    return !strBase.empty() && !m_strDefaultBase.empty() && FsPath(strBase) == FsPath(m_strDefaultBase);
+    auto fnTrim = [](std::string str) {
+        while (str.size() > 1 && (str.back() == '/' || str.back() == '\\'))
+            str.pop_back();
+        return str;
+    };
+    return !strBase.empty() && !m_strDefaultBase.empty() && fnTrim(strBase) == fnTrim(m_strDefaultBase);
 }
 
 CInstaller::CInstaller(CInstallPayload payload, platform::CXdgPlaces places, platform::CRegistry& reg)

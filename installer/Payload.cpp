@@ -46,20 +46,21 @@ namespace {
 bool ExtractMembers(archive* pIn, archive* pOut) {
     archive_entry* pEntry = nullptr;
     int nRead;
-    while ((nRead = archive_read_next_header(pIn, &pEntry)) == ARCHIVE_OK) {
+    // A warning (an unusual but readable header) is no error.
+    while ((nRead = archive_read_next_header(pIn, &pEntry)) == ARCHIVE_OK || nRead == ARCHIVE_WARN) {
         const char* pszName = archive_entry_pathname(pEntry);
         if (!pszName || !*pszName)
             return false;
-        if (archive_write_header(pOut, pEntry) != ARCHIVE_OK)
+        if (archive_write_header(pOut, pEntry) < ARCHIVE_WARN)
             return false;
         const void* pBlock;
         size_t nSize;
         la_int64_t nOffset;
         int r;
         while ((r = archive_read_data_block(pIn, &pBlock, &nSize, &nOffset)) == ARCHIVE_OK)
-            if (archive_write_data_block(pOut, pBlock, nSize, nOffset) != ARCHIVE_OK)
+            if (archive_write_data_block(pOut, pBlock, nSize, nOffset) < ARCHIVE_WARN)
                 return false;
-        if (r != ARCHIVE_EOF || archive_write_finish_entry(pOut) != ARCHIVE_OK)
+        if (r != ARCHIVE_EOF || archive_write_finish_entry(pOut) < ARCHIVE_WARN)
             return false;
     }
     return nRead == ARCHIVE_EOF && archive_write_close(pOut) == ARCHIVE_OK;
@@ -95,7 +96,7 @@ bool AddTree(archive* pOut, const fs::path& pathTop, const fs::path& pathRel) {
         } else if (!S_ISDIR(st.st_mode)) {
             continue; // devices and pipes are no payload
         }
-        if (archive_write_header(pOut, pEntry.get()) != ARCHIVE_OK)
+        if (archive_write_header(pOut, pEntry.get()) < ARCHIVE_WARN) // a name the locale cannot translate is kept as bytes
             return false;
         if (!strData.empty() && archive_write_data(pOut, strData.data(), strData.size()) != la_ssize_t(strData.size()))
             return false;

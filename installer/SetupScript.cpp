@@ -51,12 +51,12 @@ void NamesLine(std::string_view line, CScriptState& state) {
     std::string strValue;
     if (TakeAfter(line, "ProgramGroup=", strValue)) {
         state.m_strGroupFolder = JoinFolder(state.m_strProgramsFolder, strValue);
+        // The group itself is recorded at the first shortcut; only a missing
+        // programs folder is made as a place.
         if (state.m_pCreated)
-            state.m_pCreated->Create(state.m_strGroupFolder);
-        else {
-            std::error_code ec;
-            fs::create_directory(FsPath(state.m_strGroupFolder), ec);
-        }
+            state.m_pCreated->Create(state.m_strProgramsFolder);
+        std::error_code ec;
+        fs::create_directory(FsPath(state.m_strGroupFolder), ec);
     } else if (TakeAfter(line, "CompanyName=", strValue)) {
         state.m_strCompanyName = strValue;
     } else if (TakeAfter(line, "ProductName=", strValue)) {

@@ -1,0 +1,218 @@
+#include "uninstaller/Uninstaller.h"
+
+#include "installer/InstallLog.h"
+#include "installer/SetupText.h"
+#include "installer/SharedFiles.h"
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
+#include "resources/FixedTexts.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace fs = std::filesystem;
+
+namespace setup {
+
+namespace {
+
+enum ReportKind { KIND_FILES = 0, KIND_REGISTRY, KIND_FOLDERS };
+
+std::string Ansi(const char* pszUtf8) { return platform::Utf8ToCp1251(pszUtf8); }
+
+// "uninstall_troubles.txt": created at the first problem, one heading per
+// kind before its first entry.
+class CReport {
+public:
+    explicit CReport(fs::path path) : m_path(std::move(path)) {}
+    ~CReport() { Close(); }
+    void Add(ReportKind nKind, const std::string& strEntry) {
+        if (!m_pFile) {
+            m_pFile = std::fopen(m_path.c_str(), "wb");
+            if (!m_pFile)
+                return; // tried again at the next problem
+            Line(Ansi(res::TXT_UNINST_REPORT_HEADER));
+        }
+        if (!m_bHeading[nKind]) {
+            static const char* const kHeadings[] = {res::TXT_UNINST_REPORT_FILES, res::TXT_UNINST_REPORT_REGISTRY,
+                                                    res::TXT_UNINST_REPORT_FOLDERS};
+            Line("");
+            Line(Ansi(kHeadings[nKind]));
+            m_bHeading[nKind] = true;
+        }
+        Line(strEntry);
+    }
+    /// True when a report was written.
+    bool Close() {
+        if (!m_pFile)
+            return m_bWritten;
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+        m_bWritten = true;
+        return true;
+    }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    void Line(const std::string& str) {
+        std::fputs(str.c_str(), m_pFile);
+        std::fputs("\r\n", m_pFile);
+    }
+    fs::path m_path;
+    FILE* m_pFile = nullptr;
+    bool m_bHeading[3] = {false, false, false};
+    bool m_bWritten = false;
+};
+
+// A file the log lists: unlink removes a symbolic link itself and refuses a
+// folder, so nothing but the listed name is ever touched.
+bool RemoveListedFile(const fs::path& path) { return ::unlink(path.c_str()) == 0; }
+
+bool RemoveListedFolder(const fs::path& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return ::unlink(path.c_str()) == 0;
+    return ::rmdir(path.c_str()) == 0;
+}
+
+// A removed MIME package leaves the desktop's database to be rebuilt.
+void AfterFileRemoved(const fs::path& path) {
+    if (path.filename() == "tavo.xml" && path.parent_path().filename() == "packages")
+        SpawnProgram({"update-mime-database", path.parent_path().parent_path().string()}, true);
+}
+
+class CRun {
+public:
+    CRun(platform::CRegistry& reg, IUninstallerUi& ui, CReport& report) : m_reg(reg), m_ui(ui), m_report(report) {}
+
+    void Entry(const CLogEntry& entry) {
+        m_ui.ShowEntry(entry.m_strText);
+        switch (entry.m_nSection) {
+        case LOG_ACTIVEX:
+        case LOG_SYSTEM:
+            if (!ReleaseShared(entry.m_strText, entry.m_nSection == LOG_ACTIVEX))
+                FileProblem(KIND_FILES, entry.m_strText);
+            break;
+        case LOG_HOME:
+            if (RemoveListedFile(FsPath(entry.m_strText)))
+                AfterFileRemoved(FsPath(entry.m_strText));
+            else
+                FileProblem(KIND_FILES, entry.m_strText);
+            break;
+        case LOG_DIRS:
+            if (!RemoveListedFolder(FsPath(entry.m_strText)))
+                FileProblem(KIND_FOLDERS, entry.m_strText);
+            break;
+        case LOG_REGISTRY:
+            if (!RemoveKey(entry.m_strText)) {
+                m_bRegistryProblem = true;
+                m_report.Add(KIND_REGISTRY, entry.m_strText);
+            }
+            break;
+        case LOG_NONE:
+            break;
+        }
+    }
+
+    bool m_bFileProblem = false, m_bRegistryProblem = false;
+
+private:
+    void FileProblem(ReportKind nKind, const std::string& strEntry) {
+        m_bFileProblem = true;
+        m_report.Add(nKind, strEntry);
+    }
+
+    bool ReleaseShared(const std::string& strPath, bool bUnregister) {
+        uint32_t dwCount = 0;
+        // A file no count holds was not put there by an install that counts:
+        // it stays, and that is no problem.
+        if (!m_reg.GetDword(platform::HIVE_LOCAL_MACHINE, kSharedDllsKey, strPath, dwCount))
+            return true;
+        if (dwCount > 1)
+            return m_reg.SetDword(platform::HIVE_LOCAL_MACHINE, kSharedDllsKey, strPath, dwCount - 1);
+        SharedAnswer nAnswer = m_nToAll ? m_nToAll : m_ui.AskRemoveShared(strPath);
+        if (nAnswer == SHARED_YES_ALL || nAnswer == SHARED_NO_ALL)
+            m_nToAll = nAnswer;
+        if (nAnswer == SHARED_NO || nAnswer == SHARED_NO_ALL)
+            return true;
+        fs::path path = FsPath(strPath);
+        if (bUnregister && !CallLibraryExport(path, "DllUnregisterServer"))
+            return false;
+        if (!RemoveListedFile(path))
+            return false;
+        m_reg.DeleteValue(platform::HIVE_LOCAL_MACHINE, kSharedDllsKey, strPath);
+        return true;
+    }
+
+    bool RemoveKey(const std::string& strLine) {
+        platform::RegHive nHive;
+        std::string strKey;
+        if (!platform::SplitHivePath(strLine, nHive, strKey))
+            return false;
+        if (nHive == platform::HIVE_CURRENT_USER) {
+            // The company key ("Software\<company>") stays while another
+            // product of the company keeps a key under it.
+            size_t nSoftware = strLine.find("Software\\");
+            if (nSoftware != std::string::npos) {
+                std::string strRest = strLine.substr(nSoftware + 9);
+                size_t nSep = strRest.find('\\');
+                if (nSep == std::string::npos || nSep + 1 == strRest.size()) {
+                    if (!m_reg.KeyExists(nHive, strKey))
+                        return false;
+                    if (!m_reg.EnumKeys(nHive, strKey).empty())
+                        return true;
+                }
+            }
+        }
+        return m_reg.DeleteKey(nHive, strKey);
+    }
+
+    platform::CRegistry& m_reg;
+    IUninstallerUi& m_ui;
+    CReport& m_report;
+    SharedAnswer m_nToAll = SharedAnswer(0);
+};
+
+} // namespace
+
+CUninstaller::CUninstaller(platform::CRegistry& reg, fs::path pathReportFolder)
+    : m_reg(reg), m_pathReportFolder(std::move(pathReportFolder)) {}
+
+CUninstallOutcome CUninstaller::Run(const std::string& strInstallFolder1251, IUninstallerUi& ui) {
+    CUninstallOutcome outcome;
+    const std::string strTitle = Ansi(res::TXT_UNINST_TITLE);
+    std::string strLogPath = JoinFolder(strInstallFolder1251, kUninstallLogName);
+    std::string strText;
+    if (!ReadWholeFile(FsPath(strLogPath), strText)) {
+        ui.Message(Ansi(res::TXT_UNINST_CANNOT_OPEN) + strLogPath, strTitle, platform::MSG_ICON_STOP);
+        return outcome;
+    }
+    outcome.m_bLogRead = true;
+
+    CReport report(m_pathReportFolder / kReportName);
+    CRun run(m_reg, ui, report);
+    ui.ShowProgress(true);
+    for (const CLogEntry& entry : ParseInstallLog(strText))
+        run.Entry(entry);
+    ui.ShowProgress(false);
+    outcome.m_bFileProblem = run.m_bFileProblem;
+    outcome.m_bRegistryProblem = run.m_bRegistryProblem;
+
+    std::string strMessage = Ansi(res::TXT_UNINST_DONE);
+    if (outcome.m_bFileProblem || outcome.m_bRegistryProblem) {
+        const char* pszMiddle = !outcome.m_bRegistryProblem ? res::TXT_UNINST_PROBLEMS_FILES
+                                : !outcome.m_bFileProblem   ? res::TXT_UNINST_PROBLEMS_REGISTRY
+                                                            : res::TXT_UNINST_PROBLEMS_BOTH;
+        strMessage += Ansi(pszMiddle) + Ansi(res::TXT_UNINST_SHOW_REPORT);
+    }
+    ui.Message(strMessage, strTitle, outcome.Complete() ? platform::MSG_ICON_INFORMATION : platform::MSG_ICON_EXCLAMATION);
+    if (report.Close()) {
+        outcome.m_pathReport = report.Path();
+        ui.OpenReport(report.Path());
+    }
+    return outcome;
+}
+
+} // namespace setup
