@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -106,7 +108,12 @@ public:
                 FileProblem(KIND_FOLDERS, entry.m_strText);
             break;
         case LOG_REGISTRY:
-            if (!RemoveKey(entry.m_strText)) {
+            if (RemoveKey(entry.m_strText)) {
+                platform::RegHive nHive;
+                std::string strKey;
+                if (platform::SplitHivePath(entry.m_strText, nHive, strKey))
+                    m_touched.emplace_back(nHive, strKey.substr(0, strKey.find_last_of('\\') + 1));
+            } else {
                 m_bRegistryProblem = true;
                 m_report.Add(KIND_REGISTRY, entry.m_strText);
             }
@@ -117,6 +124,27 @@ public:
     }
 
     bool m_bFileProblem = false, m_bRegistryProblem = false;
+
+    // The store makes every key above a created one, where Windows has them
+    // from the start; those left with nothing in them go, and so does an
+    // empty count key.
+    void PruneEmptyKeys() {
+        m_touched.emplace_back(platform::HIVE_LOCAL_MACHINE, std::string(kSharedDllsKey) + "\\");
+        for (const auto& [nHive, strRemoved] : m_touched) {
+            std::string strKey = strRemoved;
+            while (!strKey.empty() && strKey.back() == '\\')
+                strKey.pop_back();
+            for (size_t nSep; !strKey.empty();) {
+                if (m_reg.KeyExists(nHive, strKey)) {
+                    if (!m_reg.EnumKeys(nHive, strKey).empty() || !m_reg.EnumValues(nHive, strKey).empty() ||
+                        !m_reg.DeleteKey(nHive, strKey))
+                        break;
+                }
+                nSep = strKey.rfind('\\');
+                strKey = nSep == std::string::npos ? std::string() : strKey.substr(0, nSep);
+            }
+        }
+    }
 
 private:
     void FileProblem(ReportKind nKind, const std::string& strEntry) {
@@ -173,6 +201,7 @@ private:
     IUninstallerUi& m_ui;
     CReport& m_report;
     SharedAnswer m_nToAll = SharedAnswer(0);
+    std::vector<std::pair<platform::RegHive, std::string>> m_touched; ///< parents of removed keys
 };
 
 } // namespace
@@ -196,6 +225,7 @@ CUninstallOutcome CUninstaller::Run(const std::string& strInstallFolder1251, IUn
     ui.ShowProgress(true);
     for (const CLogEntry& entry : ParseInstallLog(strText))
         run.Entry(entry);
+    run.PruneEmptyKeys();
     ui.ShowProgress(false);
     outcome.m_bFileProblem = run.m_bFileProblem;
     outcome.m_bRegistryProblem = run.m_bRegistryProblem;

@@ -31,6 +31,7 @@ inline std::string ShippedSetupScript() {
 struct CPayloadSpec {
     std::string m_strSetupScript = ShippedSetupScript();
     std::string m_strPreinstall = "[DESCRIPTION]\r\nAbout\r\n[LICENSE]\r\nFree\r\n[PATH]\r\n%Program Files%\\TAVO\r\n";
+    bool m_bSetupOptions = true; ///< a "SetupOptions" folder the walk passes over
     std::vector<std::pair<std::string, std::string>> m_sharedFiles; ///< "ActiveX/x.so" or "SYSTEM/y.so" -> source file
 };
 
@@ -42,7 +43,8 @@ inline setup::CInstallPayload MakePayload(const fs::path& pathWork, const CPaylo
     WriteFile(pathProgram / "WWW.html", "<html></html>");
     WriteFile(pathProgram / "setup.log", spec.m_strSetupScript);
     WriteFile(pathProgram / "SAMPLES" / "a.tavo", "sample");
-    WriteFile(pathProgram / "SetupOptions" / "hidden.txt", "not logged");
+    if (spec.m_bSetupOptions)
+        WriteFile(pathProgram / "SetupOptions" / "hidden.txt", "not logged");
     for (const auto& [strMember, strSource] : spec.m_sharedFiles) {
         fs::create_directories((pathProgram / strMember).parent_path());
         fs::copy_file(strSource, pathProgram / strMember, fs::copy_options::overwrite_existing);

@@ -1,0 +1,282 @@
+#include "uninstaller/Uninstaller.h"
+#include "installer/SharedFiles.h"
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
+#include "SetupFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace setup;
+namespace fs = std::filesystem;
+using testhome::ReadFile;
+using testhome::WriteFile;
+using platform::HIVE_CLASSES_ROOT;
+using platform::HIVE_CURRENT_USER;
+using platform::HIVE_LOCAL_MACHINE;
+
+namespace {
+
+std::string Ansi(const char* psz) { return platform::Utf8ToCp1251(psz); }
+
+class CTestUninstallerUi : public IUninstallerUi {
+public:
+    void ShowEntry(const std::string& str) override { m_shown.push_back(str); }
+    SharedAnswer AskRemoveShared(const std::string& strPath) override {
+        m_asked.push_back(strPath);
+        if (m_answers.empty())
+            return SHARED_NO;
+        SharedAnswer n = m_answers.front();
+        m_answers.pop_front();
+        return n;
+    }
+    void Message(const std::string& strText, const std::string&, platform::MsgIcon) override { m_messages.push_back(strText); }
+    void OpenReport(const fs::path& path) override { m_opened = path; }
+    std::deque<SharedAnswer> m_answers;
+    std::vector<std::string> m_shown, m_asked, m_messages;
+    fs::path m_opened;
+};
+
+const std::string kFirst = ";Do not delete and edit this file. It's necessary for the uninstall program.\r\n";
+
+class UninstallerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_pathInstall = m_home.Home() / "opt" / "TAVO";
+        fs::create_directories(m_pathInstall);
+        fs::create_directories(m_home.Top() / "report");
+    }
+    void WriteLog(const std::string& strBody) { WriteFile(m_pathInstall / "Uninstall.log", kFirst + strBody); }
+    CUninstallOutcome Uninstall() {
+        CUninstaller un(m_reg, m_home.Top() / "report");
+        return un.Run(AnsiPath(m_pathInstall), m_ui);
+    }
+    std::string Report() const { return ReadFile(m_home.Top() / "report" / kReportName); }
+    std::string P(const char* pszRel) const { return AnsiPath(m_home.Home() / pszRel); }
+    void Count(const std::string& strPath, uint32_t n) {
+        m_reg.CreateKey(HIVE_LOCAL_MACHINE, kSharedDllsKey);
+        m_reg.SetDword(HIVE_LOCAL_MACHINE, kSharedDllsKey, strPath, n);
+    }
+    bool HasCount(const std::string& strPath, uint32_t& n) const {
+        return m_reg.GetDword(HIVE_LOCAL_MACHINE, kSharedDllsKey, strPath, n);
+    }
+
+    testhome::CTempHome m_home;
+    fs::path m_pathInstall;
+    platform::CRegistry m_reg;
+    CTestUninstallerUi m_ui;
+};
+
+TEST_F(UninstallerTest, LogWithOnlyHomeRemovesNothingAndSucceeds) {
+    WriteLog("[HOME]\r\n");
+    CUninstallOutcome outcome = Uninstall();
+    EXPECT_TRUE(outcome.Complete());
+    EXPECT_EQ(m_ui.m_messages, std::vector<std::string>{Ansi("Программа Lorin v.1. удалена полностью.\n")});
+    EXPECT_TRUE(outcome.m_pathReport.empty());
+    EXPECT_FALSE(fs::exists(m_home.Top() / "report" / kReportName));
+    EXPECT_TRUE(fs::exists(m_pathInstall / "Uninstall.log"));
+}
+
+TEST_F(UninstallerTest, MissingLogSaysSoAndRemovesNothing) {
+    WriteFile(m_home.Home() / "keep", "x");
+    CUninstallOutcome outcome = Uninstall();
+    EXPECT_FALSE(outcome.m_bLogRead);
+    EXPECT_EQ(m_ui.m_messages, std::vector<std::string>{Ansi("Невозможно открыть файл ") + P("opt/TAVO/Uninstall.log")});
+    EXPECT_TRUE(fs::exists(m_home.Home() / "keep"));
+}
+
+TEST_F(UninstallerTest, SharedCountAboveOneIsDecrementedWithoutAQuestion) {
+    WriteFile(m_home.Home() / "lib" / "a.so", "lib");
+    Count(P("lib/a.so"), 2);
+    WriteLog("[SYSTEM]\r\n" + P("lib/a.so") + "\r\n");
+    EXPECT_TRUE(Uninstall().Complete());
+    uint32_t n = 0;
+    ASSERT_TRUE(HasCount(P("lib/a.so"), n));
+    EXPECT_EQ(n, 1u);
+    EXPECT_TRUE(m_ui.m_asked.empty());
+    EXPECT_TRUE(fs::exists(m_home.Home() / "lib" / "a.so"));
+}
+
+TEST_F(UninstallerTest, YesToAllRemovesLaterSharedFilesWithoutAsking) {
+    setenv("TAVO_TEST_CONTROL_LOG", (m_home.Top() / "calls").c_str(), 1);
+    fs::create_directories(m_home.Home() / "lib");
+    fs::copy_file(TAVO_TEST_CONTROL, m_home.Home() / "lib" / "ctl.so");
+    WriteFile(m_home.Home() / "lib" / "b.so", "lib");
+    WriteFile(m_home.Home() / "lib" / "c.so", "lib");
+    for (const char* psz : {"lib/ctl.so", "lib/b.so", "lib/c.so"})
+        Count(P(psz), 1);
+    WriteLog("[ActiveX]\r\n" + P("lib/ctl.so") + "\r\n[SYSTEM]\r\n" + P("lib/b.so") + "\r\n" + P("lib/c.so") + "\r\n");
+    m_ui.m_answers = {SHARED_YES_ALL};
+    EXPECT_TRUE(Uninstall().Complete());
+    EXPECT_EQ(m_ui.m_asked, std::vector<std::string>{P("lib/ctl.so")});
+    EXPECT_TRUE(fs::is_empty(m_home.Home() / "lib"));
+    EXPECT_EQ(ReadFile(m_home.Top() / "calls"), "unregister\n");
+    EXPECT_TRUE(m_reg.EnumValues(HIVE_LOCAL_MACHINE, kSharedDllsKey).empty());
+    unsetenv("TAVO_TEST_CONTROL_LOG");
+}
+
+TEST_F(UninstallerTest, SharedAnswersNoAndNoToAllKeepFilesAndCounts) {
+    for (const char* psz : {"lib/a.so", "lib/b.so", "lib/c.so", "lib/d.so"}) {
+        WriteFile(m_home.Home() / psz, "lib");
+        Count(P(psz), 1);
+    }
+    WriteLog("[SYSTEM]\r\n" + P("lib/a.so") + "\r\n" + P("lib/b.so") + "\r\n" + P("lib/c.so") + "\r\n" + P("lib/d.so") + "\r\n");
+    m_ui.m_answers = {SHARED_NO, SHARED_YES, SHARED_NO_ALL};
+    EXPECT_TRUE(Uninstall().Complete());
+    EXPECT_EQ(m_ui.m_asked.size(), 3u); // d.so takes the remembered answer
+    uint32_t n = 0;
+    EXPECT_TRUE(fs::exists(m_home.Home() / "lib/a.so"));
+    EXPECT_TRUE(HasCount(P("lib/a.so"), n));
+    EXPECT_FALSE(fs::exists(m_home.Home() / "lib/b.so"));
+    EXPECT_FALSE(HasCount(P("lib/b.so"), n));
+    EXPECT_TRUE(fs::exists(m_home.Home() / "lib/c.so"));
+    EXPECT_TRUE(fs::exists(m_home.Home() / "lib/d.so"));
+}
+
+TEST_F(UninstallerTest, SharedFileWithoutCountStaysAndControlWithoutExportIsAProblem) {
+    WriteFile(m_home.Home() / "lib" / "uncounted.so", "lib");
+    WriteFile(m_home.Home() / "lib" / "fake.so", "not a library");
+    Count(P("lib/fake.so"), 1);
+    WriteLog("[ActiveX]\r\n" + P("lib/uncounted.so") + "\r\n" + P("lib/fake.so") + "\r\n");
+    m_ui.m_answers = {SHARED_YES};
+    CUninstallOutcome outcome = Uninstall();
+    EXPECT_TRUE(outcome.m_bFileProblem);
+    EXPECT_TRUE(fs::exists(m_home.Home() / "lib" / "uncounted.so"));
+    EXPECT_TRUE(fs::exists(m_home.Home() / "lib" / "fake.so"));
+    EXPECT_EQ(m_ui.m_asked, std::vector<std::string>{P("lib/fake.so")});
+}
+
+TEST_F(UninstallerTest, FolderWithAUserFileIsReportedUnderFolders) {
+    WriteFile(m_pathInstall / "tavo", "p");
+    WriteFile(m_pathInstall / "SAMPLES" / "mine.tavo", "the user's own document");
+    WriteLog("[HOME]\r\n" + P("opt/TAVO/tavo") + "\r\n" + P("opt/TAVO/Uninstall.log") + "\r\n[DIRS]\r\n" +
+             P("opt/TAVO/SAMPLES") + "\r\n" + P("opt/TAVO") + "\r\n");
+    CUninstallOutcome outcome = Uninstall();
+    EXPECT_TRUE(outcome.m_bFileProblem);
+    EXPECT_FALSE(outcome.m_bRegistryProblem);
+    EXPECT_EQ(m_ui.m_messages, std::vector<std::string>{Ansi("Программа Lorin v.1. удалена полностью.\n"
+                                                             "Есть проблемы с удалением файлов или каталогов.\n"
+                                                             "Нажмите кнопу OK, чтобы вывести список проблем деинсталяции.")});
+    EXPECT_EQ(Report(), Ansi("Следующие файлы, каталоги или ключи рееста не удалось удалить:\r\n\r\n"
+                             "Некоторые каталоги нельзя удалить. Возможно они содержат файлы, неустанавливаемые с "
+                             "программой. Удалите их вручную.\r\n") +
+                            P("opt/TAVO/SAMPLES") + "\r\n" + P("opt/TAVO") + "\r\n");
+    EXPECT_EQ(m_ui.m_opened, m_home.Top() / "report" / kReportName);
+    EXPECT_EQ(ReadFile(m_pathInstall / "SAMPLES" / "mine.tavo"), "the user's own document");
+    EXPECT_FALSE(fs::exists(m_pathInstall / "tavo"));
+}
+
+TEST_F(UninstallerTest, KeyWithSubkeysIsReportedUnderRegistryOnly) {
+    m_reg.CreateKey(HIVE_CLASSES_ROOT, "TAVO.Document\\shell\\open");
+    m_reg.CreateKey(HIVE_CLASSES_ROOT, ".tavo");
+    WriteLog("[REGISTRY]\r\nHKEY_CLASSES_ROOT\\TAVO.Document\r\nHKEY_CLASSES_ROOT\\.tavo\r\n");
+    CUninstallOutcome outcome = Uninstall();
+    EXPECT_FALSE(outcome.m_bFileProblem);
+    EXPECT_TRUE(outcome.m_bRegistryProblem);
+    EXPECT_EQ(m_ui.m_messages, std::vector<std::string>{Ansi("Программа Lorin v.1. удалена полностью.\n"
+                                                             "Есть проблемы с очисткой реестра.\n"
+                                                             "Нажмите кнопу OK, чтобы вывести список проблем деинсталяции.")});
+    EXPECT_EQ(Report(), Ansi("Следующие файлы, каталоги или ключи рееста не удалось удалить:\r\n\r\n"
+                             "Есть проблемы с удалением ключей реестра. Следующие записи некорректны:\r\n"
+                             "HKEY_CLASSES_ROOT\\TAVO.Document\r\n"));
+    EXPECT_TRUE(m_reg.KeyExists(HIVE_CLASSES_ROOT, "TAVO.Document\\shell\\open"));
+    EXPECT_FALSE(m_reg.KeyExists(HIVE_CLASSES_ROOT, ".tavo"));
+}
+
+TEST_F(UninstallerTest, BothKindsGiveBothHeadingsOnceEach) {
+    WriteLog("[HOME]\r\n" + P("gone1") + "\r\n" + P("gone2") + "\r\n[REGISTRY]\r\nHKEY_USERS\\x\r\n[HOME]\r\n" + P("gone3") + "\r\n");
+    CUninstallOutcome outcome = Uninstall();
+    EXPECT_TRUE(outcome.m_bFileProblem && outcome.m_bRegistryProblem);
+    EXPECT_EQ(m_ui.m_messages.back().find(Ansi("Есть проблемы с удалением файлов или каталогов и очисткой реестра.\n")),
+              Ansi("Программа Lorin v.1. удалена полностью.\n").size());
+    const std::string strFiles = Ansi("Некоторые файлы не удалены. Возможно они заняты и их следует удалить вручную.");
+    EXPECT_EQ(Report(), Ansi("Следующие файлы, каталоги или ключи рееста не удалось удалить:\r\n\r\n") + strFiles + "\r\n" +
+                            P("gone1") + "\r\n" + P("gone2") + "\r\n\r\n" +
+                            Ansi("Есть проблемы с удалением ключей реестра. Следующие записи некорректны:") +
+                            "\r\nHKEY_USERS\\x\r\n" + P("gone3") + "\r\n");
+}
+
+TEST_F(UninstallerTest, CompanyKeyStaysWhileItHasASubkey) {
+    struct Case {
+        const char* pszWhat;
+        bool bOtherProduct;
+        const char* pszLine;
+    };
+    const Case cases[] = {
+        {"another product remains", true, "HKEY_CURRENT_USER\\Software\\Vetrel Software"},
+        {"nothing remains", false, "HKEY_CURRENT_USER\\Software\\Vetrel Software"},
+        {"with a final backslash", false, "HKEY_CURRENT_USER\\Software\\Vetrel Software\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        m_reg.CreateKey(HIVE_CURRENT_USER, "Software\\Vetrel Software\\LORIN");
+        if (c.bOtherProduct)
+            m_reg.CreateKey(HIVE_CURRENT_USER, "Software\\Vetrel Software\\Other");
+        WriteLog(std::string("[REGISTRY]\r\nHKEY_CURRENT_USER\\Software\\Vetrel Software\\LORIN\r\n") + c.pszLine + "\r\n");
+        EXPECT_TRUE(Uninstall().Complete());
+        EXPECT_FALSE(m_reg.KeyExists(HIVE_CURRENT_USER, "Software\\Vetrel Software\\LORIN"));
+        EXPECT_EQ(m_reg.KeyExists(HIVE_CURRENT_USER, "Software\\Vetrel Software"), c.bOtherProduct);
+        m_reg.DeleteTree(HIVE_CURRENT_USER, "Software");
+    }
+    // A company key that is gone already cannot be opened: a problem.
+    WriteLog("[REGISTRY]\r\nHKEY_CURRENT_USER\\Software\\Vetrel Software\r\n");
+    EXPECT_TRUE(Uninstall().m_bRegistryProblem);
+}
+
+TEST_F(UninstallerTest, LinksAreRemovedNotFollowedAndUnlistedFilesStay) {
+    fs::create_directories(m_home.Home() / "precious");
+    WriteFile(m_home.Home() / "precious" / "data", "keep me");
+    fs::create_symlink(m_home.Home() / "precious" / "data", m_pathInstall / "file-link");
+    fs::create_symlink(m_home.Home() / "precious", m_pathInstall / "dir-link");
+    WriteFile(m_pathInstall / "unlisted", "x");
+    WriteLog("[HOME]\r\n" + P("opt/TAVO/file-link") + "\r\n" + P("opt/TAVO/dir-link") + "\r\n" + P("precious") +
+             "\r\n[DIRS]\r\n" + P("opt/TAVO/dir-link") + "\r\n" + P("opt/TAVO") + "\r\n" +
+             "before the last line break\r\n" + P("opt/TAVO/unlisted"));
+    CUninstallOutcome outcome = Uninstall();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_pathInstall / "file-link")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_pathInstall / "dir-link")));
+    EXPECT_EQ(ReadFile(m_home.Home() / "precious" / "data"), "keep me");
+    EXPECT_TRUE(fs::exists(m_pathInstall / "unlisted")); // on the unterminated last line
+    EXPECT_TRUE(outcome.m_bFileProblem); // "precious" is a folder under [HOME]; the install folder is not empty
+    EXPECT_NE(Report().find(P("precious") + "\r\n"), std::string::npos);
+}
+
+TEST_F(UninstallerTest, EntriesAreShownInFileOrderEvenBeforeAnyTag) {
+    WriteLog("stray\r\n[HOME]\r\n" + P("opt/TAVO/Uninstall.log") + "\r\n");
+    EXPECT_TRUE(Uninstall().Complete());
+    EXPECT_EQ(m_ui.m_shown, (std::vector<std::string>{"stray", P("opt/TAVO/Uninstall.log")}));
+    EXPECT_FALSE(fs::exists(m_pathInstall / "Uninstall.log"));
+}
+
+// Install and uninstall in a home like a user's leave it exactly as it was.
+TEST(InstallRoundTrip, HomeIsExactlyAsBefore) {
+    testhome::CTempHome home;
+    fs::create_directories(home.Home() / ".config");
+    fs::create_directories(home.Home() / ".local" / "share");
+    fs::create_directories(home.Home() / "Desktop");
+    WriteFile(home.Home() / "Desktop" / "notes.txt", "mine");
+    WriteFile(home.Top() / "shared.so", "shared library");
+    auto before = home.Snapshot();
+
+    platform::CRegistry reg;
+    testhome::CTestInstallerUi installUi;
+    testhome::CPayloadSpec spec;
+    spec.m_sharedFiles = {{"SYSTEM/shared.so", (home.Top() / "shared.so").string()}};
+    spec.m_bSetupOptions = false;
+    CInstaller installer(testhome::MakePayload(home.Top() / "work", spec), platform::GetXdgPlaces(false), reg);
+    CInstallOutcome installed = installer.Run(installUi);
+    ASSERT_TRUE(installed.Complete());
+    EXPECT_TRUE(fs::exists(home.Home() / "Desktop" / "Lorin v.1.desktop"));
+    EXPECT_NE(home.Snapshot(), before);
+
+    fs::create_directories(home.Top() / "report");
+    CTestUninstallerUi ui;
+    ui.m_answers = {SHARED_YES};
+    CUninstaller un(reg, home.Top() / "report");
+    CUninstallOutcome outcome = un.Run(installed.m_strInstallFolder, ui);
+    EXPECT_TRUE(outcome.Complete()) << ReadFile(home.Top() / "report" / kReportName);
+    EXPECT_EQ(home.Snapshot(), before);
+}
+
+} // namespace
