@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -66,22 +67,43 @@ void Message(IInstallerUi& ui, const char* pszText, const char* pszTitle, platfo
     ui.Message(platform::Utf8ToCp1251(pszText), platform::Utf8ToCp1251(pszTitle), nIcon);
 }
 
+std::set<fs::path> PathsUnder(const fs::path& pathFolder) {
+    std::set<fs::path> paths;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(pathFolder, ec), end; !ec && it != end; it.increment(ec))
+        paths.insert(it->path());
+    return paths;
+}
+
 // "*.tavo" gets its type from a shared-mime-info package; the desktop's
-// database is rebuilt when the tool is at hand.
+// database is rebuilt when the tool is at hand, and what the tool adds is
+// listed too, so an uninstall takes it away again (and rebuilds the rest).
 void RegisterDocumentType(const fs::path& pathMime, CCreatedPlaces& created, CInstallLogWriter& log) {
     if (pathMime.empty())
         return;
-    std::string strPackages = AnsiPath(pathMime / "packages");
+    std::string strPackages = JoinFolder(AnsiPath(pathMime), "packages");
     if (!created.Create(strPackages))
         return;
     std::string strFile = JoinFolder(strPackages, "tavo.xml");
+    std::set<fs::path> before = PathsUnder(pathMime);
     std::ofstream out(FsPath(strFile), std::ios::binary | std::ios::trunc);
     out << DocumentMimePackage();
     out.close();
     if (!out)
         return;
     log.WriteLine(strFile);
-    SpawnProgram({"update-mime-database", pathMime.string()}, true);
+    if (SpawnProgram({"update-mime-database", pathMime.string()}, true) != 0)
+        return;
+    before.insert(FsPath(strFile));
+    std::error_code ec;
+    for (const fs::path& path : PathsUnder(pathMime)) {
+        if (before.count(path))
+            continue;
+        if (fs::is_directory(fs::symlink_status(path, ec)))
+            created.m_folders.push_back(AnsiPath(path));
+        else
+            log.WriteLine(AnsiPath(path));
+    }
 }
 
 } // namespace

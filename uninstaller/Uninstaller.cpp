@@ -79,10 +79,11 @@ bool RemoveListedFolder(const fs::path& path) {
     return ::rmdir(path.c_str()) == 0;
 }
 
-// A removed MIME package leaves the desktop's database to be rebuilt.
-void AfterFileRemoved(const fs::path& path) {
-    if (path.filename() == "tavo.xml" && path.parent_path().filename() == "packages")
-        SpawnProgram({"update-mime-database", path.parent_path().parent_path().string()}, true);
+// A removed MIME package leaves the desktop's database to be rebuilt, at the
+// end, when its folder is still there (one this install made is gone then,
+// with the files the tool wrote in it).
+bool IsMimePackage(const fs::path& path) {
+    return path.filename() == "tavo.xml" && path.parent_path().filename() == "packages";
 }
 
 class CRun {
@@ -98,10 +99,10 @@ public:
                 FileProblem(KIND_FILES, entry.m_strText);
             break;
         case LOG_HOME:
-            if (RemoveListedFile(FsPath(entry.m_strText)))
-                AfterFileRemoved(FsPath(entry.m_strText));
-            else
+            if (!RemoveListedFile(FsPath(entry.m_strText)))
                 FileProblem(KIND_FILES, entry.m_strText);
+            else if (IsMimePackage(FsPath(entry.m_strText)))
+                m_mimeFolders.push_back(FsPath(entry.m_strText).parent_path().parent_path());
             break;
         case LOG_DIRS:
             if (!RemoveListedFolder(FsPath(entry.m_strText)))
@@ -124,6 +125,13 @@ public:
     }
 
     bool m_bFileProblem = false, m_bRegistryProblem = false;
+
+    void RebuildMimeDatabases() {
+        std::error_code ec;
+        for (const fs::path& path : m_mimeFolders)
+            if (fs::is_directory(path, ec))
+                SpawnProgram({"update-mime-database", path.string()}, true);
+    }
 
     // The store makes every key above a created one, where Windows has them
     // from the start; those left with nothing in them go, and so does an
@@ -202,6 +210,7 @@ private:
     CReport& m_report;
     SharedAnswer m_nToAll = SharedAnswer(0);
     std::vector<std::pair<platform::RegHive, std::string>> m_touched; ///< parents of removed keys
+    std::vector<fs::path> m_mimeFolders;
 };
 
 } // namespace
@@ -226,6 +235,7 @@ CUninstallOutcome CUninstaller::Run(const std::string& strInstallFolder1251, IUn
     for (const CLogEntry& entry : ParseInstallLog(strText))
         run.Entry(entry);
     run.PruneEmptyKeys();
+    run.RebuildMimeDatabases();
     ui.ShowProgress(false);
     outcome.m_bFileProblem = run.m_bFileProblem;
     outcome.m_bRegistryProblem = run.m_bRegistryProblem;

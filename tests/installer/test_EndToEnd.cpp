@@ -94,6 +94,23 @@ TEST_F(EndToEnd, InstalledProgramsRunAndUninstallLeavesTheHomeAsBefore) {
     EXPECT_TRUE(fs::is_empty(m_home.Tmp())); // the uninstaller's copy and its folder are gone
 }
 
+// With the desktop's MIME tool on PATH, the database it writes goes with the
+// uninstall when the install made its folder, and is rebuilt when it was there.
+TEST_F(EndToEnd, DesktopDatabaseToolLeavesNoTrace) {
+    setenv("PATH", "/usr/bin:/bin", 1);
+    for (bool bDatabaseThere : {false, true}) {
+        SCOPED_TRACE(bDatabaseThere ? "database there" : "no database");
+        if (bDatabaseThere) {
+            fs::create_directories(m_home.Home() / ".local/share/mime/packages");
+            RunProgram({"/usr/bin/update-mime-database", (m_home.Home() / ".local/share/mime").string()}, m_out, m_err);
+        }
+        auto before = m_home.Snapshot();
+        ASSERT_EQ(Install(), 0) << ReadFile(m_err);
+        ASSERT_EQ(RunProgram({(Installed() / "uninstall").string(), "--silent"}, m_out, m_err), 0) << ReadFile(m_err);
+        EXPECT_EQ(m_home.Snapshot(), before);
+    }
+}
+
 TEST_F(EndToEnd, LaunchingTwiceFindsNoLogTheSecondTime) {
     ASSERT_EQ(Install({"--no-samples"}), 0) << ReadFile(m_err);
     EXPECT_FALSE(fs::exists(Installed() / "SAMPLES"));
