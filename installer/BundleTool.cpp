@@ -2,8 +2,10 @@
 //   tavo_bundle pack ARCHIVE FOLDER          the folder's contents as an install archive
 //   tavo_bundle text UTF8_FILE SCRIPT_FILE   a UTF-8 text with LF as a cp1251 script with CR LF
 //   tavo_bundle embed PROGRAM OUT ID=FILE... the program with the files as resources
+//   tavo_bundle mime OUT                     the shared-mime-info package of the document type
 #include "installer/EmbeddedResources.h"
 #include "installer/Payload.h"
+#include "installer/Shortcut.h"
 #include "installer/SetupText.h"
 #include "platform/CodePage.h"
 
@@ -61,5 +63,7 @@ int main(int argc, char** argv) {
         }
         return setup::WriteWithResources(argv[2], resources, argv[3]) ? 0 : Fail(std::string("cannot write ") + argv[3]);
     }
-    return Fail("usage: tavo_bundle pack ARCHIVE FOLDER | text IN OUT | embed PROGRAM OUT ID=FILE...");
+    if (strCommand == "mime" && argc == 3)
+        return WriteFile(argv[2], setup::DocumentMimePackage()) ? 0 : Fail(std::string("cannot write ") + argv[2]);
+    return Fail("usage: tavo_bundle pack ARCHIVE FOLDER | text IN OUT | embed PROGRAM OUT ID=FILE... | mime OUT");
 }
