@@ -15,6 +15,8 @@ class CRegistry;
 
 namespace setup {
 
+/// Page 4's options. OPT_GROUP is shown and toggled, but no step consults it:
+/// the menu group is always made, as the script says.
 enum SetupOption : unsigned { OPT_GROUP = 1, OPT_DESKTOP = 2, OPT_SAMPLES = 4 };
 
 /// What the wizard shows and edits. Texts and paths are cp1251.
