@@ -71,7 +71,7 @@ CAxeXDialog::CAxeXDialog(const CSystem& sys, const GraphAxis& axis, QWidget* pPa
     connect(m_pI, &QComboBox::activated, this, [this](int nIndex) { m_axis.m_nI = nIndex; });
     connect(m_pK, &QComboBox::activated, this, [this](int nIndex) { m_axis.m_nK = nIndex; });
     connect(m_pLog, &QCheckBox::toggled, this, [this](bool bOn) { m_axis.m_bLog = bOn; });
-    resize(420, 200);
+    setMinimumWidth(420);
 }
 
 void CAxeXDialog::FillNames(QComboBox* pCombo, int nCount, int nSel) {

@@ -12,6 +12,8 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/CommandIds.h"
+#include "samples/SampleGraphs.h"
+#include "samples/SampleSystems.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -304,6 +306,65 @@ TEST_F(GraphView, PrintingGivesOnePage) {
         PrintGraph(printer, pGraph->size(), f.g, pGraph->m_fontNormal, pGraph->m_fontSmall));
     EXPECT_EQ(PdfPages(dir.filePath(QStringLiteral("print.pdf"))), 1);
     EXPECT_FALSE(PrintGraph(printer, QSize(), f.g, pGraph->m_fontNormal, pGraph->m_fontSmall));
+}
+
+} // namespace
+
+namespace {
+
+// Every kind of every sample, calculated, chosen through its dialog, copied
+// and saved as a user would.
+TEST(GraphViewSamples, EveryKindOfEverySampleIsChosenCopiedAndSaved) {
+    QTemporaryDir dir;
+    for (const SampleDef& sample : g_aSamples) {
+        SCOPED_TRACE(sample.pszFile);
+        CDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        sample.pfnBuild(doc.m_system);
+        SetSampleGraphs(doc.m_system, doc.m_graphics);
+        doc.m_graphics.m_pSystem = &doc.m_system;
+        doc.m_graphics.AllocSeries();
+        CR6View view(doc);
+        doc.AddView(&view);
+        view.resize(800, 520);
+        view.OnInitialUpdate();
+        view.show();
+        ASSERT_TRUE(doc.m_system.StartRun(nullptr));
+        while (!doc.m_system.PollRunDone(50)) {
+        }
+        ASSERT_TRUE(doc.m_system.m_bResultsValid);
+        doc.m_graphics.RecalcY(7);
+        doc.m_graphics.RecalcX(7);
+        doc.Broadcast(HINT_RESULTS);
+        for (unsigned nId : {res::ID_GRAPH_FRACTION, res::ID_GRAPH_SUM, res::ID_GRAPH_LOG}) {
+            SCOPED_TRACE(nId);
+            auto pRan = WhenModal([](QDialog* pDlg) {
+                QTest::mouseClick(pDlg->findChild<QPushButton*>("1"), Qt::LeftButton);
+            });
+            view.FindAction(nId)->trigger();
+            EXPECT_TRUE(*pRan);
+            const uint32_t nKind = nId - res::ID_GRAPH_LOG;
+            ASSERT_EQ(doc.m_graphics.GetKind(), nKind);
+            view.UpdateCommands();
+            ASSERT_TRUE(view.FindAction(res::ID_COPY_TEXT)->isEnabled());
+            view.OnCommand(res::ID_COPY_TEXT);
+            std::string strText;
+            ASSERT_TRUE(platform::Utf8ToCp1251(QGuiApplication::clipboard()->text().toStdString(),
+                                               strText));
+            EXPECT_EQ(strText, GraphSeriesText(doc.m_graphics, nKind));
+            const QString strSvg =
+                dir.filePath(QStringLiteral("%1-%2.svg").arg(sample.pszFile).arg(nKind));
+            ASSERT_TRUE(view.SaveGraphAs(strSvg));
+            QFile svg(strSvg);
+            ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+            const QByteArray bytes = svg.readAll();
+            EXPECT_TRUE(QSvgRenderer(bytes).isValid());
+            EXPECT_GE(bytes.count("<polyline"), 1);
+        }
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(doc.m_system.m_bResultsValid);
+        doc.RemoveView(&view);
+    }
 }
 
 } // namespace
