@@ -283,6 +283,44 @@ TEST_F(SumDialog, SpaceAndTheCheckSquareToggleTheSpecies) {
     EXPECT_EQ(m_dlg.m_pCoef->text(), QString::fromLatin1("0"));
 }
 
+TEST_F(SumDialog, ItemsDrawTheTickOfSelectedSpeciesOnly) {
+    m_dlg.m_pList->setCurrentRow(4); // items 0 and 1 unhighlighted
+    const QImage shot = m_dlg.m_pList->viewport()->grab().toImage();
+    const int h = m_dlg.m_pList->ItemHeight();
+    // Dark pixels inside the check square (between its border lines).
+    auto inkInSquare = [&](int nRow) {
+        const QRect rc = m_dlg.m_pList->visualItemRect(m_dlg.m_pList->item(nRow));
+        int nInk = 0;
+        for (int y = rc.top() + 4; y < rc.top() + h - 4; ++y)
+            for (int x = rc.left() + 4; x < rc.left() + h - 4; ++x)
+                nInk += qGray(shot.pixel(x, y)) < 128;
+        return nInk;
+    };
+    EXPECT_GT(inkInSquare(0), 3); // H^+ enters the sum
+    EXPECT_EQ(inkInSquare(1), 0);
+}
+
+TEST(SpeciesCheckList, SpeciesPastTheGraphSettingsCannotBeChecked) {
+    CSystem sys;
+    sys.Resize(1, GRAPH_SPECIES + 5, 1);
+    for (int j = 0; j < sys.m_nSpecies; ++j)
+        sys.SetName(j, ("S" + std::to_string(j)).c_str());
+    SpeciesSet set;
+    set.Reset(false);
+    CSpeciesCheckList list;
+    list.Fill(sys, set);
+    ASSERT_EQ(list.count(), GRAPH_SPECIES + 5);
+    EXPECT_TRUE(list.IsChecked(GRAPH_SPECIES - 1));
+    EXPECT_FALSE(list.item(GRAPH_SPECIES)->flags() & Qt::ItemIsUserCheckable);
+    list.CheckAll(true);
+    EXPECT_FALSE(list.IsChecked(GRAPH_SPECIES + 2));
+    list.Invert();
+    EXPECT_FALSE(list.IsChecked(0));
+    list.ReadBack(set);
+    EXPECT_FALSE(set.Has(0));
+    EXPECT_FALSE(set.Has(GRAPH_SPECIES - 1));
+}
+
 TEST_F(SumDialog, ButtonsSelectAndFillFromTheChosenComponent) {
     m_dlg.m_pComponent->setCurrentIndex(0); // H^+
     Click(&m_dlg, "1057");

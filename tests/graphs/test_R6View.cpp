@@ -368,3 +368,37 @@ TEST(GraphViewSamples, EveryKindOfEverySampleIsChosenCopiedAndSaved) {
 }
 
 } // namespace
+
+namespace {
+
+class CPaintCounter : public QObject {
+public:
+    int m_nPaints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        m_nPaints += pEvent->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(GraphView, RepaintsOnTheHintsOfItsMaskOnly) {
+    CPaintCounter counter;
+    m_view.GetGraphWnd()->installEventFilter(&counter);
+    QTest::qWait(20);
+    struct Case {
+        uint32_t nHint;
+        bool bRepaint;
+    };
+    const Case cases[] = {{HINT_DATA, true},          {HINT_TITRATION, true},
+                          {HINT_RESULTS, true},       {HINT_COMPONENTS, false},
+                          {HINT_SPECIES_NAME, false}, {HINT_POINTS, false}};
+    for (const Case& c : cases) {
+        counter.m_nPaints = 0;
+        f.doc.Broadcast(c.nHint);
+        QTest::qWait(20);
+        EXPECT_EQ(counter.m_nPaints > 0, c.bRepaint) << c.nHint;
+    }
+}
+
+} // namespace
