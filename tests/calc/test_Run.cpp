@@ -135,18 +135,19 @@ TEST_F(RunTest, IterationsCountTheRestarts) {
     }
 }
 
-// The worker run directly, on a new system whose events are both signalled,
-// resets them itself and calculates.
-TEST_F(RunTest, DirectRunResetsTheEvents) {
+// A new system's events are both signalled: the run resets them itself and
+// calculates.
+TEST_F(RunTest, RunOnANewSystemResetsTheEvents) {
     CSystem s;
     ASSERT_TRUE(s.m_hStopEvent->IsSet());
     BuildHL(s, {{0.001, 0.001}, {0.002, 0.001}});
     CRecordingLog log;
-    s.m_pLogWnd = &log;
-    CSystem::RunThread(&s);
+    ASSERT_TRUE(s.StartRun(&log));
+    EXPECT_FALSE(s.m_hStopEvent->IsSet());
+    while (!s.PollRunDone(1000)) {
+    }
     EXPECT_TRUE(s.m_bResultsValid);
     EXPECT_TRUE(s.m_bIdle);
-    EXPECT_TRUE(s.m_hDoneEvent->IsSet());
     EXPECT_FALSE(s.m_hStopEvent->IsSet());
     const Solved ref = Reference(s, 1);
     EXPECT_EQ(log.Appends().back(), OkLine(2, ref.nIter, ref.nApprox));
@@ -402,16 +403,7 @@ TEST_F(RunTest, BufferModeOnOneComponentNeverStarts) {
     EXPECT_EQ(messages.m_entries[0].strText,
               W("Расчет в буферном режиме невозможен: в системе только один компонент."));
     EXPECT_TRUE(s.m_bIdle);
-    EXPECT_TRUE(before == Take(s));
-
-    // The worker itself refuses as well when it is run directly.
-    CRecordingLog log;
-    s.m_pLogWnd = &log;
-    CSystem::RunThread(&s);
-    EXPECT_FALSE(s.m_bResultsValid);
-    EXPECT_TRUE(s.m_bIdle);
-    EXPECT_EQ(log.Appends().back(),
-              W("Расчет в буферном режиме невозможен: в системе только один компонент.\r\n"));
+    EXPECT_TRUE(s.m_hDoneEvent->IsSet());
     EXPECT_TRUE(before == Take(s));
 
     CSystem t;
@@ -492,15 +484,15 @@ TEST_F(RunTest, StartIsRefusedWhileARunIsGoing) {
     EXPECT_TRUE(s.m_bResultsValid);
 }
 
-// A document closed or replaced during a run stops it first; a buffer-mode
-// system is back in shape before anything else touches it.
+// A document closed or replaced during a run stops it first, quietly; the
+// system (buffer mode included) keeps its shape throughout.
 TEST_F(RunTest, ClosingOrReplacingTheDocumentStopsTheRun) {
     const auto start = [](CDoc& doc) {
         std::vector<std::vector<double>> plan(100000, {0, 0.005});
         BuildDiprotic(doc.m_system, plan);
         doc.m_system.m_nFlags = SF_BUFFER;
-        ASSERT_TRUE(doc.m_system.StartRun(nullptr));
-        g_pRunDoc = &doc;
+        ASSERT_TRUE(doc.StartCalculation());
+        EXPECT_EQ(g_pRunDoc, &doc);
     };
     platform::CMessageRecorder messages;
     {
