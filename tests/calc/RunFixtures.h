@@ -6,6 +6,7 @@
 #include "platform/LogSink.h"
 
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,34 @@ private:
     std::mutex m_mutex;
     std::string m_strText;
     std::vector<std::string> m_aAppends;
+};
+
+/// Holds the worker before its append number nHoldAt (counted from 1; 0
+/// holds it at the clear before the header) until a stop has been asked for,
+/// so that a test that stops a run can never see it end first, however fast
+/// the machine is.
+class CGateLog : public CRecordingLog {
+public:
+    explicit CGateLog(const CSystem& s, size_t nHoldAt = 0) : m_s(s), m_nHoldAt(nHoldAt) {}
+    void ClearText() override {
+        if (m_nHoldAt == 0)
+            Hold();
+        CRecordingLog::ClearText();
+    }
+    void AppendText(const std::string& strText) override {
+        if (++m_nAppends == m_nHoldAt)
+            Hold();
+        CRecordingLog::AppendText(strText);
+    }
+
+private:
+    void Hold() {
+        while (!m_s.m_hStopEvent->IsSet())
+            std::this_thread::yield();
+    }
+    const CSystem& m_s;
+    size_t m_nHoldAt;
+    size_t m_nAppends = 0; ///< the worker's own count
 };
 
 /// cp1251 of a UTF-8 literal.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <regex>
 #include <thread>
@@ -280,10 +281,10 @@ TEST_F(RunTest, StopFromAnotherThreadZeroesTheResults) {
     for (int p = 0; p < 200000; ++p)
         plan.push_back({0.01 - 1e-7 * p, 0.005});
     BuildDiprotic(s, plan);
-    CRecordingLog log;
+    CGateLog log(s, 12); // date, system, ten points, then held until the stop
     platform::CMessageRecorder messages;
     ASSERT_TRUE(s.StartRun(&log));
-    while (log.Count() < 10)
+    while (log.Count() < 11)
         std::this_thread::yield();
     std::thread stopper([&s] { s.StopRun(); });
     stopper.join();
@@ -308,18 +309,6 @@ TEST_F(RunTest, StopFromAnotherThreadZeroesTheResults) {
 // worker gets going. The log holds the worker at its header until the stop
 // has been asked for, so that three quick points cannot all be solved first.
 TEST_F(RunTest, StopRightAfterStartStopsAtTheFirstPoint) {
-    class CGateLog : public CRecordingLog {
-    public:
-        explicit CGateLog(const CSystem& s) : m_s(s) {}
-        void ClearText() override {
-            while (!m_s.m_hStopEvent->IsSet())
-                std::this_thread::yield();
-            CRecordingLog::ClearText();
-        }
-
-    private:
-        const CSystem& m_s;
-    };
     CSystem s;
     BuildHL(s, {{0.001, 0.001}, {0.002, 0.001}, {0.003, 0.001}});
     CGateLog log(s);
@@ -337,7 +326,8 @@ TEST_F(RunTest, AbortRunStopsQuietly) {
     std::vector<std::vector<double>> plan(100000, {0.01, 0.005});
     BuildDiprotic(s, plan);
     platform::CMessageRecorder messages;
-    ASSERT_TRUE(s.StartRun(nullptr));
+    CGateLog log(s);
+    ASSERT_TRUE(s.StartRun(&log));
     EXPECT_TRUE(s.AbortRun());
     EXPECT_TRUE(messages.m_entries.empty());
     EXPECT_TRUE(s.m_bIdle);
@@ -441,7 +431,7 @@ TEST_F(RunTest, RunLeavesTheSystemAsItWas) {
         for (int p = 0; p < s.m_nPoints; ++p)
             s.m_pPX[p] = c.nBuffer == 0 ? 2 + p % 7 : 3;
         const Snapshot before = Take(s);
-        CRecordingLog log;
+        CGateLog log(s, c.bStop ? 6 : SIZE_MAX); // a stopped run is held after 3 points
         platform::CMessageRecorder messages;
         ASSERT_TRUE(s.StartRun(&log)) << c.pszName;
         if (c.bStop) {
@@ -462,7 +452,8 @@ TEST_F(RunTest, StartIsRefusedWhileARunIsGoing) {
     std::vector<std::vector<double>> plan(100000, {0.01, 0.005});
     BuildDiprotic(s, plan);
     platform::CMessageRecorder messages;
-    ASSERT_TRUE(s.StartRun(nullptr));
+    CGateLog log(s);
+    ASSERT_TRUE(s.StartRun(&log));
     EXPECT_FALSE(s.StartRun(nullptr));
     ASSERT_FALSE(messages.m_entries.empty());
     EXPECT_EQ(messages.m_entries.back().strText, W("Расчет уже выполняется."));
@@ -487,6 +478,13 @@ TEST_F(RunTest, StartIsRefusedWhileARunIsGoing) {
 // A document closed or replaced during a run stops it first, quietly; the
 // system (buffer mode included) keeps its shape throughout.
 TEST_F(RunTest, ClosingOrReplacingTheDocumentStopsTheRun) {
+    // Each run is held before its first line until the document stops it.
+    class CGateFrame : public IDocFrame {
+    public:
+        explicit CGateFrame(const CSystem& s) : m_log(s) {}
+        ILogSink* GetRunLog() override { return &m_log; }
+        CGateLog m_log;
+    };
     const auto start = [](CDoc& doc) {
         std::vector<std::vector<double>> plan(100000, {0, 0.005});
         BuildDiprotic(doc.m_system, plan);
@@ -497,6 +495,8 @@ TEST_F(RunTest, ClosingOrReplacingTheDocumentStopsTheRun) {
     platform::CMessageRecorder messages;
     {
         CDoc doc;
+        CGateFrame frame(doc.m_system);
+        doc.SetFrame(&frame);
         start(doc);
         const Snapshot before = [&] {
             CSystem s;
