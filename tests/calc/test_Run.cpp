@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -72,26 +73,6 @@ std::string OkLine(int nPoint, int nIter, int nApprox) {
     std::snprintf(sz, sizeof sz, "%d — Ok Число итераций: %d  Число начальных приближений: %d\r\n",
                   nPoint, nIter, nApprox);
     return W("Точка №") + W(sz);
-}
-
-struct Snapshot {
-    int nc, ns, np;
-    std::vector<double> aMatrix, aLnK, aCharges, aPlan;
-    std::string strNames;
-    bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot Take(const CSystem& s) {
-    Snapshot x;
-    x.nc = s.m_nComponents;
-    x.ns = s.m_nSpecies;
-    x.np = s.m_nPoints;
-    x.aMatrix.assign(s.m_pMatrix, s.m_pMatrix + x.ns * x.nc);
-    x.aLnK.assign(s.m_pLnK, s.m_pLnK + x.ns);
-    x.aCharges.assign(s.m_pCharges, s.m_pCharges + x.ns);
-    x.aPlan.assign(s.m_pPlan, s.m_pPlan + x.np * x.nc);
-    x.strNames.assign(s.m_pNames, s.m_pNames + x.ns * NAME_LEN);
-    return x;
 }
 
 TEST_F(RunTest, ThreePointsAreLoggedByteForByte) {
@@ -494,9 +475,10 @@ TEST_F(RunTest, ClosingOrReplacingTheDocumentStopsTheRun) {
     };
     platform::CMessageRecorder messages;
     {
+        std::unique_ptr<CGateFrame> pFrame; // outlives the document, whose end stops the run
         CDoc doc;
-        CGateFrame frame(doc.m_system);
-        doc.SetFrame(&frame);
+        pFrame = std::make_unique<CGateFrame>(doc.m_system);
+        doc.SetFrame(pFrame.get());
         start(doc);
         const Snapshot before = [&] {
             CSystem s;
