@@ -75,6 +75,20 @@ bool SaveGraphFile(const QString& strPath, GraphFileFormat nFormat, const QSize&
     return file.commit();
 }
 
+void DrawGraphFitted(QPainter& dc, const QRect& rcArea, const QSize& size,
+                     const CGraphics& graphics, const QFont& fontNormal, const QFont& fontSmall) {
+    if (size.isEmpty() || rcArea.isEmpty())
+        return;
+    const double dScale = std::min(static_cast<double>(rcArea.width()) / size.width(),
+                                   static_cast<double>(rcArea.height()) / size.height());
+    dc.save();
+    dc.translate(rcArea.left() + (rcArea.width() - size.width() * dScale) / 2,
+                 rcArea.top() + (rcArea.height() - size.height() * dScale) / 2);
+    dc.scale(dScale, dScale);
+    CGraphWnd::Draw(dc, size, graphics, fontNormal, fontSmall);
+    dc.restore();
+}
+
 bool PrintGraph(QPagedPaintDevice& device, const QSize& size, const CGraphics& graphics,
                 const QFont& fontNormal, const QFont& fontSmall) {
     if (size.isEmpty())
@@ -83,12 +97,7 @@ bool PrintGraph(QPagedPaintDevice& device, const QSize& size, const CGraphics& g
     if (!dc.begin(&device))
         return false;
     // The painter's origin is the top-left of the printable area.
-    const QRect rcArea(0, 0, device.width(), device.height());
-    const double dScale = std::min(static_cast<double>(rcArea.width()) / size.width(),
-                                   static_cast<double>(rcArea.height()) / size.height());
-    dc.translate((rcArea.width() - size.width() * dScale) / 2,
-                 (rcArea.height() - size.height() * dScale) / 2);
-    dc.scale(dScale, dScale);
-    CGraphWnd::Draw(dc, size, graphics, fontNormal, fontSmall);
+    DrawGraphFitted(dc, QRect(0, 0, device.width(), device.height()), size, graphics, fontNormal,
+                    fontSmall);
     return dc.end();
 }

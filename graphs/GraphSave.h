@@ -8,6 +8,8 @@
 
 class CGraphics;
 class QPagedPaintDevice;
+class QPainter;
+class QRect;
 
 enum GraphFileFormat { GFF_NONE, GFF_SVG, GFF_PNG, GFF_PDF };
 
@@ -19,6 +21,11 @@ GraphFileFormat GraphFileFormatOf(const QString& strPath);
 /// False when the file cannot be written; the user is not told here.
 bool SaveGraphFile(const QString& strPath, GraphFileFormat nFormat, const QSize& size,
                    const CGraphics& graphics, const QFont& fontNormal, const QFont& fontSmall);
+
+/// Draws the graph laid out at size, scaled to fill rcArea of dc with its
+/// aspect kept and centred in it. No background is painted.
+void DrawGraphFitted(QPainter& dc, const QRect& rcArea, const QSize& size,
+                     const CGraphics& graphics, const QFont& fontNormal, const QFont& fontSmall);
 
 /// Draws the graph, laid out at size (the window's size), scaled to fill the
 /// printable area of the device's first page with its aspect kept, centred.

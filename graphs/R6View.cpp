@@ -26,6 +26,7 @@ namespace {
 
 constexpr unsigned kViewCaption = 172;    // "Окно графиков"
 constexpr unsigned kOperationsMenu = 139; // "Операции"
+constexpr int kGraphDpi = 96;             // logical resolution of graph layouts
 
 QString Utf8(const std::string& str) {
     return QString::fromStdString(str);
@@ -246,11 +247,18 @@ void CR6View::OnColors() {
 void CR6View::OnFont() {
     if (m_pGraph == nullptr)
         return;
+    // The graph lays out in pixels of its 96-dpi logical screen on every
+    // device; the dialog speaks points.
+    QFont fontStart = m_pGraph->m_fontNormal;
+    if (fontStart.pixelSize() > 0)
+        fontStart.setPointSizeF(fontStart.pixelSize() * 72.0 / kGraphDpi);
     bool bOk = false;
-    const QFont font = QFontDialog::getFont(&bOk, m_pGraph->m_fontNormal, this, QString(),
-                                            QFontDialog::DontUseNativeDialog);
+    QFont font =
+        QFontDialog::getFont(&bOk, fontStart, this, QString(), QFontDialog::DontUseNativeDialog);
     if (!bOk)
         return;
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(std::max(1, qRound(font.pointSizeF() * kGraphDpi / 72.0)));
     m_pGraph->SetGraphFont(font);
     // The menu shows the font command in the font the graph now uses.
     if (QAction* pAction = FindAction(res::ID_GRAPH_FONT))

@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -186,22 +187,25 @@ TEST_F(GraphView, RightClickShowsTheMenuThere) {
 }
 
 TEST_F(GraphView, FontCommandRebuildsBothFontsAndTheMenuItem) {
-    WhenModal([](QDialog* pDlg) {
+    auto pRan = WhenModal([](QDialog* pDlg) {
         auto* pFonts = qobject_cast<QFontDialog*>(pDlg);
         ASSERT_NE(pFonts, nullptr);
+        // The dialog opens on the graph font in points: 16 px at 96 dpi.
+        EXPECT_EQ(pFonts->currentFont().pointSizeF(), 12.0);
         QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(20);
+        font.setPointSize(15);
         pFonts->setCurrentFont(font);
         pFonts->accept();
     });
     m_view.OnCommand(res::ID_GRAPH_FONT);
+    EXPECT_TRUE(*pRan);
     CGraphWnd* pGraph = m_view.GetGraphWnd();
-    const int h = pGraph->m_fontNormal.pixelSize() > 0
-                      ? pGraph->m_fontNormal.pixelSize()
-                      : qRound(pGraph->m_fontNormal.pointSizeF() * 96 / 72);
-    EXPECT_NE(h, 16);
-    EXPECT_EQ(pGraph->m_fontSmall.pixelSize(), (h / 8) * 5);
+    // Kept in pixels of the graph's logical screen, so that files and the
+    // printer lay the graph out as the window does.
+    EXPECT_EQ(pGraph->m_fontNormal.pixelSize(), 20);
+    EXPECT_EQ(pGraph->m_fontSmall.pixelSize(), 10); // (20 / 8) * 5
     EXPECT_EQ(Action(res::ID_GRAPH_FONT)->font().family(), pGraph->m_fontNormal.family());
+    EXPECT_EQ(Action(res::ID_GRAPH_FONT)->font().pixelSize(), 20);
     EXPECT_FALSE(f.doc.IsModified()); // the font is not part of the document
 }
 
@@ -294,6 +298,40 @@ TEST_F(GraphView, SavingWhereNoFileCanBeWrittenTellsTheUser) {
               std::string::npos);
     EXPECT_FALSE(m_view.SaveGraphAs(dir.filePath(QStringLiteral("g.bmp"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("g.bmp"))));
+}
+
+TEST_F(GraphView, FittedDrawingFillsTheAreaKeepingTheAspect) {
+    // A graph laid out at 400 x 200 on a page of 800 x 800: twice as large,
+    // 800 x 400, centred from y = 200.
+    QImage page(800, 800, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter dc(&page);
+        CGraphWnd* pGraph = m_view.GetGraphWnd();
+        DrawGraphFitted(dc, page.rect(), QSize(400, 200), f.g, pGraph->m_fontNormal,
+                        pGraph->m_fontSmall);
+    }
+    auto inkRows = [&](int y0, int y1) {
+        int nInk = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                nInk += page.pixel(x, y) != qRgb(255, 255, 255);
+        return nInk;
+    };
+    EXPECT_EQ(inkRows(0, 200), 0);
+    EXPECT_EQ(inkRows(600, 800), 0);
+    EXPECT_GT(inkRows(200, 600), 1000);
+    // The X axis lies just above the bottom of the scaled graph, and spans
+    // most of the page width.
+    int nAxisRow = -1;
+    for (int y = 599; y > 500 && nAxisRow < 0; --y) {
+        int nDark = 0;
+        for (int x = 0; x < page.width(); ++x)
+            nDark += qGray(page.pixel(x, y)) < 64;
+        if (nDark > 600)
+            nAxisRow = y;
+    }
+    EXPECT_GT(nAxisRow, 500);
 }
 
 TEST_F(GraphView, PrintingGivesOnePage) {
