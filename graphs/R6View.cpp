@@ -69,8 +69,13 @@ void CR6View::BuildMenu() {
         const unsigned nId = pAction->data().toUInt();
         if (nId == res::ID_GRAPH_LOG || nId == res::ID_GRAPH_FRACTION || nId == res::ID_GRAPH_SUM)
             pAction->setCheckable(true);
-        if (!pAction->isSeparator())
-            connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
+        if (pAction->isSeparator())
+            continue;
+        // The status-bar prompt: the first line of the command's string.
+        const QString strPrompt = Utf8(res::LoadStrUtf8(nId));
+        if (!strPrompt.isEmpty())
+            pAction->setStatusTip(strPrompt.section(QLatin1Char('\n'), 0, 0));
+        connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
     }
     connect(m_pMenu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
     UpdateCommands();

@@ -97,6 +97,8 @@ TEST_F(GraphView, MenuHoldsTheGraphCommandsInOrder) {
                                   "Печать графика..."};
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(Action(res::ID_EDIT_COPY)->text(), QString::fromUtf8("Копировать метафайл"));
+    EXPECT_EQ(Action(res::ID_GRAPH_SAVE)->statusTip(),
+              QString::fromUtf8("Сохранить график в файл SVG, PNG или PDF"));
 }
 
 TEST_F(GraphView, CopyIsEnabledOnlyWhileTheCurrentKindIsValid) {
