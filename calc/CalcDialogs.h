@@ -17,4 +17,9 @@ bool RunSettingsDialog(QWidget* pParent, CDoc& doc);
 /// Does nothing unless the results are valid and activity mode is on.
 void RealConstsDialog(QWidget* pParent, const CDoc& doc);
 
+/// Runs command nCommand when it is one of the two above and enabled now
+/// (GetCalcCommandState). Returns false for any other command, so that the
+/// caller can route it elsewhere.
+bool OnCalcDialogCommand(QWidget* pParent, CDoc& doc, unsigned nCommand);
+
 } // namespace calcui

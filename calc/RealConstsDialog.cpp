@@ -1,12 +1,9 @@
 #include "calc/RealConstsDialog.h"
 
-#include "calc/CalcCommands.h"
-#include "calc/CalcDialogs.h"
 #include "calc/CalcHelp.h"
 #include "calc/DialogFields.h"
 #include "calc/PointSpinBox.h"
-#include "model/Doc.h"
-#include "resources/CommandIds.h"
+#include "model/System.h"
 #include "resources/FixedTexts.h"
 
 #include <QCheckBox>
@@ -185,15 +182,6 @@ void CRealConstsDialog::OnCopy() {
     pData->setData(QString::fromLatin1(Cp1251MimeType()),
                    QByteArray(strCp1251.data(), static_cast<qsizetype>(strCp1251.size())));
     QGuiApplication::clipboard()->setMimeData(pData);
-}
-
-void RealConstsDialog(QWidget* pParent, const CDoc& doc) {
-    CCommandState state;
-    if (!GetCalcCommandState(doc.m_system, res::ID_CALC_THERMO_PARAMETERS, state) ||
-        !state.m_bEnabled)
-        return;
-    CRealConstsDialog dlg(doc.m_system, pParent);
-    dlg.exec();
 }
 
 } // namespace calcui

@@ -1,12 +1,9 @@
 #include "calc/RunSettingsPS.h"
 
-#include "calc/CalcCommands.h"
-#include "calc/CalcDialogs.h"
 #include "calc/ChargePP.h"
 #include "calc/DevisPP.h"
 #include "calc/RunPXSettings.h"
 #include "model/Doc.h"
-#include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
@@ -97,14 +94,6 @@ void CRunSettingsPS::accept() {
     for (CSettingsPage* pPage : m_aPages)
         pPage->Apply(m_doc);
     QDialog::accept();
-}
-
-bool RunSettingsDialog(QWidget* pParent, CDoc& doc) {
-    CCommandState state;
-    if (!GetCalcCommandState(doc.m_system, res::ID_CALC_PARAMETERS, state) || !state.m_bEnabled)
-        return false;
-    CRunSettingsPS sheet(doc, pParent);
-    return sheet.exec() == QDialog::Accepted;
 }
 
 } // namespace calcui

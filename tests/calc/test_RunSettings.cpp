@@ -10,6 +10,7 @@
 #include "calc/RunPXSettings.h"
 #include "calc/RunSettingsPS.h"
 #include "platform/MessageSink.h"
+#include "resources/CommandIds.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -325,6 +326,37 @@ TEST(RunSettingsDialog, RefusedWhileACalculationRuns) {
     QApplication::processEvents();
     EXPECT_FALSE(bOpened);
     EXPECT_FALSE(doc.Doc().IsModified());
+}
+
+TEST(CalcDialogCommand, RoutesTheTwoCommandsWhenTheyAreEnabled) {
+    calcui::RunSettingsLastPage() = 0;
+    CDialogDoc doc;
+    BuildHL(doc.Sys(), {{0.01, 0.01}});
+    QString strTitle;
+    WhenModalOpens([&strTitle](QWidget* pDlg) {
+        strTitle = pDlg->windowTitle();
+        Click(Control<QPushButton>(pDlg, 2));
+    });
+    EXPECT_TRUE(calcui::OnCalcDialogCommand(nullptr, doc.Doc(), res::ID_CALC_PARAMETERS));
+    EXPECT_EQ(Utf8(strTitle), "Параметры расчета");
+
+    // No results yet: the thermodynamic parameters are disabled, yet routed here.
+    strTitle.clear();
+    WhenModalOpens([&strTitle](QWidget* pDlg) { strTitle = pDlg->windowTitle(); });
+    EXPECT_TRUE(calcui::OnCalcDialogCommand(nullptr, doc.Doc(), res::ID_CALC_THERMO_PARAMETERS));
+    QApplication::processEvents();
+    EXPECT_TRUE(strTitle.isEmpty());
+
+    doc.Sys().m_nFlags |= SF_ACTIVITY;
+    ASSERT_TRUE(doc.Calculate());
+    WhenModalOpens([&strTitle](QWidget* pDlg) {
+        strTitle = pDlg->windowTitle();
+        Click(Control<QPushButton>(pDlg, 1));
+    });
+    EXPECT_TRUE(calcui::OnCalcDialogCommand(nullptr, doc.Doc(), res::ID_CALC_THERMO_PARAMETERS));
+    EXPECT_EQ(Utf8(strTitle), "\"Реальные\" константы, активности и др.");
+
+    EXPECT_FALSE(calcui::OnCalcDialogCommand(nullptr, doc.Doc(), res::ID_CALC_START));
 }
 
 } // namespace
