@@ -126,8 +126,15 @@ CRealConstsDialog::CRealConstsDialog(const CSystem& sys, QWidget* pParent)
     connect(m_pQuantity, &QComboBox::currentIndexChanged, this, &CRealConstsDialog::FillText);
     connect(m_pFormat, &QComboBox::currentIndexChanged, this, &CRealConstsDialog::FillText);
     connect(m_pTranspose, &QCheckBox::toggled, this, &CRealConstsDialog::FillText);
-    connect(m_pAllPoints, &QRadioButton::clicked, this, &CRealConstsDialog::OnAllPoints);
-    connect(m_pOnePoint, &QRadioButton::clicked, this, &CRealConstsDialog::OnOnePoint);
+    // Toggled, not clicked: the arrow keys move the choice within the group too.
+    connect(m_pAllPoints, &QRadioButton::toggled, this, [this](bool bOn) {
+        if (bOn)
+            OnAllPoints();
+    });
+    connect(m_pOnePoint, &QRadioButton::toggled, this, [this](bool bOn) {
+        if (bOn)
+            OnOnePoint();
+    });
     connect(m_pPoint, &CPointSpinBox::TextChanged, this, &CRealConstsDialog::ParsePoint);
     connect(pCopy, &QPushButton::clicked, this, &CRealConstsDialog::OnCopy);
 }

@@ -133,6 +133,12 @@ TEST_F(RealConsts, PointTextChoosesThePointOrEmptiesTheTable) {
     EXPECT_FALSE(pPoint->isEnabled());
     EXPECT_EQ(pDlg->ShownPoint(), 0);
     EXPECT_EQ(Shown(pDlg.get()), Expected(TQ_LGK, 0, false, 0));
+
+    // The arrow keys move the choice within the group as well.
+    QTest::keyClick(Control<QRadioButton>(pDlg.get(), 1033), Qt::Key_Down);
+    EXPECT_TRUE(Control<QRadioButton>(pDlg.get(), 1034)->isChecked());
+    EXPECT_TRUE(pPoint->isEnabled());
+    EXPECT_EQ(pDlg->ShownPoint(), 3); // " 3" is still in the field
 }
 
 TEST_F(RealConsts, UpDownStepsWithinTheRange) {
