@@ -27,12 +27,11 @@ CDevisPP::CDevisPP(CSystem& sys, int nIndex, int* pLastPage, QWidget* pParent)
     m_pUseCheck->setObjectName(QStringLiteral("1047"));
 
     auto* pEquation = new QGroupBox(QString::fromUtf8(res::TXT_DEVIS_PAGE_EQUATION), this);
-    auto* pPicture = new QLabel(pEquation);
-    pPicture->setObjectName(QStringLiteral("159"));
-    pPicture->setPixmap(DaviesPicture(devicePixelRatioF()));
-    pPicture->setAlignment(Qt::AlignCenter);
+    m_pPicture = new QLabel(pEquation);
+    m_pPicture->setObjectName(QStringLiteral("159"));
+    m_pPicture->setAlignment(Qt::AlignCenter);
     auto* pEquationLayout = new QVBoxLayout(pEquation);
-    pEquationLayout->addWidget(pPicture);
+    pEquationLayout->addWidget(m_pPicture);
 
     m_pExtraEdit = new QLineEdit(this);
     m_pExtraEdit->setObjectName(QStringLiteral("1018"));
@@ -50,6 +49,11 @@ CDevisPP::CDevisPP(CSystem& sys, int nIndex, int* pLastPage, QWidget* pParent)
     pLayout->addWidget(pEquation);
     pLayout->addLayout(pFields);
     pLayout->addStretch(1);
+}
+
+void CDevisPP::showEvent(QShowEvent* pEvent) {
+    m_pPicture->setPixmap(DaviesPicture(devicePixelRatioF()));
+    CSettingsPage::showEvent(pEvent);
 }
 
 void CDevisPP::OnInitPage() {

@@ -5,6 +5,7 @@
 #include "calc/SettingsPage.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace calcui {
@@ -19,9 +20,14 @@ public:
 
     bool TookPart() const { return m_bTookPart; }
 
+protected:
+    /// Takes the drawing that suits the screen the page is shown on.
+    void showEvent(QShowEvent* pEvent) override;
+
 private:
     void OnInitPage() override;
 
+    QLabel* m_pPicture;
     QCheckBox* m_pUseCheck;
     QLineEdit* m_pExtraEdit;
     QLineEdit* m_pEpsEdit;
