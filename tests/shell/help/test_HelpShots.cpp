@@ -1,5 +1,6 @@
 // Writes pictures of the About box and the help window into help-shots/ of
-// the test's folder, to be looked at.
+// the test's folder, to be looked at. TAVO_SHOT_HOLD_MS keeps each window on
+// the screen that long, for a screenshot of a real display.
 #include "HelpTestUtil.h"
 
 #include "shell/help/AboutDlg.h"
@@ -20,6 +21,9 @@ QString ShotPath(const char* pszName) {
 }
 
 void SaveAndCheck(QWidget* pWidget, const char* pszName) {
+    const int nHoldMs = qEnvironmentVariableIntValue("TAVO_SHOT_HOLD_MS");
+    if (nHoldMs > 0)
+        QTest::qWait(nHoldMs);
     const QImage image = pWidget->grab().toImage();
     ASSERT_FALSE(image.isNull());
     const QString strPath = ShotPath(pszName);
