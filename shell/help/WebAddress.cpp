@@ -1,5 +1,7 @@
 #include "shell/help/WebAddress.h"
 
+#include "platform/CodePage.h"
+#include "platform/Registry.h"
 #include "resources/FixedTexts.h"
 
 #include <QCoreApplication>
@@ -26,9 +28,15 @@ QUrl WebAddressUrl(const QString& strAddress) {
 } // namespace
 
 QString GetProfileWebAddress() {
-    // The profile store has no entry for it yet: the address is unset until
-    // the program's registry profile carries the setting.
-    return QString();
+    return GetProfileWebAddress(platform::CRegistry());
+}
+
+QString GetProfileWebAddress(const platform::CRegistry& registry) {
+    std::string strAddress;
+    if (!registry.GetString(platform::HIVE_CURRENT_USER, kWebAddressKey, kWebAddressValue,
+                            strAddress))
+        return QString();
+    return QString::fromStdString(platform::Cp1251ToUtf8(strAddress));
 }
 
 QUrl ResolveWebPage(const QString& strAddress, const QString& strAppDir, const QString& strReadme) {

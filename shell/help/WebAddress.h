@@ -6,8 +6,19 @@
 #include <QString>
 #include <QUrl>
 
-/// The web address setting of the profile, empty when unset.
+namespace platform {
+class CRegistry;
+}
+
+/// Where the profile keeps the address: a string value of the program's
+/// profile key (HKEY_CURRENT_USER).
+inline constexpr char kWebAddressKey[] = "Software\\Vetrel Software\\LORIN\\Settings";
+inline constexpr char kWebAddressValue[] = "WebAddress";
+
+/// The web address setting of the user's profile, empty when unset.
 QString GetProfileWebAddress();
+/// The same from the given registry store.
+QString GetProfileWebAddress(const platform::CRegistry& registry);
 
 /// Where the program's web page is. strAddress is the profile setting; only
 /// an http or https address counts as set. strAppDir is the program's folder;

@@ -1,6 +1,8 @@
 // The About box: sized to its picture, the address drawn over the picture,
 // hover colour and cursor, a click on the text opens the page, Escape and
 // Enter close the box.
+#include "platform/Registry.h"
+#include "resources/FixedTexts.h"
 #include "shell/help/AboutDlg.h"
 #include "shell/help/InternetLink.h"
 #include "shell/help/PictureView.h"
@@ -117,4 +119,22 @@ TEST_F(AboutDlgTest, EscapeAndEnterCloseTheBox) {
     QTest::keyClick(&m_dlg, Qt::Key_Return);
     EXPECT_FALSE(m_dlg.isVisible());
     EXPECT_EQ(m_dlg.result(), QDialog::Accepted);
+}
+
+TEST(AboutDlgAddress, AddressOfTheProfileIsShownAndOpened) {
+    platform::CRegistry registry; // the tests' own profile folder
+    ASSERT_TRUE(registry.CreateKey(platform::HIVE_CURRENT_USER, kWebAddressKey));
+    ASSERT_TRUE(registry.SetString(platform::HIVE_CURRENT_USER, kWebAddressKey, kWebAddressValue,
+                                   "https://tavo.example.org/"));
+    {
+        CAboutDlg dlg;
+        EXPECT_EQ(dlg.Link()->Text(), QStringLiteral("https://tavo.example.org/"));
+        EXPECT_EQ(dlg.Link()->Target(), QUrl(QStringLiteral("https://tavo.example.org/")));
+        EXPECT_EQ(ProgramWebPage(), QUrl(QStringLiteral("https://tavo.example.org/")));
+    }
+    ASSERT_TRUE(
+        registry.DeleteValue(platform::HIVE_CURRENT_USER, kWebAddressKey, kWebAddressValue));
+    CAboutDlg dlg;
+    EXPECT_EQ(dlg.Link()->Text(), QString::fromUtf8(res::TXT_ABOUT_LINK_LOCAL));
+    EXPECT_TRUE(dlg.Link()->Target().isLocalFile()); // WWW.html or, here, the README
 }

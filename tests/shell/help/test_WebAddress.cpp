@@ -2,6 +2,7 @@
 // web address, else WWW.html beside the program, else the README.
 #include "shell/help/WebAddress.h"
 
+#include "platform/Registry.h"
 #include "resources/FixedTexts.h"
 
 #include <QFile>
@@ -72,6 +73,23 @@ TEST(WebAddress, LinkTextIsTheAddressOrTheCommandName) {
     EXPECT_EQ(WebLinkText(QString()), QString::fromUtf8(res::TXT_ABOUT_LINK_LOCAL));
     EXPECT_EQ(WebLinkText(QStringLiteral("file:///etc/passwd")),
               QString::fromUtf8(res::TXT_ABOUT_LINK_LOCAL));
+}
+
+TEST(WebAddress, AddressComesFromTheProfile) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    platform::CRegistry registry(root.path().toStdString());
+    EXPECT_TRUE(GetProfileWebAddress(registry).isEmpty());
+
+    ASSERT_TRUE(registry.CreateKey(platform::HIVE_CURRENT_USER, kWebAddressKey));
+    ASSERT_TRUE(registry.SetString(platform::HIVE_CURRENT_USER, kWebAddressKey, kWebAddressValue,
+                                   "https://tavo.example.org/\xf1\xef\xf0\xe0\xe2\xea\xe0"));
+    EXPECT_EQ(GetProfileWebAddress(registry), QStringLiteral("https://tavo.example.org/справка"));
+
+    // A DWORD under the name is not an address.
+    ASSERT_TRUE(
+        registry.SetDword(platform::HIVE_CURRENT_USER, kWebAddressKey, kWebAddressValue, 7));
+    EXPECT_TRUE(GetProfileWebAddress(registry).isEmpty());
 }
 
 namespace {
