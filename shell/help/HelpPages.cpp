@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 
@@ -58,7 +59,7 @@ bool CHelpPages::Load(const QString& strRoot) {
         const QString strHtml = ReadPage(strFile);
         if (strHtml.isEmpty())
             continue; // a broken link; the page set test reports it
-        m_pages.append({strFile, TitleOf(strHtml)});
+        m_pages.append({strFile, TitleOf(strHtml), Sections(strHtml)});
         for (const QString& strKeyword : MetaKeywords(strHtml)) {
             const QString strKey = Fold(strKeyword);
             // The first page that claims a keyword keeps it.
@@ -84,11 +85,14 @@ QString CHelpPages::FindPage(const QString& strKeyword) const {
     return m_keywordToFile.value(Fold(strKeyword));
 }
 
-QUrl CHelpPages::UrlOf(const QString& strFile) const {
-    const QString strPath = m_strRoot + '/' + strFile;
-    if (strPath.startsWith(':'))
-        return QUrl(QStringLiteral("qrc") + strPath);
-    return QUrl::fromLocalFile(strPath);
+QUrl CHelpPages::UrlOf(const QString& strTarget) const {
+    const QString strPath = m_strRoot + '/' + strTarget.section('#', 0, 0);
+    QUrl url = strPath.startsWith(':') ? QUrl(QStringLiteral("qrc") + strPath)
+                                       : QUrl::fromLocalFile(strPath);
+    const QString strAnchor = strTarget.section('#', 1);
+    if (!strAnchor.isEmpty())
+        url.setFragment(strAnchor);
+    return url;
 }
 
 QString CHelpPages::ReadPage(const QString& strFile) const {
@@ -110,6 +114,20 @@ QStringList CHelpPages::LocalLinks(const QString& strHtml) {
             links.append(strHref);
     }
     return links;
+}
+
+QVector<CHelpPages::Section> CHelpPages::Sections(const QString& strHtml) {
+    static const QRegularExpression re(
+        QStringLiteral("<h2\\s+id\\s*=\\s*\"([^\"]+)\"[^>]*>(.*?)</h2>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QVector<Section> sections;
+    for (auto it = re.globalMatch(strHtml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        // The heading as text, entities and markup resolved.
+        const QString strTitle = QTextDocumentFragment::fromHtml(m.captured(2)).toPlainText();
+        sections.append({m.captured(1), strTitle.simplified()});
+    }
+    return sections;
 }
 
 QStringList CHelpPages::MetaKeywords(const QString& strHtml) {

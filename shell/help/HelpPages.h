@@ -15,9 +15,14 @@ void InitHelpResources();
 
 class CHelpPages {
 public:
+    struct Section {
+        QString strAnchor; ///< id of the section's heading
+        QString strTitle;  ///< text of the heading
+    };
     struct Page {
-        QString strFile;  ///< file name inside the folder, e.g. "plan.html"
-        QString strTitle; ///< the page's <title>
+        QString strFile;           ///< file name inside the folder, e.g. "plan.html"
+        QString strTitle;          ///< the page's <title>
+        QVector<Section> sections; ///< its <h2 id="..."> headings, in order
     };
 
     /// The pages built into the program (registers them first).
@@ -38,14 +43,17 @@ public:
     /// File of the page a keyword leads to (case and outer blanks ignored);
     /// empty when no page carries it.
     QString FindPage(const QString& strKeyword) const;
-    /// Address of a page file for the help browser.
-    QUrl UrlOf(const QString& strFile) const;
+    /// Address of a page file for the help browser; strTarget may end in
+    /// "#anchor".
+    QUrl UrlOf(const QString& strTarget) const;
     /// Text of a page file, empty when it cannot be read.
     QString ReadPage(const QString& strFile) const;
 
     /// The local targets of the links of a page ("file.html" or
     /// "file.html#anchor"; "#anchor" inside the page itself), in order.
     static QStringList LocalLinks(const QString& strHtml);
+    /// The headings <h2 id="..."> of a page, in order.
+    static QVector<Section> Sections(const QString& strHtml);
     /// Keywords of a page's meta tag.
     static QStringList MetaKeywords(const QString& strHtml);
     /// True when strHtml defines the anchor (id= or name=).

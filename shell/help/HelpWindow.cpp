@@ -64,7 +64,7 @@ CHelpWindow::CHelpWindow(const CHelpPages& pages) : m_pages(pages) {
     // Left: contents and index.
     m_pContents = new QTreeWidget(this);
     m_pContents->setHeaderHidden(true);
-    m_pContents->setRootIsDecorated(false);
+    m_pContents->setRootIsDecorated(true);
     auto* pIndexPage = new QWidget(this);
     m_pIndexFilter = new QLineEdit(pIndexPage);
     m_pIndexList = new QListWidget(pIndexPage);
@@ -133,6 +133,10 @@ void CHelpWindow::BuildContents() {
     for (const CHelpPages::Page& page : m_pages.Pages()) {
         auto* pItem = new QTreeWidgetItem(m_pContents, {page.strTitle});
         pItem->setData(0, Qt::UserRole, page.strFile);
+        for (const CHelpPages::Section& section : page.sections) {
+            auto* pChild = new QTreeWidgetItem(pItem, {section.strTitle});
+            pChild->setData(0, Qt::UserRole, page.strFile + '#' + section.strAnchor);
+        }
     }
 }
 
@@ -152,16 +156,22 @@ void CHelpWindow::OpenIndexItem() {
         ShowFile(m_pages.FindPage(pItem->text()));
 }
 
-void CHelpWindow::ShowFile(const QString& strFile) {
-    if (strFile.isEmpty())
+void CHelpWindow::ShowFile(const QString& strTarget) {
+    if (strTarget.isEmpty())
         return;
-    m_pBrowser->setSource(m_pages.UrlOf(strFile));
+    m_pBrowser->setSource(m_pages.UrlOf(strTarget));
+    // Mark the page in the contents, or its section when one is shown.
+    const QString strFile = strTarget.section('#', 0, 0);
     for (int i = 0; i < m_pContents->topLevelItemCount(); ++i) {
         QTreeWidgetItem* pItem = m_pContents->topLevelItem(i);
-        if (pItem->data(0, Qt::UserRole).toString() == strFile) {
-            m_pContents->setCurrentItem(pItem);
-            break;
-        }
+        if (pItem->data(0, Qt::UserRole).toString() != strFile)
+            continue;
+        QTreeWidgetItem* pCurrent = pItem;
+        for (int k = 0; k < pItem->childCount(); ++k)
+            if (pItem->child(k)->data(0, Qt::UserRole).toString() == strTarget)
+                pCurrent = pItem->child(k);
+        m_pContents->setCurrentItem(pCurrent);
+        break;
     }
 }
 

@@ -35,7 +35,7 @@ public:
     QTreeWidget* ContentsTree() const { return m_pContents; }
     QLineEdit* FindEdit() const { return m_pFindEdit; }
     QLabel* StatusLabel() const { return m_pStatus; }
-    /// File name of the page shown.
+    /// File name of the page shown (without its anchor).
     QString CurrentFile() const;
 
     /// Finds the search text in the page, forward or backward, wrapping once.
@@ -45,7 +45,8 @@ private:
     void BuildContents();
     void FilterIndex(const QString& strText);
     void OpenIndexItem();
-    void ShowFile(const QString& strFile);
+    /// Shows a page, "file.html" or "file.html#anchor".
+    void ShowFile(const QString& strTarget);
 
     CHelpPages m_pages;
     QTabWidget* m_pTabs = nullptr;

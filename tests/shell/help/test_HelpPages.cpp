@@ -161,11 +161,18 @@ TEST(HelpPages, PagesOnDiskLoadLikeResources) {
                         "</body></html>");
     write("a.html", "<html><head><title>Страница А</title>"
                     "<meta name=\"keywords\" content=\"Альфа; бета ;; \"></head>"
-                    "<body><h2 id=\"x\">X</h2></body></html>");
+                    "<body><h2 id=\"x\">Раздел &laquo;<i>X</i>&raquo;</h2><h2>no id</h2>"
+                    "<h2 id=\"y\">Y</h2></body></html>");
     CHelpPages pages;
     ASSERT_TRUE(pages.Load(dir.path()));
     ASSERT_EQ(pages.Pages().size(), 2); // the broken link adds no page
     EXPECT_EQ(pages.Pages()[1].strTitle, QStringLiteral("Страница А"));
+    ASSERT_EQ(pages.Pages()[1].sections.size(), 2);
+    EXPECT_EQ(pages.Pages()[1].sections[0].strAnchor, QStringLiteral("x"));
+    EXPECT_EQ(pages.Pages()[1].sections[0].strTitle, QStringLiteral("Раздел «X»"));
+    EXPECT_EQ(pages.Pages()[1].sections[1].strAnchor, QStringLiteral("y"));
+    EXPECT_EQ(pages.UrlOf(QStringLiteral("a.html#y")).fragment(), QStringLiteral("y"));
+    EXPECT_EQ(pages.UrlOf(QStringLiteral("a.html#y")).fileName(), QStringLiteral("a.html"));
     EXPECT_EQ(pages.FindPage(QStringLiteral("БЕТА")), QStringLiteral("a.html"));
     EXPECT_EQ(pages.Keywords(), (QStringList{QStringLiteral("Альфа"), QStringLiteral("бета"),
                                              QStringLiteral("Содержание")}));

@@ -145,6 +145,29 @@ TEST_F(HelpWindowTest, ContentsItemOpensItsPage) {
     EXPECT_EQ(pWindow->CurrentFile(), pWindow->Pages().Pages()[3].strFile);
 }
 
+TEST_F(HelpWindowTest, SectionOfTheContentsOpensItsPlaceInThePage) {
+    ShowHelp(nullptr);
+    CHelpWindow* pWindow = GetHelpWindow();
+    ASSERT_NE(pWindow, nullptr);
+    QTreeWidget* pTree = pWindow->ContentsTree();
+    QTreeWidgetItem* pGraphs = nullptr;
+    for (int i = 0; i < pTree->topLevelItemCount(); ++i)
+        if (pTree->topLevelItem(i)->data(0, Qt::UserRole).toString() ==
+            QStringLiteral("graphs.html"))
+            pGraphs = pTree->topLevelItem(i);
+    ASSERT_NE(pGraphs, nullptr);
+    QTreeWidgetItem* pAxis = nullptr;
+    for (int k = 0; k < pGraphs->childCount(); ++k)
+        if (pGraphs->child(k)->text(0) == QStringLiteral("Свойства оси X"))
+            pAxis = pGraphs->child(k);
+    ASSERT_NE(pAxis, nullptr);
+    pTree->expandItem(pGraphs);
+    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, {}, pTree->visualItemRect(pAxis).center());
+    EXPECT_EQ(pWindow->CurrentFile(), QStringLiteral("graphs.html"));
+    EXPECT_EQ(pWindow->Browser()->source().fragment(), QStringLiteral("axis"));
+    EXPECT_EQ(pTree->currentItem(), pAxis);
+}
+
 TEST_F(HelpWindowTest, BackAndForwardRetraceThePages) {
     ShowHelpFor(168);
     ShowHelpFor(169);
