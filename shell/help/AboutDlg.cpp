@@ -21,7 +21,8 @@ QRect DialogUnits(const QFontMetrics& metrics, int x, int y, int cx, int cy) {
 
 } // namespace
 
-CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint) {
+CAboutDlg::CAboutDlg(QWidget* pParent, int nPictureId)
+    : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint) {
     InitHelpResources();
     setObjectName(QStringLiteral("CAboutDlg"));
 
@@ -33,12 +34,12 @@ CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent, Qt::Dialog | Qt::Frame
     m_pAddress->setGeometry(DialogUnits(metrics, 7, 214, 184, 25));
     setFixedSize(DialogUnits(metrics, 0, 0, 198, 267).size());
 
-    m_bPictureShown = InitPicture();
+    m_bPictureShown = InitPicture(nPictureId);
 }
 
-bool CAboutDlg::InitPicture() {
+bool CAboutDlg::InitPicture(int nPictureId) {
     m_pPicture = new CPictureView(this);
-    if (!m_pPicture->LoadJpegResource(IDR_ABOUT_PICTURE)) {
+    if (!m_pPicture->LoadJpegResource(nPictureId)) {
         delete m_pPicture;
         m_pPicture = nullptr;
         return false;

@@ -14,7 +14,8 @@ class CAboutDlg : public QDialog {
 public:
     enum { IDR_ABOUT_PICTURE = 161 };
 
-    explicit CAboutDlg(QWidget* pParent = nullptr);
+    /// nPictureId names the JPEG resource of the picture.
+    explicit CAboutDlg(QWidget* pParent = nullptr, int nPictureId = IDR_ABOUT_PICTURE);
 
     /// False when the picture could not be loaded: the box then shows its
     /// plain layout, the address as static text.
@@ -27,7 +28,7 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
-    bool InitPicture();
+    bool InitPicture(int nPictureId);
 
     CInternetLink* m_pLink = nullptr;
     CPictureView* m_pPicture = nullptr;

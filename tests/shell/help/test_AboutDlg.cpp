@@ -138,3 +138,21 @@ TEST(AboutDlgAddress, AddressOfTheProfileIsShownAndOpened) {
     EXPECT_EQ(dlg.Link()->Text(), QString::fromUtf8(res::TXT_ABOUT_LINK_LOCAL));
     EXPECT_TRUE(dlg.Link()->Target().isLocalFile()); // WWW.html or, here, the README
 }
+
+TEST(AboutDlgPlain, WithoutItsPictureTheBoxShowsTheAddressAsText) {
+    CPictureView view;
+    EXPECT_FALSE(view.LoadJpegResource(999));
+    EXPECT_EQ(view.GetPictureWidth(), 0);
+
+    CAboutDlg dlg(nullptr, 999);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_FALSE(dlg.IsPictureShown());
+    EXPECT_EQ(dlg.Picture(), nullptr);
+    EXPECT_EQ(dlg.Link(), nullptr);
+    EXPECT_TRUE(dlg.AddressLabel()->isVisible());
+    EXPECT_FALSE(dlg.AddressLabel()->text().isEmpty());
+    EXPECT_TRUE(dlg.rect().contains(dlg.AddressLabel()->geometry()));
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+}
