@@ -29,10 +29,10 @@ void ShowMissing(const QString& strPath) {
 
 } // namespace
 
-QString KeywordText(const char* pszKeyword) {
-    if (pszKeyword == nullptr)
+QString DecodeText(const char* pszText) {
+    if (pszText == nullptr)
         return QString();
-    const QByteArray bytes(pszKeyword);
+    const QByteArray bytes(pszText);
     QStringDecoder decoder(QStringConverter::Utf8);
     QString strText = decoder.decode(bytes);
     if (!decoder.hasError())
@@ -66,7 +66,7 @@ void ShowHelp(const char* pszKeyword) {
     pWindow->raise();
     pWindow->activateWindow();
 
-    const QString strKeyword = KeywordText(pszKeyword).simplified();
+    const QString strKeyword = DecodeText(pszKeyword).simplified();
     if (strKeyword.isEmpty())
         pWindow->ShowContents();
     else

@@ -19,5 +19,6 @@ CHelpWindow* GetHelpWindow();
 /// into the program. Returns the previous folder.
 QString SetHelpRoot(const QString& strRoot);
 
-/// The keyword as text: UTF-8 when it is valid UTF-8, otherwise code page 1251.
-QString KeywordText(const char* pszKeyword);
+/// Text of bytes that are UTF-8 when they are valid UTF-8 and code page 1251
+/// otherwise (keywords, profile values); empty for null.
+QString DecodeText(const char* pszText);

@@ -1,6 +1,7 @@
 #include "shell/help/WebAddress.h"
 
-#include "platform/CodePage.h"
+#include "shell/help/ShowHelp.h"
+
 #include "platform/Registry.h"
 #include "resources/FixedTexts.h"
 
@@ -36,7 +37,7 @@ QString GetProfileWebAddress(const platform::CRegistry& registry) {
     if (!registry.GetString(platform::HIVE_CURRENT_USER, kWebAddressKey, kWebAddressValue,
                             strAddress))
         return QString();
-    return QString::fromStdString(platform::Cp1251ToUtf8(strAddress));
+    return DecodeText(strAddress.c_str());
 }
 
 QUrl ResolveWebPage(const QString& strAddress, const QString& strAppDir, const QString& strReadme) {

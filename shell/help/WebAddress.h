@@ -10,8 +10,8 @@ namespace platform {
 class CRegistry;
 }
 
-/// Where the profile keeps the address: a string value of the program's
-/// profile key (HKEY_CURRENT_USER).
+/// Where the profile keeps the address: entry "WebAddress" of the profile's
+/// section "Settings" (HKEY_CURRENT_USER), UTF-8 or code page 1251.
 inline constexpr char kWebAddressKey[] = "Software\\Vetrel Software\\LORIN\\Settings";
 inline constexpr char kWebAddressValue[] = "WebAddress";
 

@@ -12,11 +12,15 @@ PFN_SHOWHELP g_pfnHelp = nullptr;
 PFN_SHOWABOUT g_pfnAbout = nullptr;
 } // namespace
 
-void SetHelpHook(PFN_SHOWHELP pfn) {
+PFN_SHOWHELP SetHelpHook(PFN_SHOWHELP pfn) {
+    PFN_SHOWHELP pfnOld = g_pfnHelp;
     g_pfnHelp = pfn;
+    return pfnOld;
 }
-void SetAboutHook(PFN_SHOWABOUT pfn) {
+PFN_SHOWABOUT SetAboutHook(PFN_SHOWABOUT pfn) {
+    PFN_SHOWABOUT pfnOld = g_pfnAbout;
     g_pfnAbout = pfn;
+    return pfnOld;
 }
 
 TEST(HelpHooks, InstallRegistersHelpAndAbout) {

@@ -104,7 +104,9 @@ TEST_F(HelpWindowTest, KeywordInCodePage1251IsUnderstood) {
     ShowHelp(strKeyword.c_str());
     ASSERT_NE(GetHelpWindow(), nullptr);
     EXPECT_EQ(GetHelpWindow()->CurrentFile(), QStringLiteral("concentrations.html"));
-    EXPECT_EQ(KeywordText(strKeyword.c_str()), Str(171));
+    EXPECT_EQ(DecodeText(strKeyword.c_str()), Str(171));
+    EXPECT_EQ(DecodeText(res::LoadStrUtf8(171).c_str()), Str(171));
+    EXPECT_TRUE(DecodeText(nullptr).isEmpty());
 }
 
 TEST_F(HelpWindowTest, UnknownKeywordOpensTheIndexWithItTypedIn) {

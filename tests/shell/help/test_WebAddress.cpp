@@ -85,6 +85,11 @@ TEST(WebAddress, AddressComesFromTheProfile) {
     ASSERT_TRUE(registry.SetString(platform::HIVE_CURRENT_USER, kWebAddressKey, kWebAddressValue,
                                    "https://tavo.example.org/\xf1\xef\xf0\xe0\xe2\xea\xe0"));
     EXPECT_EQ(GetProfileWebAddress(registry), QStringLiteral("https://tavo.example.org/справка"));
+    // The program's profile writes UTF-8; that reads the same.
+    ASSERT_TRUE(registry.SetString(
+        platform::HIVE_CURRENT_USER, kWebAddressKey, kWebAddressValue,
+        "https://tavo.example.org/\xd1\x81\xd0\xbf\xd1\x80\xd0\xb0\xd0\xb2\xd0\xba\xd0\xb0"));
+    EXPECT_EQ(GetProfileWebAddress(registry), QStringLiteral("https://tavo.example.org/справка"));
 
     // A DWORD under the name is not an address.
     ASSERT_TRUE(
