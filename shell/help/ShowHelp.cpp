@@ -6,6 +6,7 @@
 #include "platform/MessageSink.h"
 #include "resources/StringTable.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QStringDecoder>
 
@@ -59,6 +60,11 @@ void ShowHelp(const char* pszKeyword) {
             return;
         }
         g_pHelpWindow = new CHelpWindow(pages);
+        // The program ends with its main window, whether the help is open
+        // or not; the help goes with it.
+        g_pHelpWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, g_pHelpWindow.data(),
+                         [] { delete g_pHelpWindow.data(); });
         g_pHelpWindow->ShowContents();
     }
     CHelpWindow* pWindow = g_pHelpWindow.data();

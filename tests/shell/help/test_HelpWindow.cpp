@@ -60,6 +60,8 @@ TEST_F(HelpWindowTest, SecondRequestBringsTheSameWindowForwardOnTheNewPage) {
     ASSERT_NE(pFirst, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(pFirst));
     EXPECT_EQ(pFirst->CurrentFile(), QStringLiteral("components.html"));
+    // Closing the main window ends the program although the help is open.
+    EXPECT_FALSE(pFirst->testAttribute(Qt::WA_QuitOnClose));
 
     ShowHelpFor(172);
     EXPECT_EQ(GetHelpWindow(), pFirst);
