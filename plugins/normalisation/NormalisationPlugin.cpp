@@ -25,6 +25,7 @@ constexpr uint32_t FLAG_TITRATION = 1;
 bool AskScaling(const PluginSystemRecord& record, int& nComponent, double& dFactor) {
     QDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(PluginText(res::TXT_NORM_TITLE));
+    dlg.setMinimumWidth(340);
     auto* pLayout = new QVBoxLayout(&dlg);
     auto* pForm = new QFormLayout;
     pLayout->addLayout(pForm);
