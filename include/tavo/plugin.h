@@ -112,28 +112,28 @@ typedef struct PluginMenuBlock {
  * Layout on 64-bit Linux (natural alignment); the offsets are checked below.
  */
 typedef struct PluginSystemRecord {
-    uint32_t m_nFlags;              /*   0 */
-    char m_szTitle[200];            /*   4, NUL-terminated */
-    int32_t m_nComponents;          /* 204 */
-    int32_t m_nSpecies;             /* 208 */
-    int32_t m_nPoints;              /* 212 */
-    char* m_pNames;                 /* 216 */
-    double* m_pLnK;                 /* 224 */
-    double* m_pMatrix;              /* 232 */
-    double* m_pPlan;                /* 240 */
-    double* m_pConc;                /* 248 */
-    double* m_pVolumes;             /* 256 */
-    double* m_pPX;                  /* 264 */
-    int32_t m_nBufferComponent;     /* 272, then 4 bytes of padding */
-    double m_dInitialVolume;        /* 280, l */
-    double* m_pTitrantAmount;       /* 288 */
-    double* m_pInitialConc;         /* 296 */
-    double m_dTitrantConc;          /* 304, mol/l */
-    double* m_pCharges;             /* 312 */
-    double m_dExtraIonicStrength;   /* 320, mol/l */
-    double m_dIonicStrengthEps;     /* 328 */
-    int32_t m_nMaxIonicCycles;      /* 336 */
-    uint8_t m_bResultsValid;        /* 340, then 3 bytes of padding */
+    uint32_t m_nFlags;            /*   0 */
+    char m_szTitle[200];          /*   4, NUL-terminated */
+    int32_t m_nComponents;        /* 204 */
+    int32_t m_nSpecies;           /* 208 */
+    int32_t m_nPoints;            /* 212 */
+    char* m_pNames;               /* 216 */
+    double* m_pLnK;               /* 224 */
+    double* m_pMatrix;            /* 232 */
+    double* m_pPlan;              /* 240 */
+    double* m_pConc;              /* 248 */
+    double* m_pVolumes;           /* 256 */
+    double* m_pPX;                /* 264 */
+    int32_t m_nBufferComponent;   /* 272, then 4 bytes of padding */
+    double m_dInitialVolume;      /* 280, l */
+    double* m_pTitrantAmount;     /* 288 */
+    double* m_pInitialConc;       /* 296 */
+    double m_dTitrantConc;        /* 304, mol/l */
+    double* m_pCharges;           /* 312 */
+    double m_dExtraIonicStrength; /* 320, mol/l */
+    double m_dIonicStrengthEps;   /* 328 */
+    int32_t m_nMaxIonicCycles;    /* 336 */
+    uint8_t m_bResultsValid;      /* 340, then 3 bytes of padding */
 } PluginSystemRecord;
 
 #define TAVO_PLUGIN_NAME_LEN 100

@@ -11,8 +11,7 @@
 class CMenuBlockWriter {
 public:
     /// strTitle and every text below are code page 1251 bytes.
-    explicit CMenuBlockWriter(std::string_view strTitle)
-        : m_bytes(TAVO_PLUGIN_BLOCK_HEADER, '\0') {
+    explicit CMenuBlockWriter(std::string_view strTitle) : m_bytes(TAVO_PLUGIN_BLOCK_HEADER, '\0') {
         AddString(strTitle);
     }
 

@@ -49,7 +49,8 @@ bool AskScaling(const PluginSystemRecord& record, int& nComponent, double& dFact
     }
 
     auto* pButtons = new QDialogButtonBox(&dlg);
-    QPushButton* pOk = pButtons->addButton(PluginText(res::TXT_BTN_OK), QDialogButtonBox::AcceptRole);
+    QPushButton* pOk =
+        pButtons->addButton(PluginText(res::TXT_BTN_OK), QDialogButtonBox::AcceptRole);
     pOk->setDefault(true);
     pButtons->addButton(PluginText(res::TXT_BTN_CANCEL), QDialogButtonBox::RejectRole);
     pLayout->addWidget(pButtons);

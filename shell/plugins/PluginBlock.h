@@ -26,8 +26,8 @@ struct CPluginBlockItem {
 
 struct CPluginBlockView {
     PluginBlockError nError = PBE_NONE;
-    int32_t nSize = 0;     ///< the size the block states
-    int nBadItem = -1;     ///< with PBE_ITEM: index of the first item that overruns
+    int32_t nSize = 0; ///< the size the block states
+    int nBadItem = -1; ///< with PBE_ITEM: index of the first item that overruns
     const char* pszTitle = nullptr;
     std::vector<CPluginBlockItem> items;
 };

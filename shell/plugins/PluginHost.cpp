@@ -27,22 +27,21 @@ CPluginHost::~CPluginHost() {
         pAction->disconnect(this);
 }
 
-void CPluginHost::Load(const std::filesystem::path& programDir, ILogSink* pLog) {
+void CPluginHost::LoadPlugins(const std::filesystem::path& programDir, ILogSink* pLog) {
     m_table.LoadPlugins(programDir, pLog);
 }
 
-QMenu* CPluginHost::BuildMenu(QMenuBar* pBar, int nPosition) {
+QMenu* CPluginHost::BuildPluginMenu(QMenuBar* pBar, int nPosition) {
     if (m_table.GetPlugins().empty() || pBar == nullptr || m_pMenu != nullptr)
         return nullptr;
     const std::string& strTitle = res::LoadStrUtf8(IDS_PLUGINS_MENU);
-    m_pMenu = new QMenu(QString::fromStdString(strTitle.empty() ? res::TXT_PLUGINS_FALLBACK
-                                                                : strTitle),
-                        pBar);
-    connect(m_pMenu, &QMenu::aboutToShow, this, &CPluginHost::UpdateCommands);
-    for (const CPluginRecord& plugin : m_table.GetPlugins()) {
+    m_pMenu = new QMenu(
+        QString::fromStdString(strTitle.empty() ? res::TXT_PLUGINS_FALLBACK : strTitle), pBar);
+    connect(m_pMenu, &QMenu::aboutToShow, this, &CPluginHost::OnUpdatePluginCommand);
+    for (const PluginRecord& plugin : m_table.GetPlugins()) {
         QMenu* pSub = m_pMenu->addMenu(FromCp1251(plugin.pszTitle));
-        connect(pSub, &QMenu::aboutToShow, this, &CPluginHost::UpdateCommands);
-        for (const CPluginMenuItem& item : plugin.items) {
+        connect(pSub, &QMenu::aboutToShow, this, &CPluginHost::OnUpdatePluginCommand);
+        for (const PluginMenuItem& item : plugin.items) {
             QAction* pAction = pSub->addAction(FromCp1251(item.pszText));
             pAction->setData(item.nId);
             // QMainWindow shows a hovered action's status tip in its status bar.
@@ -55,11 +54,11 @@ QMenu* CPluginHost::BuildMenu(QMenuBar* pBar, int nPosition) {
     const QList<QAction*> entries = pBar->actions();
     QAction* pBefore = nPosition >= 0 && nPosition < entries.size() ? entries[nPosition] : nullptr;
     pBar->insertMenu(pBefore, m_pMenu);
-    UpdateCommands();
+    OnUpdatePluginCommand();
     return m_pMenu;
 }
 
-QString CPluginHost::FindPrompt(unsigned nId) const {
+QString CPluginHost::FindPluginPrompt(unsigned nId) const {
     const char* pszPrompt = m_table.FindPluginPrompt(nId);
     return pszPrompt ? FromCp1251(pszPrompt) : QString();
 }
@@ -68,7 +67,7 @@ bool CPluginHost::IsCommandEnabled() const {
     return m_pDoc != nullptr && !m_pDoc->IsCalculating() && m_pDoc->m_system.m_bIdle;
 }
 
-void CPluginHost::UpdateCommands() {
+void CPluginHost::OnUpdatePluginCommand() {
     const bool bEnabled = IsCommandEnabled();
     for (QAction* pAction : m_actions)
         pAction->setEnabled(bEnabled);

@@ -1,6 +1,7 @@
 // The plug-ins in the main window: the "Модули" menu, the prompts of its items
 // in the status bar, their enabling and running a chosen item on the document.
-// The frame calls Load once after the first document exists, then BuildMenu.
+// The frame calls LoadPlugins once after the first document exists, then
+// BuildPluginMenu; destroying the host at exit releases every menu block.
 #pragma once
 
 #include "shell/plugins/PluginTable.h"
@@ -25,22 +26,22 @@ public:
 
     /// Scans programDir/"Plug-ins" (see CPluginTable::LoadPlugins). Plug-ins
     /// left out are named in pLog, the log window.
-    void Load(const std::filesystem::path& programDir, ILogSink* pLog);
+    void LoadPlugins(const std::filesystem::path& programDir, ILogSink* pLog);
     /// The document the commands act on (may be null: then they are disabled).
     void SetDocument(CDoc* pDoc) { m_pDoc = pDoc; }
 
     /// Inserts "Модули" into pBar before its entry nPosition (appended when
     /// there are fewer), one submenu per plug-in. Without plug-ins nothing is
     /// inserted and null returned.
-    QMenu* BuildMenu(QMenuBar* pBar, int nPosition);
+    QMenu* BuildPluginMenu(QMenuBar* pBar, int nPosition);
 
     /// Prompt of plug-in command nId (UTF-8), empty when no item has that id.
-    QString FindPrompt(unsigned nId) const;
+    QString FindPluginPrompt(unsigned nId) const;
     /// The commands are enabled exactly while a document is there and no
     /// calculation runs on it.
     bool IsCommandEnabled() const;
     /// Enables or disables every plug-in action by IsCommandEnabled.
-    void UpdateCommands();
+    void OnUpdatePluginCommand();
     /// Runs plug-in command nId on the document; returns the plug-in's result
     /// (0 when nothing ran). A non-zero result marks the document modified as
     /// an edit of its data does, and makes every view reload everything.

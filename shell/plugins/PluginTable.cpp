@@ -35,9 +35,8 @@ std::string ToCp1251(const std::string& strUtf8) {
 
 void LogSkipped(ILogSink* pLog, const std::string& strName, const std::string& strReason) {
     if (pLog != nullptr)
-        pLog->AppendText(Format(res::TXT_PLUGIN_SKIPPED, ToCp1251(strName).c_str(),
-                                strReason.c_str()) +
-                         "\r\n");
+        pLog->AppendText(
+            Format(res::TXT_PLUGIN_SKIPPED, ToCp1251(strName).c_str(), strReason.c_str()) + "\r\n");
 }
 
 std::string DescribeBlockError(const CPluginBlockView& view) {
@@ -85,7 +84,8 @@ void CPluginTable::LoadPlugins(const std::filesystem::path& programDir, ILogSink
         const std::string strPath = (dir / strName / "plugin.so").string();
         CPluginLibrary library;
         if (!library.Load(strPath)) {
-            LogSkipped(pLog, strName, Format(res::TXT_PLUGIN_ERR_LOAD, ToCp1251(library.GetError()).c_str()));
+            LogSkipped(pLog, strName,
+                       Format(res::TXT_PLUGIN_ERR_LOAD, ToCp1251(library.GetError()).c_str()));
             continue;
         }
         auto pfnGetMenuItems =
@@ -123,7 +123,7 @@ bool CPluginTable::RegisterPlugin(const std::string& strPath, const std::string&
         return false;
     }
 
-    CPluginRecord record;
+    PluginRecord record;
     record.strPath = strPath;
     record.strName = strName;
     record.pBlock = pBlock;
@@ -137,9 +137,9 @@ bool CPluginTable::RegisterPlugin(const std::string& strPath, const std::string&
     return true;
 }
 
-const CPluginMenuItem* CPluginTable::FindItem(unsigned nId, const CPluginRecord** ppOwner) const {
-    for (const CPluginRecord& plugin : m_plugins)
-        for (const CPluginMenuItem& item : plugin.items)
+const PluginMenuItem* CPluginTable::FindItem(unsigned nId, const PluginRecord** ppOwner) const {
+    for (const PluginRecord& plugin : m_plugins)
+        for (const PluginMenuItem& item : plugin.items)
             if (item.nId == nId) {
                 if (ppOwner)
                     *ppOwner = &plugin;
@@ -149,13 +149,13 @@ const CPluginMenuItem* CPluginTable::FindItem(unsigned nId, const CPluginRecord*
 }
 
 const char* CPluginTable::FindPluginPrompt(unsigned nId) const {
-    const CPluginMenuItem* pItem = FindItem(nId);
+    const PluginMenuItem* pItem = FindItem(nId);
     return pItem ? pItem->pszPrompt : nullptr;
 }
 
 int CPluginTable::RunPluginCommand(unsigned nId, PluginSystemRecord& record) const {
-    const CPluginRecord* pOwner = nullptr;
-    const CPluginMenuItem* pItem = FindItem(nId, &pOwner);
+    const PluginRecord* pOwner = nullptr;
+    const PluginMenuItem* pItem = FindItem(nId, &pOwner);
     if (pItem == nullptr)
         return 0;
     CPluginLibrary library;
@@ -168,7 +168,7 @@ int CPluginTable::RunPluginCommand(unsigned nId, PluginSystemRecord& record) con
 }
 
 void CPluginTable::Free() {
-    for (CPluginRecord& plugin : m_plugins)
+    for (PluginRecord& plugin : m_plugins)
         std::free(plugin.pBlock);
     m_plugins.clear();
     m_nNextId = TAVO_PLUGIN_FIRST_ID;

@@ -14,7 +14,7 @@ class CSystem;
 class ILogSink;
 
 /// An item of a plug-in's submenu; the texts point into the menu block.
-struct CPluginMenuItem {
+struct PluginMenuItem {
     const char* pszText;
     const char* pszPrompt;
     const char* pszFunction;
@@ -22,12 +22,12 @@ struct CPluginMenuItem {
 };
 
 /// A registered plug-in, in discovery order.
-struct CPluginRecord {
-    std::string strPath; ///< full path of its library
-    std::string strName; ///< its folder's name, for messages
+struct PluginRecord {
+    std::string strPath;               ///< full path of its library
+    std::string strName;               ///< its folder's name, for messages
     PluginMenuBlock* pBlock = nullptr; ///< owned by the table, released with free()
     const char* pszTitle = nullptr;    ///< submenu title, in the block
-    std::vector<CPluginMenuItem> items; ///< may be empty
+    std::vector<PluginMenuItem> items; ///< may be empty
 };
 
 class CPluginTable {
@@ -51,9 +51,9 @@ public:
     bool RegisterPlugin(const std::string& strPath, const std::string& strName,
                         PluginMenuBlock* pBlock, size_t nAvailable, ILogSink* pLog);
 
-    const std::vector<CPluginRecord>& GetPlugins() const { return m_plugins; }
+    const std::vector<PluginRecord>& GetPlugins() const { return m_plugins; }
     /// The item with command id nId and its plug-in, or null.
-    const CPluginMenuItem* FindItem(unsigned nId, const CPluginRecord** ppOwner = nullptr) const;
+    const PluginMenuItem* FindItem(unsigned nId, const PluginRecord** ppOwner = nullptr) const;
     /// Prompt of command nId, or null when no item has that id.
     const char* FindPluginPrompt(unsigned nId) const;
     /// Loads the plug-in that owns nId, calls the item's function on record
@@ -66,7 +66,7 @@ public:
     void Free();
 
 private:
-    std::vector<CPluginRecord> m_plugins;
+    std::vector<PluginRecord> m_plugins;
     unsigned m_nNextId = TAVO_PLUGIN_FIRST_ID;
 };
 

@@ -63,13 +63,16 @@ TEST(PluginBlock, ReadsWellFormedBlocksAndRefusesMalformedOnes) {
         {"title only, list ends at the size", Block("Title\0"s), PBE_NONE, 0},
         {"empty item text ends the list", Block("Title\0"s + '\0' + "junk"), PBE_NONE, 0},
         {"list ends at the size, bytes after it ignored",
-         Block("T\0"s + Item("One") + "Two\0no NUL here"s, static_cast<int32_t>(8 + 2 + Item("One").size())), PBE_NONE, 1},
+         Block("T\0"s + Item("One") + "Two\0no NUL here"s,
+               static_cast<int32_t>(8 + 2 + Item("One").size())),
+         PBE_NONE, 1},
         {"empty title", Block("\0"s + Item("One")), PBE_NONE, 1},
         {"empty prompt and function", Block("T\0"s + Item("One", "", "")), PBE_NONE, 1},
         {"fewer bytes than a header", "\x10\0\0\0"s, PBE_SIZE, 0},
         {"size below the header", Block("T\0"s, 4), PBE_SIZE, 0},
         {"negative size", Block("T\0"s + strTwo, -8), PBE_SIZE, 0},
-        {"size beyond the bytes there", Block("T\0"s + strTwo, static_cast<int32_t>(8 + 2 + strTwo.size() + 1)), PBE_SIZE, 0},
+        {"size beyond the bytes there",
+         Block("T\0"s + strTwo, static_cast<int32_t>(8 + 2 + strTwo.size() + 1)), PBE_SIZE, 0},
         {"header alone, no title", Block(""), PBE_TITLE, 0},
         {"title without a NUL", Block("Title"), PBE_TITLE, 0},
         {"title whose NUL lies past the size", Block("Title\0"s, 10), PBE_TITLE, 0},
@@ -79,7 +82,8 @@ TEST(PluginBlock, ReadsWellFormedBlocksAndRefusesMalformedOnes) {
         {"id slot one byte short", Block("T\0Item\0p\0F\0\xFF\xFF\xFF"s), PBE_ITEM, 0, 0},
         {"no id slot", Block("T\0Item\0p\0F\0"s), PBE_ITEM, 0, 0},
         {"second item overruns", Block("T\0"s + Item("One") + "Two\0p\0"s), PBE_ITEM, 0, 1},
-        {"size cuts the second slot", Block("T\0"s + strTwo, static_cast<int32_t>(8 + 2 + strTwo.size() - 1)), PBE_ITEM, 0, 1},
+        {"size cuts the second slot",
+         Block("T\0"s + strTwo, static_cast<int32_t>(8 + 2 + strTwo.size() - 1)), PBE_ITEM, 0, 1},
     };
     for (const BlockCase& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -113,7 +117,8 @@ TEST(PluginBlock, ItemsPointIntoTheBlockAndIdsGoIntoTheirSlots) {
     WritePluginItemId(view.items[0], 1124);
     WritePluginItemId(view.items[1], 1125);
     const size_t nSlot0 = 8 + 5 + 6 + 13 + 9;
-    EXPECT_EQ(static_cast<unsigned char*>(view.items[0].pIdSlot) - reinterpret_cast<unsigned char*>(block.Bytes()),
+    EXPECT_EQ(static_cast<unsigned char*>(view.items[0].pIdSlot) -
+                  reinterpret_cast<unsigned char*>(block.Bytes()),
               static_cast<std::ptrdiff_t>(nSlot0));
     int32_t nId = 0;
     std::memcpy(&nId, block.Bytes() + nSlot0, 4);

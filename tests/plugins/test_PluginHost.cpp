@@ -53,8 +53,8 @@ protected:
     void TearDown() override { m_doc.RemoveView(&m_view); }
 
     QMenu* LoadAndBuild() {
-        m_host.Load(m_dir.GetDir(), nullptr);
-        return m_host.BuildMenu(m_window.menuBar(), 5);
+        m_host.LoadPlugins(m_dir.GetDir(), nullptr);
+        return m_host.BuildPluginMenu(m_window.menuBar(), 5);
     }
 
     // Opens "Модули" with a click on the menu bar, as a user does.
@@ -114,8 +114,8 @@ TEST_F(PluginHostTest, MenuComesBeforeHelpWithOneSubmenuPerPlugin) {
             EXPECT_EQ(items[k]->statusTip(), QString("Prompt %1").arg(k));
         }
     }
-    EXPECT_EQ(m_host.FindPrompt(1126), "Prompt 0");
-    EXPECT_TRUE(m_host.FindPrompt(1128).isEmpty());
+    EXPECT_EQ(m_host.FindPluginPrompt(1126), "Prompt 0");
+    EXPECT_TRUE(m_host.FindPluginPrompt(1128).isEmpty());
 }
 
 TEST_F(PluginHostTest, NoPluginsNoMenu) {

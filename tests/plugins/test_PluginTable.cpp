@@ -16,7 +16,7 @@ using plugintest::CLogRecorder;
 using plugintest::CProgramDir;
 using plugintest::IsLoaded;
 
-int32_t SlotId(const CPluginMenuItem& item) {
+int32_t SlotId(const PluginMenuItem& item) {
     // The slot follows the function name's NUL.
     int32_t nId = 0;
     std::memcpy(&nId, item.pszFunction + std::strlen(item.pszFunction) + 1, 4);
@@ -56,9 +56,10 @@ TEST(PluginTable, TwoPluginsGetIdsInDiscoveryOrderAndNoLibraryStaysLoaded) {
     for (int p = 0; p < 2; ++p) {
         ASSERT_EQ(plugins[p].items.size(), 2u);
         for (int i = 0; i < 2; ++i) {
-            const CPluginMenuItem& item = plugins[p].items[i];
+            const PluginMenuItem& item = plugins[p].items[i];
             EXPECT_EQ(item.nId, kIds[p][i]);
-            EXPECT_EQ(SlotId(item), static_cast<int32_t>(kIds[p][i])) << "id written into the block";
+            EXPECT_EQ(SlotId(item), static_cast<int32_t>(kIds[p][i]))
+                << "id written into the block";
             EXPECT_EQ(std::string(item.pszText), "Item " + std::to_string(i));
         }
     }
@@ -139,6 +140,7 @@ TEST(PluginTable, PluginsLeftOutAreNamedWithTheReasonAndTheOthersStillLoad) {
         {"f-size-lies", "size_lies", "больше отведенной под него памяти"},
         {"g-truncated-item", "truncated_item", "пункт 2 меню выходит за конец блока"},
         {"h-folder-without-library", "", "библиотеку не удалось загрузить"},
+        {"i-\u540D\u524D", "no_entry", "в библиотеке нет функции GetMenuItems"},
     };
     CProgramDir dir;
     dir.Install("a-good", "first");
@@ -163,8 +165,10 @@ TEST(PluginTable, PluginsLeftOutAreNamedWithTheReasonAndTheOthersStillLoad) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].pszFolder);
         const std::string& strLine = log.m_lines[i];
-        EXPECT_EQ(strLine.rfind(std::string("Модуль «") + cases[i].pszFolder + "» не загружен: ", 0), 0u)
-            << strLine;
+        // The log speaks cp1251: a letter it lacks comes out as "?".
+        const std::string strFolder =
+            std::string(cases[i].pszFolder).rfind("i-", 0) == 0 ? "i-??" : cases[i].pszFolder;
+        EXPECT_EQ(strLine.rfind("Модуль «" + strFolder + "» не загружен: ", 0), 0u) << strLine;
         EXPECT_NE(strLine.find(cases[i].pszReason), std::string::npos) << strLine;
         EXPECT_FALSE(IsLoaded(dir.LibraryPath(cases[i].pszFolder)));
     }
@@ -211,11 +215,11 @@ TEST(PluginTable, AHundredPluginsAtMostTheRestNamed) {
 
 TEST(PluginTable, APluginWhoseItemsExceedTheIdsLeftIsLeftOutWhole) {
     CProgramDir dir;
-    dir.Install("a-sixty", "sixty");       // 1124..1183
-    dir.Install("b-sixty", "sixty");       // 60 > 41 left
+    dir.Install("a-sixty", "sixty");         // 1124..1183
+    dir.Install("b-sixty", "sixty");         // 60 > 41 left
     dir.Install("c-forty-one", "forty_one"); // 1184..1224, the last id
-    dir.Install("d-one", "one");           // none left
-    dir.Install("e-empty", "empty");       // needs none
+    dir.Install("d-one", "one");             // none left
+    dir.Install("e-empty", "empty");         // needs none
     CLogRecorder log;
     CPluginTable table;
     table.LoadPlugins(dir.GetDir(), &log);

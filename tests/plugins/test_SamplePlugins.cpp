@@ -74,8 +74,8 @@ protected:
 
         m_window.menuBar()->addMenu("&Помощь");
         m_host.SetDocument(&m_doc);
-        m_host.Load(std::filesystem::path(TAVO_SAMPLE_PLUGINS_DIR).parent_path(), nullptr);
-        m_host.BuildMenu(m_window.menuBar(), 0);
+        m_host.LoadPlugins(std::filesystem::path(TAVO_SAMPLE_PLUGINS_DIR).parent_path(), nullptr);
+        m_host.BuildPluginMenu(m_window.menuBar(), 0);
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
@@ -115,7 +115,7 @@ TEST_F(SamplePluginsTest, BothAppearUnderPluginsWithTheirPrompts) {
     ASSERT_EQ(m_host.GetActions().size(), 2u);
     EXPECT_EQ(m_host.GetActions()[0]->text(), QString::fromUtf8("Баланс зарядов по точкам..."));
     EXPECT_EQ(m_host.GetActions()[1]->text(), QString::fromUtf8("Умножить концентрации..."));
-    EXPECT_EQ(m_host.FindPrompt(ID_NORMALISATION),
+    EXPECT_EQ(m_host.FindPluginPrompt(ID_NORMALISATION),
               QString::fromUtf8("Умножает общие концентрации всех компонентов или одного из них "
                                 "на заданный множитель"));
 }
@@ -152,7 +152,8 @@ TEST_F(SamplePluginsTest, NormalisationRefusesABadFactorAndCancelChangesNothing)
                 ASSERT_NE(pMessage, nullptr);
                 strWarning = pMessage->text();
                 QTest::keyClick(pBox, Qt::Key_Return);
-                QTimer::singleShot(0, pDialog, [pDialog] { QTest::keyClick(pDialog, Qt::Key_Escape); });
+                QTimer::singleShot(0, pDialog,
+                                   [pDialog] { QTest::keyClick(pDialog, Qt::Key_Escape); });
             },
             pDialog);
         AnswerNormalisation(pDialog, 0, "0,5");
