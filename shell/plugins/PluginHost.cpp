@@ -31,12 +31,12 @@ void CPluginHost::LoadPlugins(const std::filesystem::path& programDir, ILogSink*
     m_table.LoadPlugins(programDir, pLog);
 }
 
-QMenu* CPluginHost::BuildPluginMenu(QMenuBar* pBar, int nPosition) {
-    if (m_table.GetPlugins().empty() || pBar == nullptr || m_pMenu != nullptr)
+QMenu* CPluginHost::CreatePluginMenu(QWidget* pParent) {
+    if (m_table.GetPlugins().empty() || m_pMenu != nullptr)
         return nullptr;
     const std::string& strTitle = res::LoadStrUtf8(IDS_PLUGINS_MENU);
     m_pMenu = new QMenu(
-        QString::fromStdString(strTitle.empty() ? res::TXT_PLUGINS_FALLBACK : strTitle), pBar);
+        QString::fromStdString(strTitle.empty() ? res::TXT_PLUGINS_FALLBACK : strTitle), pParent);
     connect(m_pMenu, &QMenu::aboutToShow, this, &CPluginHost::OnUpdatePluginCommand);
     for (const PluginRecord& plugin : m_table.GetPlugins()) {
         QMenu* pSub = m_pMenu->addMenu(FromCp1251(plugin.pszTitle));
@@ -51,10 +51,16 @@ QMenu* CPluginHost::BuildPluginMenu(QMenuBar* pBar, int nPosition) {
             m_actions.push_back(pAction);
         }
     }
+    OnUpdatePluginCommand();
+    return m_pMenu;
+}
+
+QMenu* CPluginHost::BuildPluginMenu(QMenuBar* pBar, int nPosition) {
+    if (pBar == nullptr || CreatePluginMenu(pBar) == nullptr)
+        return nullptr;
     const QList<QAction*> entries = pBar->actions();
     QAction* pBefore = nPosition >= 0 && nPosition < entries.size() ? entries[nPosition] : nullptr;
     pBar->insertMenu(pBefore, m_pMenu);
-    OnUpdatePluginCommand();
     return m_pMenu;
 }
 

@@ -17,6 +17,7 @@ class ILogSink;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 class CPluginHost : public QObject {
     Q_OBJECT
@@ -30,9 +31,12 @@ public:
     /// The document the commands act on (may be null: then they are disabled).
     void SetDocument(CDoc* pDoc) { m_pDoc = pDoc; }
 
-    /// Inserts "Модули" into pBar before its entry nPosition (appended when
-    /// there are fewer), one submenu per plug-in. Without plug-ins nothing is
-    /// inserted and null returned.
+    /// Builds "Модули" (owned by pParent), one submenu per plug-in, for the
+    /// frame to insert; null without plug-ins or when already built.
+    QMenu* CreatePluginMenu(QWidget* pParent);
+    /// Builds "Модули" and inserts it into pBar before its entry nPosition
+    /// (appended when there are fewer). Without plug-ins nothing is inserted
+    /// and null returned.
     QMenu* BuildPluginMenu(QMenuBar* pBar, int nPosition);
 
     /// Prompt of plug-in command nId (UTF-8), empty when no item has that id.

@@ -162,6 +162,21 @@ TEST_F(PluginHostTest, KeyboardChoiceShowsThePromptAndRunsTheItem) {
     EXPECT_TRUE(m_doc.IsModified());
 }
 
+TEST_F(PluginHostTest, MenuForTheFrameToInsertIsBuiltOnce) {
+    EXPECT_EQ(m_host.CreatePluginMenu(&m_window), nullptr) << "nothing loaded yet";
+    m_dir.Install("a", "four");
+    m_host.LoadPlugins(m_dir.GetDir(), nullptr);
+    QMenu* pMenu = m_host.CreatePluginMenu(&m_window);
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_EQ(pMenu->parent(), &m_window) << "status tips reach the main window";
+    EXPECT_EQ(pMenu->title(), QString::fromUtf8("Модули"));
+    ASSERT_EQ(pMenu->actions().size(), 1);
+    EXPECT_EQ(pMenu->actions()[0]->menu()->actions().size(), 4);
+    EXPECT_EQ(m_host.CreatePluginMenu(&m_window), nullptr);
+    EXPECT_EQ(m_host.BuildPluginMenu(m_window.menuBar(), 5), nullptr);
+    EXPECT_EQ(m_window.menuBar()->actions().size(), 6);
+}
+
 TEST_F(PluginHostTest, ItemsAreGrayedWhileACalculationRuns) {
     m_dir.Install("a", "first");
     QMenu* pMenu = LoadAndBuild();
