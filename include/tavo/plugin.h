@@ -10,7 +10,8 @@
  * a TavoPluginSystemRecord that describes the open document, and unloads the
  * library when the function returns.
  *
- * Texts are 8-bit, code page 1251. Every export is a plain C function:
+ * The header needs C11 or C++11. Texts are 8-bit, code page 1251. Every
+ * export is a plain C function:
  *
  *   TAVO_PLUGIN_EXPORT PluginMenuBlock* GetMenuItems(void);
  *   TAVO_PLUGIN_EXPORT int32_t <function>(PluginSystemRecord* pRecord);
