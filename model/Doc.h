@@ -8,7 +8,6 @@
 #include "model/System.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +40,36 @@ public:
     virtual void OnDocHint(uint32_t nHint, IDocView* pSource) = 0;
     /// After a document was created or opened: fill everything anew.
     virtual void OnInitialUpdate() {}
+};
+
+class ILogSink;
+
+/// What the document's calculation needs of the main frame. Every member
+/// has a default that does nothing, so tavo-cli and tests override only what
+/// they use.
+class IDocFrame {
+public:
+    virtual ~IDocFrame() = default;
+    /// Where the run writes its log lines (the log window); null: no log.
+    /// The worker appends there and must never wait for the interface.
+    virtual ILogSink* GetRunLog() { return nullptr; }
+    /// Shows the log window for a run, remembering whether it was shown.
+    virtual void ShowLogForRun() {}
+    /// Hides the log window again when it was hidden before the run.
+    virtual void RestoreLogAfterRun() {}
+    /// Redraws the status bar (the modified and results-valid icons).
+    virtual void RedrawStatusBar() {}
+};
+
+/// Outcome of the document's last calculation, known once it has ended.
+struct CRunResult {
+    int m_nPoints = 0;     ///< plan points of the run
+    int m_nSolved = 0;     ///< points that converged (and whose ionic strength settled)
+    int m_nFailed = 0;     ///< points whose last solver call gave a non-zero code
+    int m_nUnsettled = 0;  ///< activity points ended by the cycle limit
+    bool m_bStopped = false;   ///< stopped by the user or by closing: results zeroed
+    bool m_bCompleted = false; ///< every point was tried (not stopped, not out of memory)
+    int m_nLastCode = 0;   ///< code of the last solver call (-1000 after a stop)
 };
 
 class CDoc {
@@ -78,9 +107,10 @@ public:
     void AddView(IDocView* pView);
     void RemoveView(IDocView* pView);
 
-    /// Called after every change of the modified flag (the status bar shows
-    /// the modified and results-valid icons).
-    void SetStatusBarHook(std::function<void()> fnRedraw) { m_fnStatusBar = std::move(fnRedraw); }
+    /// The main frame (may be null): its status bar is redrawn after every
+    /// change of the modified flag, and a calculation logs through it.
+    void SetFrame(IDocFrame* pFrame) { m_pFrame = pFrame; }
+    IDocFrame* GetFrame() const { return m_pFrame; }
 
     const std::string& GetPathName() const { return m_strPathName; }
     void SetPathName(const std::string& strPath) { m_strPathName = strPath; }
@@ -91,6 +121,108 @@ public:
     /// True from the start of a calculation until its worker has ended. Every
     /// edit is refused meanwhile (message 144).
     bool IsCalculating() const { return !m_system.m_hDoneEvent->IsSet(); }
+
+    // ---- The calculation (calc/DocCalculation.cpp) ----
+    /// "Старт": shows the log for the run, starts the worker on the frame's
+    /// log, and sets the 1000 ms completion timer that calls OnRunTimer.
+    /// False when the run was refused (the user was told; nothing started).
+    bool StartCalculation();
+    /// "Стоп": stops the run and waits for its worker, tells the user (string
+    /// 157) and appends the stopped line. The completion timer then finishes
+    /// the run as any other. No-op when idle.
+    void StopCalculation();
+    /// The completion timer's body. When nIdEvent is this document's timer
+    /// and its run has ended: the timer is killed, the log restored, the
+    /// status bar redrawn, the graph series recomputed, and HINT_RESULTS
+    /// broadcast. True when it finished the run that way.
+    bool OnRunTimer(int nIdEvent);
+    /// Outcome of the last run that OnRunTimer finished (or of a stop).
+    const CRunResult& GetRunResult() const { return m_runResult; }
+
+    // ==== Edit operations (DocEdit.cpp) =================================
+    // Every change a view makes to the document goes through these. Each one
+    // is refused while a calculation runs (message 144, false, nothing
+    // changed), sets the modified level the change calls for and broadcasts
+    // its hint with pSource as the source, so the view that made the change
+    // only has to refresh itself. Positions are zero-based; a position out of
+    // range is refused silently (false). Texts are code page 1251.
+
+    /// True, after telling the user (message 144), while a calculation runs.
+    bool RefuseWhileCalculating();
+
+    /// lgK of species j (decimal; stored as lgK·ln10); not for a component.
+    bool SetSpeciesLgK(int j, double dLgK, IDocView* pSource);
+    /// Coefficient of component c in species j; not for a component row.
+    bool SetCoefficient(int j, int c, double dValue, IDocView* pSource);
+    /// Name of species j, its first NAME_LEN-1 bytes; results stay valid.
+    /// Hint 8 for a component, 16 for any other species.
+    bool SetSpeciesName(int j, const char* pszName, IDocView* pSource);
+    /// The system's title, its first TITLE_LEN-1 bytes; results stay valid.
+    bool SetTitle(const char* pszTitle, IDocView* pSource);
+
+    /// The structural commands of the component matrix (hint 1 or 2).
+    bool AddComponent(int q, IDocView* pSource);
+    bool RemoveComponent(int q, IDocView* pSource);
+    bool AddSpecies(int nAfter, IDocView* pSource);
+    bool RemoveSpecies(int q, IDocView* pSource);
+    /// Makes species s a component in place of component k. On success the
+    /// user is reminded to check the graph settings (116) and hint 4 goes out.
+    bool ChangeBasis(int k, int s, IDocView* pSource);
+
+    /// Total of component c at point p; refused in titration mode.
+    bool SetPlanTotal(int p, int c, double dValue, IDocView* pSource);
+    /// Inserts nCount points, each after point nAfter, so that they stand
+    /// together after it (hint 32).
+    bool InsertPoints(int nAfter, int nCount, IDocView* pSource);
+    /// Removes point q, then the point that takes its place, nCount times in
+    /// all; stops quietly once a single point is left (hint 32). False when
+    /// nothing was removed.
+    bool RemovePoints(int q, int nCount, IDocView* pSource);
+    /// plan(p, c) = dFirst + step accumulated point by point; refused in
+    /// titration mode.
+    bool FillPlanColumn(int c, double dFirst, double dStep, IDocView* pSource);
+
+    /// Titrant volume of point p (titration mode); the plan follows (hint 64).
+    bool SetVolume(int p, double dValue, IDocView* pSource);
+    /// pX of point p.
+    bool SetPX(int p, double dValue, IDocView* pSource);
+    /// Fills the volumes (bVolumes) or the pX values as FillPlanColumn does;
+    /// in titration mode the plan follows (hint 64).
+    bool FillPointColumn(bool bVolumes, double dFirst, double dStep, IDocView* pSource);
+
+    /// Settings of the titration mode as its dialog edits them.
+    struct CTitration {
+        bool m_bOn = false;
+        double m_dInitialVolume = 0;
+        double m_dTitrantConc = 0;
+        std::vector<double> m_aTitrantAmount; ///< nc values
+        std::vector<double> m_aInitialConc;   ///< nc values
+    };
+    CTitration GetTitration() const;
+    /// Applies t (its arrays hold nc values); in titration mode the plan is
+    /// recomputed (hint 384).
+    bool SetTitration(const CTitration& t, IDocView* pSource);
+    /// Switches the buffer mode and its component (0..nc-1).
+    bool SetBuffer(bool bOn, int nComponent, IDocView* pSource);
+    /// In titration mode: recomputes the plan from the volumes. When that
+    /// changed any total the results are dropped and hint 192 goes out; an
+    /// unchanged plan keeps the results. Nothing while a calculation runs.
+    void RefreshTitrationTotals(IDocView* pSource);
+
+    /// A block of values pasted at point p0, column k0 of the plan (k = the
+    /// component) or of the point values (k = the grid's value column:
+    /// volumes first in titration mode, then pX). aValues holds nRows·nCols
+    /// values row by row. Points are appended when the block runs past the
+    /// last one (hint 32); refused when it runs past the last column.
+    bool PastePlanBlock(int p0, int k0, int nRows, int nCols, const std::vector<double>& aValues,
+                        IDocView* pSource);
+    bool PastePointBlock(int p0, int k0, int nRows, int nCols, const std::vector<double>& aValues,
+                         IDocView* pSource);
+    /// Number of value columns of the volumes and pX grid (0, 1 or 2).
+    int GetPointValueColumns() const;
+    /// The array shown in value column k of that grid; null outside 0..columns-1.
+    double* GetPointValueColumn(int k);
+    // ==== end of the edit operations =====================================
 
     /// Writes the results report to strPath; messages go to the user.
     bool OnSaveResults(const std::string& strPath) const;
@@ -105,5 +237,7 @@ private:
     bool m_bModified = false;
     std::string m_strPathName;
     std::vector<IDocView*> m_views;
-    std::function<void()> m_fnStatusBar;
+    IDocFrame* m_pFrame = nullptr;
+    CRunResult m_runResult;
+    void TakeRunResult();
 };
