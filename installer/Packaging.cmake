@@ -1,37 +1,54 @@
-# The Debian package (cmake --build build --target package): the same
-# programs under /usr, with the menu entry and the document type. The package
-# manager installs and removes it, so install_zyq and uninstall stay out.
-include(GNUInstallDirs)
-set(tavo_libdir ${CMAKE_INSTALL_LIBDIR}/tavo)
-set(packaged_programs tavo-cli tavo-cli-plot)
-if(TARGET tavo)
-  list(APPEND packaged_programs tavo)
-endif()
-# Installed programs find the solver library in the package's own folder.
-set_target_properties(${packaged_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/../${tavo_libdir}")
-install(TARGETS ${packaged_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-install(TARGETS zolv LIBRARY DESTINATION ${tavo_libdir} COMPONENT program)
-install(FILES ${sample_docs} DESTINATION ${CMAKE_INSTALL_DATADIR}/tavo/samples COMPONENT program)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/payload/WWW.html DESTINATION ${CMAKE_INSTALL_DATADIR}/tavo COMPONENT program)
-install(DIRECTORY ${TAVO_HELP_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tavo/help COMPONENT program OPTIONAL)
-add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/tavo.xml
-  COMMAND tavo_bundle mime ${CMAKE_CURRENT_BINARY_DIR}/tavo.xml
-  DEPENDS tavo_bundle
-  COMMENT "Writing the document type for the desktop")
-add_custom_target(tavo_mime_package ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/tavo.xml)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tavo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages COMPONENT program)
-if(TARGET tavo)
-  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/deb/tavo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
-endif()
+# tavo_debian_package(): the Debian package (cmake --build build --target
+# package): the program folder under /usr/lib/tavo as the installer lays it
+# out (programs, libzolv.so, help, Plug-ins, WWW.html beside each other),
+# /usr/bin links to the programs, the samples, the menu entry and the document
+# type. The package manager installs and removes it, so install_zyq and
+# uninstall stay out.
+function(tavo_debian_package)
+  include(GNUInstallDirs)
+  set(src ${TAVO_INSTALLER_SOURCE_DIR})
+  set(program_dir ${TAVO_PROGRAM_INSTALL_DIR})
+  set(programs tavo-cli tavo-cli-plot)
+  if(TARGET tavo)
+    list(APPEND programs tavo)
+  endif()
+  set_target_properties(${programs} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${programs} RUNTIME DESTINATION ${program_dir} COMPONENT program)
+  install(TARGETS zolv LIBRARY DESTINATION ${program_dir} COMPONENT program)
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tavo)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_CONTACT "TAVO developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chemical equilibrium in solution: species, plans, concentrations, graphs")
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+  # /usr/bin/<program> -> the program in its folder (it finds its companions
+  # through its own resolved path).
+  file(RELATIVE_PATH to_program /usr/${CMAKE_INSTALL_BINDIR} /usr/${program_dir})
+  set(links ${CMAKE_BINARY_DIR}/package-links)
+  file(MAKE_DIRECTORY ${links})
+  foreach(program IN ITEMS tavo-cli tavo)
+    if(TARGET ${program})
+      file(CREATE_LINK ${to_program}/${program} ${links}/${program} SYMBOLIC)
+      install(FILES ${links}/${program} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+    endif()
+  endforeach()
+
+  file(GLOB samples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*.tavo)
+  install(FILES ${samples} DESTINATION ${CMAKE_INSTALL_DATADIR}/tavo/samples COMPONENT program)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package-links/tavo.xml
+    COMMAND tavo_bundle mime ${CMAKE_BINARY_DIR}/package-links/tavo.xml
+    DEPENDS tavo_bundle
+    COMMENT "Writing the document type for the desktop")
+  add_custom_target(tavo_mime_package ALL DEPENDS ${CMAKE_BINARY_DIR}/package-links/tavo.xml)
+  install(FILES ${CMAKE_BINARY_DIR}/package-links/tavo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages COMPONENT program)
+  if(TARGET tavo)
+    install(FILES ${src}/deb/tavo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
+  endif()
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGE_NAME tavo)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_PACKAGE_CONTACT "TAVO developers")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chemical equilibrium in solution: species, plans, concentrations, graphs")
+  set(CPACK_DEBIAN_PACKAGE_SECTION science)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+endfunction()

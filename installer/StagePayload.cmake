@@ -1,6 +1,7 @@
 # Stages the program folder of the installer's payload (cmake -P):
 #   -DSTAGE=folder -DPROGRAMS=a|b -DFILES=a|b -DSAMPLES=a|b (lists joined by "|")
-#   -DHELP_DIR=folder (copied as help/ when it exists) -DSTRIP=strip program
+#   -DHELP_DIR=folder (its pages copied as help/) -DPLUGINS_DIR=folder (copied
+#   as Plug-ins/ when it exists) -DSTRIP=strip program
 # Programs lose their debug information and find their libraries beside them.
 file(REMOVE_RECURSE "${STAGE}")
 file(MAKE_DIRECTORY "${STAGE}")
@@ -28,5 +29,9 @@ if(SAMPLES)
   endforeach()
 endif()
 if(HELP_DIR AND IS_DIRECTORY "${HELP_DIR}")
-  file(COPY "${HELP_DIR}/" DESTINATION "${STAGE}/help")
+  file(COPY "${HELP_DIR}/" DESTINATION "${STAGE}/help"
+       FILES_MATCHING PATTERN "*.html" PATTERN "*.css" PATTERN "*.png")
+endif()
+if(PLUGINS_DIR AND IS_DIRECTORY "${PLUGINS_DIR}")
+  file(COPY "${PLUGINS_DIR}/" DESTINATION "${STAGE}/Plug-ins")
 endif()
