@@ -5,8 +5,8 @@
 //   tavo_bundle mime OUT                     the shared-mime-info package of the document type
 #include "installer/EmbeddedResources.h"
 #include "installer/Payload.h"
-#include "installer/Shortcut.h"
 #include "installer/SetupText.h"
+#include "installer/Shortcut.h"
 #include "platform/CodePage.h"
 
 #include <cstdio>
@@ -61,9 +61,14 @@ int main(int argc, char** argv) {
                 return Fail("cannot read resource " + strArg);
             resources[uint32_t(std::strtoul(strArg.substr(0, nEq).c_str(), nullptr, 10))] = strData;
         }
-        return setup::WriteWithResources(argv[2], resources, argv[3]) ? 0 : Fail(std::string("cannot write ") + argv[3]);
+        return setup::WriteWithResources(argv[2], resources, argv[3])
+                   ? 0
+                   : Fail(std::string("cannot write ") + argv[3]);
     }
     if (strCommand == "mime" && argc == 3)
-        return WriteFile(argv[2], setup::DocumentMimePackage()) ? 0 : Fail(std::string("cannot write ") + argv[2]);
-    return Fail("usage: tavo_bundle pack ARCHIVE FOLDER | text IN OUT | embed PROGRAM OUT ID=FILE... | mime OUT");
+        return WriteFile(argv[2], setup::DocumentMimePackage())
+                   ? 0
+                   : Fail(std::string("cannot write ") + argv[2]);
+    return Fail("usage: tavo_bundle pack ARCHIVE FOLDER | text IN OUT | embed PROGRAM OUT "
+                "ID=FILE... | mime OUT");
 }

@@ -36,7 +36,8 @@ bool ReadEmbeddedResource(const fs::path& pathFile, uint32_t nId, std::string& s
         return false;
     char trailer[16];
     in.seekg(nSize - 16);
-    if (!in.read(trailer, 16) || std::string_view(trailer + 8, 8) != std::string_view(kTrailerMagic, 8))
+    if (!in.read(trailer, 16) ||
+        std::string_view(trailer + 8, 8) != std::string_view(kTrailerMagic, 8))
         return false;
     uint64_t nPos = ReadLe(trailer, 8);
     const uint64_t nEnd = uint64_t(nSize) - 16;
@@ -86,8 +87,10 @@ bool WriteWithResources(const fs::path& pathExe, const std::map<uint32_t, std::s
             return false;
     }
     std::error_code ec;
-    fs::permissions(pathTemp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec, ec);
+    fs::permissions(pathTemp,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    ec);
     fs::rename(pathTemp, pathOut, ec);
     return !ec;
 }

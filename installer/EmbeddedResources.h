@@ -24,13 +24,15 @@ enum ResourceId : uint32_t {
 
 /// Reads resource nId from pathFile; false when the file carries none or is
 /// damaged.
-bool ReadEmbeddedResource(const std::filesystem::path& pathFile, uint32_t nId, std::string& strData);
+bool ReadEmbeddedResource(const std::filesystem::path& pathFile, uint32_t nId,
+                          std::string& strData);
 
 /// The running program's own file.
 std::filesystem::path OwnExecutable();
 
 /// Writes pathOut = pathExe followed by the resources, executable.
-bool WriteWithResources(const std::filesystem::path& pathExe, const std::map<uint32_t, std::string>& resources,
+bool WriteWithResources(const std::filesystem::path& pathExe,
+                        const std::map<uint32_t, std::string>& resources,
                         const std::filesystem::path& pathOut);
 
 } // namespace setup

@@ -38,7 +38,8 @@ void CInstallLogWriter::WriteLine(std::string_view str1251) {
         return;
     std::string strLine(str1251);
     strLine += "\r\n";
-    if (std::fwrite(strLine.data(), 1, strLine.size(), m_pFile) != strLine.size() || std::fflush(m_pFile) != 0)
+    if (std::fwrite(strLine.data(), 1, strLine.size(), m_pFile) != strLine.size() ||
+        std::fflush(m_pFile) != 0)
         m_bFailed = true;
 }
 

@@ -22,7 +22,8 @@ namespace {
 
 const char kPreinstallName[] = "preinstall";
 const char kCurrentVersionKey[] = "Software\\Microsoft\\Windows\\CurrentVersion";
-const char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char kShellFoldersKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 bool IsFolder(const std::string& str1251) {
     std::error_code ec;
@@ -42,7 +43,8 @@ bool SameLetters(std::string a, std::string b) {
 
 // Step 11's walk: the folder is recorded, files are logged, "SetupOptions"
 // and names beginning with "." are passed over. Entries in name order.
-void WalkInstallFolder(const std::string& strFolder, std::vector<std::string>& recorded, CInstallLogWriter& log) {
+void WalkInstallFolder(const std::string& strFolder, std::vector<std::string>& recorded,
+                       CInstallLogWriter& log) {
     recorded.push_back(strFolder);
     std::vector<fs::directory_entry> entries;
     std::error_code ec;
@@ -70,7 +72,8 @@ void Message(IInstallerUi& ui, const char* pszText, const char* pszTitle, platfo
 std::set<fs::path> PathsUnder(const fs::path& pathFolder) {
     std::set<fs::path> paths;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(pathFolder, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::recursive_directory_iterator it(pathFolder, ec), end; !ec && it != end;
+         it.increment(ec))
         paths.insert(it->path());
     return paths;
 }
@@ -78,7 +81,8 @@ std::set<fs::path> PathsUnder(const fs::path& pathFolder) {
 // "*.tavo" gets its type from a shared-mime-info package; the desktop's
 // database is rebuilt when the tool is at hand, and what the tool adds is
 // listed too, so an uninstall takes it away again (and rebuilds the rest).
-void RegisterDocumentType(const fs::path& pathMime, CCreatedPlaces& created, CInstallLogWriter& log) {
+void RegisterDocumentType(const fs::path& pathMime, CCreatedPlaces& created,
+                          CInstallLogWriter& log) {
     if (pathMime.empty())
         return;
     std::string strPackages = JoinFolder(AnsiPath(pathMime), "packages");
@@ -116,25 +120,31 @@ bool CInstallState::IsBaseFolderUsable(const std::string& strBase) const {
             str.pop_back();
         return str;
     };
-    return !strBase.empty() && !m_strDefaultBase.empty() && fnTrim(strBase) == fnTrim(m_strDefaultBase);
+    return !strBase.empty() && !m_strDefaultBase.empty() &&
+           fnTrim(strBase) == fnTrim(m_strDefaultBase);
 }
 
-CInstaller::CInstaller(CInstallPayload payload, platform::CXdgPlaces places, platform::CRegistry& reg)
+CInstaller::CInstaller(CInstallPayload payload, platform::CXdgPlaces places,
+                       platform::CRegistry& reg)
     : m_payload(std::move(payload)), m_places(std::move(places)), m_reg(reg) {}
 
 void CInstaller::ReadPlaces(CInstallState& state) const {
     // The store answers first, as the registry did; the Linux places fill
     // what it does not hold.
-    auto fnRead = [&](platform::RegHive nHive, const char* pszKey, const char* pszName, const fs::path& pathPlace) {
+    auto fnRead = [&](platform::RegHive nHive, const char* pszKey, const char* pszName,
+                      const fs::path& pathPlace) {
         std::string str;
         if (m_reg.GetString(nHive, pszKey, pszName, str) && !str.empty())
             return str;
         return AnsiPath(pathPlace);
     };
-    state.m_strBaseFolder = fnRead(platform::HIVE_LOCAL_MACHINE, kCurrentVersionKey, "ProgramFilesDir", m_places.m_pathProgramFiles);
+    state.m_strBaseFolder = fnRead(platform::HIVE_LOCAL_MACHINE, kCurrentVersionKey,
+                                   "ProgramFilesDir", m_places.m_pathProgramFiles);
     state.m_strDefaultBase = state.m_strBaseFolder;
-    state.m_strProgramsFolder = fnRead(platform::HIVE_CURRENT_USER, kShellFoldersKey, "Programs", m_places.m_pathPrograms);
-    state.m_strDesktopFolder = fnRead(platform::HIVE_CURRENT_USER, kShellFoldersKey, "Desktop", m_places.m_pathDesktop);
+    state.m_strProgramsFolder =
+        fnRead(platform::HIVE_CURRENT_USER, kShellFoldersKey, "Programs", m_places.m_pathPrograms);
+    state.m_strDesktopFolder =
+        fnRead(platform::HIVE_CURRENT_USER, kShellFoldersKey, "Desktop", m_places.m_pathDesktop);
     state.m_strSystemFolder = AnsiPath(m_places.m_pathSystem);
 }
 
@@ -179,7 +189,8 @@ CInstallOutcome CInstaller::RunSteps(IInstallerUi& ui, const std::string& strTem
 
     // The program.
     CCreatedPlaces created;
-    if (!IsFolder(state.m_strBaseFolder) && !(state.IsBaseFolderUsable(state.m_strBaseFolder) && created.Create(state.m_strBaseFolder)))
+    if (!IsFolder(state.m_strBaseFolder) &&
+        !(state.IsBaseFolderUsable(state.m_strBaseFolder) && created.Create(state.m_strBaseFolder)))
         return outcome;
     std::string strInstall = state.InstallFolder();
     while (strInstall.size() > 1 && strInstall.back() == '/')
@@ -204,7 +215,8 @@ CInstallOutcome CInstaller::RunSteps(IInstallerUi& ui, const std::string& strTem
         LogSection nSection;
         bool bRegister;
     };
-    for (const SharedFolder& folder : {SharedFolder{"ActiveX", LOG_ACTIVEX, true}, SharedFolder{"SYSTEM", LOG_SYSTEM, false}}) {
+    for (const SharedFolder& folder :
+         {SharedFolder{"ActiveX", LOG_ACTIVEX, true}, SharedFolder{"SYSTEM", LOG_SYSTEM, false}}) {
         fs::path pathFolder = FsPath(JoinFolder(strInstall, folder.pszName));
         if (fs::is_empty(pathFolder, ec) || ec)
             continue;
@@ -212,12 +224,14 @@ CInstallOutcome CInstaller::RunSteps(IInstallerUi& ui, const std::string& strTem
             bSharedOk = false;
             continue;
         }
-        bSharedOk &= InstallSharedFolder(pathFolder, state.m_strSystemFolder, folder.nSection, folder.bRegister, m_reg, log);
+        bSharedOk &= InstallSharedFolder(pathFolder, state.m_strSystemFolder, folder.nSection,
+                                         folder.bRegister, m_reg, log);
     }
     if (!(state.m_nOptions & OPT_SAMPLES))
         fs::remove_all(FsPath(JoinFolder(strInstall, "SAMPLES")), ec);
     if (!bSharedOk)
-        Message(ui, res::TXT_SETUP_SHARED_FAILED, res::TXT_SETUP_SHARED_FAILED_TITLE, platform::MSG_ICON_EXCLAMATION);
+        Message(ui, res::TXT_SETUP_SHARED_FAILED, res::TXT_SETUP_SHARED_FAILED_TITLE,
+                platform::MSG_ICON_EXCLAMATION);
     outcome.m_bSharedProblem = !bSharedOk;
 
     // The install script, the document type and the installed files.

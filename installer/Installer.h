@@ -36,7 +36,9 @@ struct CInstallState {
     /// Base folder + "/" + folder name (the separator not doubled).
     std::string InstallFolder() const { return JoinFolder(m_strBaseFolder, m_strFolderName); }
     /// Page 3 when the user edits the folder name or picks a base folder.
-    void UpdateGroupFolder() { m_strGroupFolder = JoinFolder(m_strProgramsFolder, m_strFolderName); }
+    void UpdateGroupFolder() {
+        m_strGroupFolder = JoinFolder(m_strProgramsFolder, m_strFolderName);
+    }
     /// Page 3's check when it is left: the base folder exists or is the
     /// default place.
     bool IsBaseFolderUsable(const std::string& strBase) const;
@@ -50,7 +52,8 @@ public:
     /// Shows or closes the progress window around the unpacking.
     virtual void ShowProgress(bool /*bShow*/) {}
     /// A message box: text and title in cp1251.
-    virtual void Message(const std::string& strText, const std::string& strTitle, platform::MsgIcon nIcon) = 0;
+    virtual void Message(const std::string& strText, const std::string& strTitle,
+                         platform::MsgIcon nIcon) = 0;
 };
 
 /// The embedded archives; a missing one makes the installation fail.
@@ -68,7 +71,9 @@ struct CInstallOutcome {
     bool m_bScriptRan = false;     ///< the install script ran to its end
     std::string m_strInstallFolder;
     /// Everything was installed (what silent mode's exit code reports).
-    bool Complete() const { return m_nResult == INSTALL_DONE && !m_bSharedProblem && m_bLogWritten && m_bScriptRan; }
+    bool Complete() const {
+        return m_nResult == INSTALL_DONE && !m_bSharedProblem && m_bLogWritten && m_bScriptRan;
+    }
 };
 
 class CInstaller {

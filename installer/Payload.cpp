@@ -20,13 +20,16 @@ bool ExtractMembers(archive* pIn, archive* pOut);
 }
 
 bool ExtractArchive(const std::string& strArchive, const fs::path& pathTarget) {
-    std::unique_ptr<archive, decltype(&archive_read_free)> pIn(archive_read_new(), archive_read_free);
-    std::unique_ptr<archive, decltype(&archive_write_free)> pOut(archive_write_disk_new(), archive_write_free);
+    std::unique_ptr<archive, decltype(&archive_read_free)> pIn(archive_read_new(),
+                                                               archive_read_free);
+    std::unique_ptr<archive, decltype(&archive_write_free)> pOut(archive_write_disk_new(),
+                                                                 archive_write_free);
     archive_read_support_filter_all(pIn.get());
     archive_read_support_format_all(pIn.get());
-    archive_write_disk_set_options(pOut.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM |
-                                                   ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                                                   ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS | ARCHIVE_EXTRACT_UNLINK);
+    archive_write_disk_set_options(
+        pOut.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                        ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS |
+                        ARCHIVE_EXTRACT_UNLINK);
     if (archive_read_open_memory(pIn.get(), strArchive.data(), strArchive.size()) != ARCHIVE_OK)
         return false;
     // Members are written relative to the target made the current folder, so
@@ -47,7 +50,8 @@ bool ExtractMembers(archive* pIn, archive* pOut) {
     archive_entry* pEntry = nullptr;
     int nRead;
     // A warning (an unusual but readable header) is no error.
-    while ((nRead = archive_read_next_header(pIn, &pEntry)) == ARCHIVE_OK || nRead == ARCHIVE_WARN) {
+    while ((nRead = archive_read_next_header(pIn, &pEntry)) == ARCHIVE_OK ||
+           nRead == ARCHIVE_WARN) {
         const char* pszName = archive_entry_pathname(pEntry);
         if (!pszName || !*pszName)
             return false;
@@ -66,7 +70,6 @@ bool ExtractMembers(archive* pIn, archive* pOut) {
     return nRead == ARCHIVE_EOF && archive_write_close(pOut) == ARCHIVE_OK;
 }
 
-
 bool AddTree(archive* pOut, const fs::path& pathTop, const fs::path& pathRel) {
     std::vector<fs::path> names;
     std::error_code ec;
@@ -80,7 +83,8 @@ bool AddTree(archive* pOut, const fs::path& pathTop, const fs::path& pathRel) {
         struct stat st;
         if (::lstat(pathFile.c_str(), &st) != 0)
             return false;
-        std::unique_ptr<archive_entry, decltype(&archive_entry_free)> pEntry(archive_entry_new(), archive_entry_free);
+        std::unique_ptr<archive_entry, decltype(&archive_entry_free)> pEntry(archive_entry_new(),
+                                                                             archive_entry_free);
         archive_entry_set_pathname(pEntry.get(), pathMember.c_str());
         archive_entry_set_mode(pEntry.get(), st.st_mode);
         archive_entry_set_mtime(pEntry.get(), st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
@@ -96,9 +100,11 @@ bool AddTree(archive* pOut, const fs::path& pathTop, const fs::path& pathRel) {
         } else if (!S_ISDIR(st.st_mode)) {
             continue; // devices and pipes are no payload
         }
-        if (archive_write_header(pOut, pEntry.get()) < ARCHIVE_WARN) // a name the locale cannot translate is kept as bytes
+        if (archive_write_header(pOut, pEntry.get()) <
+            ARCHIVE_WARN) // a name the locale cannot translate is kept as bytes
             return false;
-        if (!strData.empty() && archive_write_data(pOut, strData.data(), strData.size()) != la_ssize_t(strData.size()))
+        if (!strData.empty() &&
+            archive_write_data(pOut, strData.data(), strData.size()) != la_ssize_t(strData.size()))
             return false;
         if (S_ISDIR(st.st_mode) && !AddTree(pOut, pathTop, pathMember))
             return false;
@@ -115,7 +121,8 @@ la_ssize_t AppendToString(archive*, void* pClient, const void* pBuffer, size_t n
 
 bool PackFolder(const fs::path& pathFolder, std::string& strArchive) {
     strArchive.clear();
-    std::unique_ptr<archive, decltype(&archive_write_free)> pOut(archive_write_new(), archive_write_free);
+    std::unique_ptr<archive, decltype(&archive_write_free)> pOut(archive_write_new(),
+                                                                 archive_write_free);
     archive_write_add_filter_gzip(pOut.get());
     archive_write_set_format_pax_restricted(pOut.get());
     archive_write_set_bytes_in_last_block(pOut.get(), 1);

@@ -16,7 +16,8 @@ std::string ToSlashes(std::string_view str) {
 
 CPreinstall ParsePreinstall(std::string_view strText) {
     CPreinstall pre;
-    const std::string_view kDescription = "[DESCRIPTION]\r\n", kLicense = "[LICENSE]\r\n", kPath = "[PATH]\r\n";
+    const std::string_view kDescription = "[DESCRIPTION]\r\n", kLicense = "[LICENSE]\r\n",
+                           kPath = "[PATH]\r\n";
     size_t nDescTag = strText.find(kDescription);
     if (nDescTag == std::string_view::npos)
         return pre;
@@ -32,11 +33,13 @@ CPreinstall ParsePreinstall(std::string_view strText) {
     pre.m_strLicense = strText.substr(nLic, nPathTag - nLic);
     size_t nPath = nPathTag + kPath.size();
     size_t nEnd = strText.find("\r\n", nPath);
-    pre.m_strPathLine = strText.substr(nPath, nEnd == std::string_view::npos ? std::string_view::npos : nEnd - nPath);
+    pre.m_strPathLine = strText.substr(
+        nPath, nEnd == std::string_view::npos ? std::string_view::npos : nEnd - nPath);
     return pre;
 }
 
-void ApplyPreinstallPath(std::string_view strPathLine, std::string& strBase, std::string& strFolderName) {
+void ApplyPreinstallPath(std::string_view strPathLine, std::string& strBase,
+                         std::string& strFolderName) {
     const std::string_view kProgramFiles = "%Program Files%\\";
     if (strPathLine.substr(0, kProgramFiles.size()) == kProgramFiles) {
         strFolderName = ToSlashes(strPathLine.substr(kProgramFiles.size()));

@@ -23,6 +23,7 @@ CPreinstall ParsePreinstall(std::string_view strText);
 /// separator ("\" or "/") sets the base to the part before the last one (when
 /// not empty) and the name to the part after it; any other line changes
 /// nothing and leaves the name empty. Backslashes left in the name become "/".
-void ApplyPreinstallPath(std::string_view strPathLine, std::string& strBase, std::string& strFolderName);
+void ApplyPreinstallPath(std::string_view strPathLine, std::string& strBase,
+                         std::string& strFolderName);
 
 } // namespace setup

@@ -26,12 +26,14 @@ namespace {
 
 class CSilentUi : public IInstallerUi {
 public:
-    CSilentUi(std::string strPrefix, bool bSamples) : m_strPrefix(std::move(strPrefix)), m_bSamples(bSamples) {}
+    CSilentUi(std::string strPrefix, bool bSamples)
+        : m_strPrefix(std::move(strPrefix)), m_bSamples(bSamples) {}
     bool RunWizard(CInstallState& state) override {
         if (!m_strPrefix.empty()) {
             platform::Utf8ToCp1251(m_strPrefix, state.m_strBaseFolder);
             if (!state.IsBaseFolderUsable(state.m_strBaseFolder)) {
-                Message(platform::Utf8ToCp1251(res::TXT_SETUP_BAD_PATH), platform::Utf8ToCp1251(res::TXT_SETUP_BAD_PATH_TITLE),
+                Message(platform::Utf8ToCp1251(res::TXT_SETUP_BAD_PATH),
+                        platform::Utf8ToCp1251(res::TXT_SETUP_BAD_PATH_TITLE),
                         platform::MSG_ICON_STOP);
                 return false;
             }
@@ -40,7 +42,8 @@ public:
             state.m_nOptions &= ~OPT_SAMPLES;
         return true;
     }
-    void Message(const std::string& strText, const std::string& strTitle, platform::MsgIcon) override {
+    void Message(const std::string& strText, const std::string& strTitle,
+                 platform::MsgIcon) override {
         std::fprintf(stderr, "install_zyq: %s: %s\n", platform::Cp1251ToUtf8(strTitle).c_str(),
                      platform::Cp1251ToUtf8(strText).c_str());
     }
@@ -77,10 +80,12 @@ public:
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
     }
-    void Message(const std::string& strText, const std::string& strTitle, platform::MsgIcon nIcon) override {
+    void Message(const std::string& strText, const std::string& strTitle,
+                 platform::MsgIcon nIcon) override {
         QMessageBox::Icon nBoxIcon = nIcon == platform::MSG_ICON_STOP ? QMessageBox::Critical
-                                     : nIcon == platform::MSG_ICON_EXCLAMATION ? QMessageBox::Warning
-                                                                               : QMessageBox::Information;
+                                     : nIcon == platform::MSG_ICON_EXCLAMATION
+                                         ? QMessageBox::Warning
+                                         : QMessageBox::Information;
         QMessageBox box(nBoxIcon, QString::fromStdString(platform::Cp1251ToUtf8(strTitle)),
                         QString::fromStdString(platform::Cp1251ToUtf8(strText)), QMessageBox::Ok);
         box.setWindowIcon(SetupIcon());
@@ -117,10 +122,13 @@ int main(int argc, char** argv) {
 
     CInstallPayload payload;
     std::filesystem::path pathSelf = OwnExecutable();
-    payload.m_bHaveProgram = ReadEmbeddedResource(pathSelf, RES_PROGRAM_ARCHIVE, payload.m_strProgram);
-    payload.m_bHavePreinstall = ReadEmbeddedResource(pathSelf, RES_PREINSTALL_ARCHIVE, payload.m_strPreinstall);
+    payload.m_bHaveProgram =
+        ReadEmbeddedResource(pathSelf, RES_PROGRAM_ARCHIVE, payload.m_strProgram);
+    payload.m_bHavePreinstall =
+        ReadEmbeddedResource(pathSelf, RES_PREINSTALL_ARCHIVE, payload.m_strPreinstall);
     platform::CRegistry reg;
-    CInstaller installer(std::move(payload), bUser ? platform::GetXdgPlaces(false) : platform::GetXdgPlaces(), reg);
+    CInstaller installer(std::move(payload),
+                         bUser ? platform::GetXdgPlaces(false) : platform::GetXdgPlaces(), reg);
     if (bSilent) {
         CSilentUi ui(strPrefix, bSamples);
         return installer.Run(ui).Complete() ? 0 : 1;

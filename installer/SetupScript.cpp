@@ -89,15 +89,18 @@ void LinksLine(std::string_view line, CScriptState& state, bool& bFirstLink) {
         return;
     bFirstLink = false;
     size_t nSep = strFile.find_last_of("\\/");
-    state.m_strExeName = std::string(nSep == std::string_view::npos ? strFile : strFile.substr(nSep + 1));
+    state.m_strExeName =
+        std::string(nSep == std::string_view::npos ? strFile : strFile.substr(nSep + 1));
     if (!state.m_strGroupFolder.empty())
         state.m_recordedFolders.push_back(state.m_strGroupFolder);
     if (!state.m_bDesktopShortcut || strShortcut.empty() || state.m_strDesktopFolder.empty())
         return;
-    std::string strCopy = JoinFolder(state.m_strDesktopFolder, std::string(strTitle) + kShortcutExt);
+    std::string strCopy =
+        JoinFolder(state.m_strDesktopFolder, std::string(strTitle) + kShortcutExt);
     std::error_code ec;
     if (fs::is_directory(FsPath(state.m_strDesktopFolder), ec) &&
-        fs::copy_file(FsPath(strShortcut), FsPath(strCopy), fs::copy_options::overwrite_existing, ec) &&
+        fs::copy_file(FsPath(strShortcut), FsPath(strCopy), fs::copy_options::overwrite_existing,
+                      ec) &&
         state.m_pLog)
         state.m_pLog->WriteLine(strCopy);
 }
@@ -124,7 +127,8 @@ void RegistryLine(std::string_view line, CScriptState& state, std::string& strCu
     }
     if (!TakeAfter(line, "FOLDER:", strText))
         return;
-    for (platform::RegHive nHive : {platform::HIVE_CLASSES_ROOT, platform::HIVE_CURRENT_USER, platform::HIVE_LOCAL_MACHINE}) {
+    for (platform::RegHive nHive :
+         {platform::HIVE_CLASSES_ROOT, platform::HIVE_CURRENT_USER, platform::HIVE_LOCAL_MACHINE}) {
         std::string strPath;
         if (!TakeAfter(strText, platform::RegHivePrefix(nHive), strPath))
             continue;

@@ -9,7 +9,9 @@ namespace fs = std::filesystem;
 
 namespace setup {
 
-fs::path FsPath(std::string_view str1251) { return fs::path(platform::Cp1251ToUtf8(str1251)); }
+fs::path FsPath(std::string_view str1251) {
+    return fs::path(platform::Cp1251ToUtf8(str1251));
+}
 
 std::string AnsiPath(const fs::path& path) {
     std::string str;

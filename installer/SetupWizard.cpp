@@ -22,7 +22,9 @@ namespace setup {
 
 namespace {
 
-QString FromAnsi(const std::string& str) { return QString::fromStdString(platform::Cp1251ToUtf8(str)); }
+QString FromAnsi(const std::string& str) {
+    return QString::fromStdString(platform::Cp1251ToUtf8(str));
+}
 std::string ToAnsi(const QString& str) {
     std::string strOut;
     platform::Utf8ToCp1251(str.toStdString(), strOut);
@@ -89,7 +91,8 @@ QIcon SetupIcon() {
     return QIcon(pixmap);
 }
 
-CSetupWizard::CSetupWizard(CInstallState& state, QWidget* pParent) : QWizard(pParent), m_state(state) {
+CSetupWizard::CSetupWizard(CInstallState& state, QWidget* pParent)
+    : QWizard(pParent), m_state(state) {
     setWizardStyle(QWizard::ClassicStyle);
     setWindowIcon(SetupIcon());
     setOption(QWizard::NoBackButtonOnStartPage);
@@ -131,11 +134,13 @@ CSetupWizard::CSetupWizard(CInstallState& state, QWidget* pParent) : QWizard(pPa
     });
 
     m_fnBadPath = [this] {
-        QMessageBox::critical(this, QString::fromUtf8(res::TXT_SETUP_BAD_PATH_TITLE), QString::fromUtf8(res::TXT_SETUP_BAD_PATH));
+        QMessageBox::critical(this, QString::fromUtf8(res::TXT_SETUP_BAD_PATH_TITLE),
+                              QString::fromUtf8(res::TXT_SETUP_BAD_PATH));
     };
     m_fnBrowse = [this] {
-        return QFileDialog::getExistingDirectory(this, QString::fromUtf8(res::TXT_SETUP_BROWSE_TITLE), QDir::homePath(),
-                                                 QFileDialog::ShowDirsOnly);
+        return QFileDialog::getExistingDirectory(this,
+                                                 QString::fromUtf8(res::TXT_SETUP_BROWSE_TITLE),
+                                                 QDir::homePath(), QFileDialog::ShowDirsOnly);
     };
     resize(640, 420);
 }
@@ -146,7 +151,8 @@ void CSetupWizard::OnBack() {
     back();
 }
 
-CPathPage::CPathPage(CInstallState& state, CSetupWizard& wizard) : m_state(state), m_wizard(wizard) {
+CPathPage::CPathPage(CInstallState& state, CSetupWizard& wizard)
+    : m_state(state), m_wizard(wizard) {
     setTitle(QString::fromUtf8(res::TXT_SETUP_PAGE_PATH));
     auto* pGrid = new QGridLayout(PageBody(this));
     pGrid->addWidget(new QLabel(QString::fromUtf8(res::TXT_SETUP_FOLDER_NAME)), 0, 0, 1, 2);
@@ -195,7 +201,9 @@ void CPathPage::initializePage() {
     ShowFullPath();
 }
 
-void CPathPage::ShowFullPath() { m_pFullPath->setText(FromAnsi(m_state.InstallFolder())); }
+void CPathPage::ShowFullPath() {
+    m_pFullPath->setText(FromAnsi(m_state.InstallFolder()));
+}
 
 bool CPathPage::CheckBase() {
     m_state.m_strBaseFolder = ToAnsi(m_pBase->text());
@@ -206,7 +214,9 @@ bool CPathPage::CheckBase() {
     return false;
 }
 
-bool CPathPage::validatePage() { return CheckBase(); }
+bool CPathPage::validatePage() {
+    return CheckBase();
+}
 
 COptionsPage::COptionsPage(CInstallState& state) {
     setTitle(QString::fromUtf8(res::TXT_SETUP_PAGE_OPTIONS));
@@ -217,9 +227,10 @@ COptionsPage::COptionsPage(CInstallState& state) {
         const char* pszId;
         unsigned nBit;
     };
-    for (const Option& o : {Option{m_pGroup, res::TXT_SETUP_OPTION_GROUP, "1006", OPT_GROUP},
-                            Option{m_pDesktop, res::TXT_SETUP_OPTION_DESKTOP, "1007", OPT_DESKTOP},
-                            Option{m_pSamples, res::TXT_SETUP_OPTION_SAMPLES, "1008", OPT_SAMPLES}}) {
+    for (const Option& o :
+         {Option{m_pGroup, res::TXT_SETUP_OPTION_GROUP, "1006", OPT_GROUP},
+          Option{m_pDesktop, res::TXT_SETUP_OPTION_DESKTOP, "1007", OPT_DESKTOP},
+          Option{m_pSamples, res::TXT_SETUP_OPTION_SAMPLES, "1008", OPT_SAMPLES}}) {
         o.pBox = new QCheckBox(QString::fromUtf8(o.pszText));
         o.pBox->setObjectName(o.pszId);
         o.pBox->setChecked((state.m_nOptions & o.nBit) != 0);

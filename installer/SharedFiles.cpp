@@ -37,8 +37,9 @@ bool CallLibraryExport(const fs::path& pathLibrary, const char* pszExport) {
     return pfn != nullptr;
 }
 
-bool InstallSharedFolder(const fs::path& pathFolder, const std::string& strSystemFolder1251, LogSection nSection,
-                         bool bRegister, platform::CRegistry& reg, CInstallLogWriter& log) {
+bool InstallSharedFolder(const fs::path& pathFolder, const std::string& strSystemFolder1251,
+                         LogSection nSection, bool bRegister, platform::CRegistry& reg,
+                         CInstallLogWriter& log) {
     std::error_code ec;
     std::vector<fs::path> entries;
     for (fs::directory_iterator it(pathFolder, ec), end; !ec && it != end; it.increment(ec))

@@ -23,7 +23,8 @@ enum VersionOrder { VER_UNKNOWN = 0, VER_A_NEWER = 1, VER_B_NEWER = 2, VER_SAME 
 /// Compares an unpacked file (A) with the installed one (B). Linux libraries
 /// carry no version resource, so the last-write times decide; VER_UNKNOWN
 /// when either time cannot be read (B missing, for one).
-VersionOrder CompareFileVersions(const std::filesystem::path& pathA, const std::filesystem::path& pathB);
+VersionOrder CompareFileVersions(const std::filesystem::path& pathA,
+                                 const std::filesystem::path& pathB);
 
 /// Calls the library's exported function strExport (no arguments, a status
 /// result it does not examine); false when the library cannot be loaded or
@@ -35,7 +36,8 @@ bool CallLibraryExport(const std::filesystem::path& pathLibrary, const char* psz
 /// the log, counts every file, copies only files that are not older than the
 /// installed copy. Nothing happens, and no tag is written, when the folder is
 /// missing or empty. Returns false when a copy or a registration failed.
-bool InstallSharedFolder(const std::filesystem::path& pathFolder, const std::string& strSystemFolder1251,
-                         LogSection nSection, bool bRegister, platform::CRegistry& reg, CInstallLogWriter& log);
+bool InstallSharedFolder(const std::filesystem::path& pathFolder,
+                         const std::string& strSystemFolder1251, LogSection nSection,
+                         bool bRegister, platform::CRegistry& reg, CInstallLogWriter& log);
 
 } // namespace setup

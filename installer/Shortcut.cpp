@@ -62,13 +62,14 @@ bool IsProgram(const fs::path& path) {
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
     return !ec && fs::is_regular_file(st) &&
-           (st.permissions() & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) != fs::perms::none;
+           (st.permissions() & (fs::perms::owner_exec | fs::perms::group_exec |
+                                fs::perms::others_exec)) != fs::perms::none;
 }
 
 } // namespace
 
-bool WriteShortcut(const fs::path& pathShortcut, const fs::path& pathTarget, const std::string& strTitle1251,
-                   bool bOpensDocuments) {
+bool WriteShortcut(const fs::path& pathShortcut, const fs::path& pathTarget,
+                   const std::string& strTitle1251, bool bOpensDocuments) {
     std::string strTitle = OneLine(platform::Cp1251ToUtf8(strTitle1251));
     std::string strTarget = pathTarget.string();
     if (strTarget.find_first_of("\r\n") != std::string::npos)
@@ -98,8 +99,10 @@ bool WriteShortcut(const fs::path& pathShortcut, const fs::path& pathTarget, con
             return false;
     }
     std::error_code ec;
-    fs::permissions(pathShortcut, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                      fs::perms::others_read | fs::perms::others_exec, ec);
+    fs::permissions(pathShortcut,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    ec);
     return true;
 }
 
@@ -107,9 +110,10 @@ std::string DocumentMimePackage() {
     // The type's name is the last field of the document template string.
     std::string strTemplate = res::LoadStrUtf8(128);
     std::string strName = strTemplate.substr(strTemplate.rfind('\n') + 1);
-    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                       "  <mime-type type=\"") +
+    return std::string(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+               "  <mime-type type=\"") +
            kDocumentMimeType + "\">\n    <comment>" + strName +
            "</comment>\n    <glob pattern=\"*.tavo\"/>\n  </mime-type>\n</mime-info>\n";
 }

@@ -14,8 +14,9 @@ inline constexpr char kDocumentMimeType[] = "application/x-tavo";
 /// Writes the entry (replacing an existing file), executable so the desktop
 /// trusts it. strTitle1251 is the name and the comment. bOpensDocuments adds
 /// the document type and a file argument to a program's entry.
-bool WriteShortcut(const std::filesystem::path& pathShortcut, const std::filesystem::path& pathTarget,
-                   const std::string& strTitle1251, bool bOpensDocuments);
+bool WriteShortcut(const std::filesystem::path& pathShortcut,
+                   const std::filesystem::path& pathTarget, const std::string& strTitle1251,
+                   bool bOpensDocuments);
 
 /// The shared-mime-info package that gives "*.tavo" its type; written to
 /// <mime folder>/packages/tavo.xml.

@@ -34,7 +34,9 @@ struct CNode {
     std::vector<std::unique_ptr<CNode>> m_children;
 };
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -167,7 +169,8 @@ bool ParseValueLine(std::string_view line, CRegValue& v) {
     }
     if (rest.substr(0, 3) == "=d:") {
         std::string strDigits(rest.substr(3));
-        if (strDigits.empty() || strDigits.size() > 10 || strDigits.find_first_not_of("0123456789") != std::string::npos)
+        if (strDigits.empty() || strDigits.size() > 10 ||
+            strDigits.find_first_not_of("0123456789") != std::string::npos)
             return false;
         unsigned long long n = std::strtoull(strDigits.c_str(), nullptr, 10);
         if (n > 0xFFFFFFFFull)
@@ -250,7 +253,8 @@ void WriteNode(std::string& out, const CNode& node, const std::string& strPath) 
         out += '\n';
     }
     for (const auto& pChild : node.m_children)
-        WriteNode(out, *pChild, strPath.empty() ? pChild->m_strName : strPath + "\\" + pChild->m_strName);
+        WriteNode(out, *pChild,
+                  strPath.empty() ? pChild->m_strName : strPath + "\\" + pChild->m_strName);
 }
 
 // Holds the store's advisory lock for one call. The lock is on the root folder
@@ -405,7 +409,9 @@ fs::path CRegistry::HivePath(RegHive nHive) const {
 
 namespace {
 
-bool ValidHive(RegHive nHive) { return nHive >= HIVE_CLASSES_ROOT && nHive <= HIVE_LOCAL_MACHINE; }
+bool ValidHive(RegHive nHive) {
+    return nHive >= HIVE_CLASSES_ROOT && nHive <= HIVE_LOCAL_MACHINE;
+}
 
 // Runs fnChange on the loaded hive under the exclusive lock and saves when it
 // reports a change. fnChange returns false to refuse (nothing is saved).
@@ -465,7 +471,9 @@ bool CRegistry::KeyExists(RegHive nHive, std::string_view strKey) const {
 
 namespace {
 
-template <class F> bool SetValue(const CRegistry& reg, RegHive nHive, std::string_view strKey, std::string_view strName, F fnFill) {
+template <class F>
+bool SetValue(const CRegistry& reg, RegHive nHive, std::string_view strKey,
+              std::string_view strName, F fnFill) {
     return ChangeHive(reg, nHive, [&](CNode& root, bool& bChanged) {
         CNode* pKey = FindKey(root, strKey);
         if (!pKey)
@@ -484,7 +492,8 @@ template <class F> bool SetValue(const CRegistry& reg, RegHive nHive, std::strin
 
 } // namespace
 
-bool CRegistry::SetString(RegHive nHive, std::string_view strKey, std::string_view strName, std::string_view strData) {
+bool CRegistry::SetString(RegHive nHive, std::string_view strKey, std::string_view strName,
+                          std::string_view strData) {
     return SetValue(*this, nHive, strKey, strName, [&](CRegValue& v) {
         v.m_nType = REGV_STRING;
         v.m_strData = std::string(strData);
@@ -492,7 +501,8 @@ bool CRegistry::SetString(RegHive nHive, std::string_view strKey, std::string_vi
     });
 }
 
-bool CRegistry::SetDword(RegHive nHive, std::string_view strKey, std::string_view strName, uint32_t dwData) {
+bool CRegistry::SetDword(RegHive nHive, std::string_view strKey, std::string_view strName,
+                         uint32_t dwData) {
     return SetValue(*this, nHive, strKey, strName, [&](CRegValue& v) {
         v.m_nType = REGV_DWORD;
         v.m_strData.clear();
@@ -500,7 +510,8 @@ bool CRegistry::SetDword(RegHive nHive, std::string_view strKey, std::string_vie
     });
 }
 
-bool CRegistry::GetString(RegHive nHive, std::string_view strKey, std::string_view strName, std::string& strData) const {
+bool CRegistry::GetString(RegHive nHive, std::string_view strKey, std::string_view strName,
+                          std::string& strData) const {
     return ReadHive(*this, nHive, [&](CNode& root) {
         CNode* pKey = FindKey(root, strKey);
         CRegValue* pValue = pKey ? FindValue(*pKey, strName) : nullptr;
@@ -511,7 +522,8 @@ bool CRegistry::GetString(RegHive nHive, std::string_view strKey, std::string_vi
     });
 }
 
-bool CRegistry::GetDword(RegHive nHive, std::string_view strKey, std::string_view strName, uint32_t& dwData) const {
+bool CRegistry::GetDword(RegHive nHive, std::string_view strKey, std::string_view strName,
+                         uint32_t& dwData) const {
     return ReadHive(*this, nHive, [&](CNode& root) {
         CNode* pKey = FindKey(root, strKey);
         CRegValue* pValue = pKey ? FindValue(*pKey, strName) : nullptr;
@@ -566,9 +578,13 @@ bool RemoveKey(const CRegistry& reg, RegHive nHive, std::string_view strKey, boo
 
 } // namespace
 
-bool CRegistry::DeleteKey(RegHive nHive, std::string_view strKey) { return RemoveKey(*this, nHive, strKey, false); }
+bool CRegistry::DeleteKey(RegHive nHive, std::string_view strKey) {
+    return RemoveKey(*this, nHive, strKey, false);
+}
 
-bool CRegistry::DeleteTree(RegHive nHive, std::string_view strKey) { return RemoveKey(*this, nHive, strKey, true); }
+bool CRegistry::DeleteTree(RegHive nHive, std::string_view strKey) {
+    return RemoveKey(*this, nHive, strKey, true);
+}
 
 std::vector<std::string> CRegistry::EnumKeys(RegHive nHive, std::string_view strKey) const {
     return ReadHive(*this, nHive, [&](CNode& root) {

@@ -15,10 +15,9 @@
 // temporary file and a rename, under an advisory lock, so two programs using
 // the store at once do not lose each other's changes and a crash never leaves
 // half a file. A hive left without keys and values is no file, and the
-// store's folder goes with its last hive. A damaged hive file loads as far as it is readable: lines that
-// do not parse are skipped, and before the next save the damaged file is kept
-// beside it as "<hive>.reg.damaged". Failures are return values; nothing
-// throws.
+// store's folder goes with its last hive. A damaged hive file loads as far as it is readable: lines
+// that do not parse are skipped, and before the next save the damaged file is kept beside it as
+// "<hive>.reg.damaged". Failures are return values; nothing throws.
 #pragma once
 
 #include <cstdint>
@@ -66,12 +65,16 @@ public:
 
     /// Writes a value into an existing key (the key is not created); replaces
     /// a value of the same name whatever its type.
-    bool SetString(RegHive nHive, std::string_view strKey, std::string_view strName, std::string_view strData);
-    bool SetDword(RegHive nHive, std::string_view strKey, std::string_view strName, uint32_t dwData);
+    bool SetString(RegHive nHive, std::string_view strKey, std::string_view strName,
+                   std::string_view strData);
+    bool SetDword(RegHive nHive, std::string_view strKey, std::string_view strName,
+                  uint32_t dwData);
 
     /// Reads a value; false when the key or value is missing or has the other type.
-    bool GetString(RegHive nHive, std::string_view strKey, std::string_view strName, std::string& strData) const;
-    bool GetDword(RegHive nHive, std::string_view strKey, std::string_view strName, uint32_t& dwData) const;
+    bool GetString(RegHive nHive, std::string_view strKey, std::string_view strName,
+                   std::string& strData) const;
+    bool GetDword(RegHive nHive, std::string_view strKey, std::string_view strName,
+                  uint32_t& dwData) const;
 
     /// Removes one value; false when it did not exist.
     bool DeleteValue(RegHive nHive, std::string_view strKey, std::string_view strName);

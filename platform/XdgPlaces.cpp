@@ -59,7 +59,9 @@ fs::path DesktopFromUserDirs(const fs::path& pathConfig, const fs::path& pathHom
 
 } // namespace
 
-CXdgPlaces GetXdgPlaces() { return GetXdgPlaces(::geteuid() == 0); }
+CXdgPlaces GetXdgPlaces() {
+    return GetXdgPlaces(::geteuid() == 0);
+}
 
 CXdgPlaces GetXdgPlaces(bool bSystemWide) {
     CXdgPlaces places;

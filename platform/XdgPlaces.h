@@ -6,11 +6,11 @@
 //   Windows place            user install                      root (euid 0)
 //   "ProgramFilesDir"        $HOME/.local/opt                  /opt
 //   Start-menu "Programs"    $XDG_DATA_HOME/applications       /usr/local/share/applications
-//   "Desktop"                XDG_DESKTOP_DIR (env, then $XDG_CONFIG_HOME/user-dirs.dirs), else $HOME/Desktop
-//   system folder            $HOME/.local/lib                  /usr/local/lib
-//   MIME database            $XDG_DATA_HOME/mime               /usr/local/share/mime
-//   TEMP                     a private folder made by mkdtemp under $TMPDIR (else /tmp)
-//   registry store           DefaultRegistryRoot() (under $XDG_CONFIG_HOME)
+//   "Desktop"                XDG_DESKTOP_DIR (env, then $XDG_CONFIG_HOME/user-dirs.dirs), else
+//   $HOME/Desktop system folder            $HOME/.local/lib                  /usr/local/lib MIME
+//   database            $XDG_DATA_HOME/mime               /usr/local/share/mime TEMP a private
+//   folder made by mkdtemp under $TMPDIR (else /tmp) registry store           DefaultRegistryRoot()
+//   (under $XDG_CONFIG_HOME)
 //
 // XDG_DATA_HOME defaults to $HOME/.local/share, XDG_CONFIG_HOME to
 // $HOME/.config; relative values are ignored as the XDG rules say.

@@ -34,7 +34,8 @@ bool WriteProgram(const fs::path& path, const std::string& strData) {
 
 } // namespace
 
-int RunLauncher(ILauncherUi& ui, const fs::path& pathSelf, const fs::path& pathInstall, bool bSilent) {
+int RunLauncher(ILauncherUi& ui, const fs::path& pathSelf, const fs::path& pathInstall,
+                bool bSilent) {
     if (!bSilent && !ui.Confirm())
         return 0;
     fs::path pathFolder = platform::MakePrivateTempFolder(kUninstallerFolderPrefix);
@@ -45,7 +46,8 @@ int RunLauncher(ILauncherUi& ui, const fs::path& pathSelf, const fs::path& pathI
     std::string strProgram;
     fs::path pathCopy = pathFolder / kUninstallerName;
     int nResult = -1;
-    if (ReadEmbeddedResource(pathSelf, RES_UNINSTALLER, strProgram) && WriteProgram(pathCopy, strProgram)) {
+    if (ReadEmbeddedResource(pathSelf, RES_UNINSTALLER, strProgram) &&
+        WriteProgram(pathCopy, strProgram)) {
         std::vector<std::string> args = {pathCopy.string()};
         if (bSilent)
             args.push_back("--silent");

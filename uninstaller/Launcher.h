@@ -27,7 +27,7 @@ public:
 /// pathInstall (normally pathSelf's folder). With bSilent the uninstaller is
 /// started silent and waited for, and its exit code is the result; otherwise
 /// the result is 0 once it is started. 1 after an error.
-int RunLauncher(ILauncherUi& ui, const std::filesystem::path& pathSelf, const std::filesystem::path& pathInstall,
-                bool bSilent);
+int RunLauncher(ILauncherUi& ui, const std::filesystem::path& pathSelf,
+                const std::filesystem::path& pathInstall, bool bSilent);
 
 } // namespace setup

@@ -21,8 +21,10 @@ class CLauncherUi : public ILauncherUi {
 public:
     explicit CLauncherUi(bool bWindows) : m_bWindows(bWindows) {}
     bool Confirm() override {
-        return QMessageBox::question(nullptr, QString::fromUtf8(res::TXT_LAUNCHER_TITLE), QString::fromUtf8(res::TXT_LAUNCHER_CONFIRM),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+        return QMessageBox::question(nullptr, QString::fromUtf8(res::TXT_LAUNCHER_TITLE),
+                                     QString::fromUtf8(res::TXT_LAUNCHER_CONFIRM),
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
     }
     void Error(const std::string& strText) override {
         QString str = QString::fromStdString(platform::Cp1251ToUtf8(strText));

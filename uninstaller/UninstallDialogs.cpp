@@ -17,7 +17,9 @@ namespace setup {
 
 namespace {
 
-QString FromAnsi(const std::string& str) { return QString::fromStdString(platform::Cp1251ToUtf8(str)); }
+QString FromAnsi(const std::string& str) {
+    return QString::fromStdString(platform::Cp1251ToUtf8(str));
+}
 
 } // namespace
 
@@ -58,8 +60,10 @@ CRemoveSharedDlg::CRemoveSharedDlg(const QString& strPath) {
         const char* pszText;
         SharedAnswer nAnswer;
     };
-    for (const Button& b : {Button{res::TXT_UNINST_SHARED_YES, SHARED_YES}, Button{res::TXT_UNINST_SHARED_YES_ALL, SHARED_YES_ALL},
-                            Button{res::TXT_UNINST_SHARED_NO, SHARED_NO}, Button{res::TXT_UNINST_SHARED_NO_ALL, SHARED_NO_ALL}}) {
+    for (const Button& b : {Button{res::TXT_UNINST_SHARED_YES, SHARED_YES},
+                            Button{res::TXT_UNINST_SHARED_YES_ALL, SHARED_YES_ALL},
+                            Button{res::TXT_UNINST_SHARED_NO, SHARED_NO},
+                            Button{res::TXT_UNINST_SHARED_NO_ALL, SHARED_NO_ALL}}) {
         auto* pButton = new QPushButton(QString::fromUtf8(b.pszText));
         pButton->setObjectName(QString::number(b.nAnswer));
         SharedAnswer nAnswer = b.nAnswer;
@@ -77,7 +81,9 @@ CRemoveSharedDlg::CRemoveSharedDlg(const QString& strPath) {
 
 CWindowUninstallerUi::CWindowUninstallerUi() = default;
 
-CWindowUninstallerUi::~CWindowUninstallerUi() { delete m_pProgress; }
+CWindowUninstallerUi::~CWindowUninstallerUi() {
+    delete m_pProgress;
+}
 
 void CWindowUninstallerUi::ShowProgress(bool bShow) {
     if (bShow && !m_pProgress) {
@@ -101,10 +107,12 @@ SharedAnswer CWindowUninstallerUi::AskRemoveShared(const std::string& strPath125
     return dlg.Answer();
 }
 
-void CWindowUninstallerUi::Message(const std::string& strText, const std::string& strTitle, platform::MsgIcon nIcon) {
+void CWindowUninstallerUi::Message(const std::string& strText, const std::string& strTitle,
+                                   platform::MsgIcon nIcon) {
     QMessageBox::Icon nBoxIcon = nIcon == platform::MSG_ICON_STOP ? QMessageBox::Critical
-                                 : nIcon == platform::MSG_ICON_EXCLAMATION ? QMessageBox::Warning
-                                                                           : QMessageBox::Information;
+                                 : nIcon == platform::MSG_ICON_EXCLAMATION
+                                     ? QMessageBox::Warning
+                                     : QMessageBox::Information;
     QMessageBox box(nBoxIcon, FromAnsi(strTitle), FromAnsi(strText), QMessageBox::Ok);
     box.exec();
 }

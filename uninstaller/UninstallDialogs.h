@@ -39,7 +39,8 @@ public:
     void ShowProgress(bool bShow) override;
     void ShowEntry(const std::string& strEntry) override;
     SharedAnswer AskRemoveShared(const std::string& strPath1251) override;
-    void Message(const std::string& strText, const std::string& strTitle, platform::MsgIcon nIcon) override;
+    void Message(const std::string& strText, const std::string& strTitle,
+                 platform::MsgIcon nIcon) override;
     void OpenReport(const std::filesystem::path& pathReport) override;
 
 private:

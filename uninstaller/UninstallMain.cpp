@@ -28,7 +28,8 @@ namespace {
 class CSilentUi : public IUninstallerUi {
 public:
     SharedAnswer AskRemoveShared(const std::string&) override { return SHARED_YES_ALL; }
-    void Message(const std::string& strText, const std::string& strTitle, platform::MsgIcon) override {
+    void Message(const std::string& strText, const std::string& strTitle,
+                 platform::MsgIcon) override {
         std::fprintf(stderr, "zyq_uninstall: %s: %s\n", platform::Cp1251ToUtf8(strTitle).c_str(),
                      platform::Cp1251ToUtf8(strText).c_str());
     }
@@ -60,8 +61,11 @@ int main(int argc, char** argv) {
     int nExit = 0;
     if (!strFolder.empty()) {
         if (!bSilent)
-            std::this_thread::sleep_for(std::chrono::seconds(3)); // the launcher, listed in the log, ends meanwhile
-        fs::path pathReportFolder = bCopy ? pathSelf.parent_path() : platform::MakePrivateTempFolder(kUninstallerFolderPrefix);
+            std::this_thread::sleep_for(
+                std::chrono::seconds(3)); // the launcher, listed in the log, ends meanwhile
+        fs::path pathReportFolder = bCopy
+                                        ? pathSelf.parent_path()
+                                        : platform::MakePrivateTempFolder(kUninstallerFolderPrefix);
         platform::CRegistry reg;
         CUninstaller uninstaller(reg, pathReportFolder);
         std::string strFolder1251;

@@ -22,7 +22,9 @@ namespace {
 
 enum ReportKind { KIND_FILES = 0, KIND_REGISTRY, KIND_FOLDERS };
 
-std::string Ansi(const char* pszUtf8) { return platform::Utf8ToCp1251(pszUtf8); }
+std::string Ansi(const char* pszUtf8) {
+    return platform::Utf8ToCp1251(pszUtf8);
+}
 
 // "uninstall_troubles.txt": created at the first problem, one heading per
 // kind before its first entry.
@@ -38,7 +40,8 @@ public:
             Line(Ansi(res::TXT_UNINST_REPORT_HEADER));
         }
         if (!m_bHeading[nKind]) {
-            static const char* const kHeadings[] = {res::TXT_UNINST_REPORT_FILES, res::TXT_UNINST_REPORT_REGISTRY,
+            static const char* const kHeadings[] = {res::TXT_UNINST_REPORT_FILES,
+                                                    res::TXT_UNINST_REPORT_REGISTRY,
                                                     res::TXT_UNINST_REPORT_FOLDERS};
             Line("");
             Line(Ansi(kHeadings[nKind]));
@@ -70,7 +73,9 @@ private:
 
 // A file the log lists: unlink removes a symbolic link itself and refuses a
 // folder, so nothing but the listed name is ever touched.
-bool RemoveListedFile(const fs::path& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveListedFile(const fs::path& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 bool RemoveListedFolder(const fs::path& path) {
     struct stat st;
@@ -88,7 +93,8 @@ bool IsMimePackage(const fs::path& path) {
 
 class CRun {
 public:
-    CRun(platform::CRegistry& reg, IUninstallerUi& ui, CReport& report) : m_reg(reg), m_ui(ui), m_report(report) {}
+    CRun(platform::CRegistry& reg, IUninstallerUi& ui, CReport& report)
+        : m_reg(reg), m_ui(ui), m_report(report) {}
 
     void Entry(const CLogEntry& entry) {
         m_ui.ShowEntry(entry.m_strText);
@@ -144,8 +150,8 @@ public:
                 strKey.pop_back();
             for (size_t nSep; !strKey.empty();) {
                 if (m_reg.KeyExists(nHive, strKey)) {
-                    if (!m_reg.EnumKeys(nHive, strKey).empty() || !m_reg.EnumValues(nHive, strKey).empty() ||
-                        !m_reg.DeleteKey(nHive, strKey))
+                    if (!m_reg.EnumKeys(nHive, strKey).empty() ||
+                        !m_reg.EnumValues(nHive, strKey).empty() || !m_reg.DeleteKey(nHive, strKey))
                         break;
                 }
                 nSep = strKey.rfind('\\');
@@ -167,7 +173,8 @@ private:
         if (!m_reg.GetDword(platform::HIVE_LOCAL_MACHINE, kSharedDllsKey, strPath, dwCount))
             return true;
         if (dwCount > 1)
-            return m_reg.SetDword(platform::HIVE_LOCAL_MACHINE, kSharedDllsKey, strPath, dwCount - 1);
+            return m_reg.SetDword(platform::HIVE_LOCAL_MACHINE, kSharedDllsKey, strPath,
+                                  dwCount - 1);
         SharedAnswer nAnswer = m_nToAll ? m_nToAll : m_ui.AskRemoveShared(strPath);
         if (nAnswer == SHARED_YES_ALL || nAnswer == SHARED_NO_ALL)
             m_nToAll = nAnswer;
@@ -224,7 +231,8 @@ CUninstallOutcome CUninstaller::Run(const std::string& strInstallFolder1251, IUn
     std::string strLogPath = JoinFolder(strInstallFolder1251, kUninstallLogName);
     std::string strText;
     if (!ReadWholeFile(FsPath(strLogPath), strText)) {
-        ui.Message(Ansi(res::TXT_UNINST_CANNOT_OPEN) + strLogPath, strTitle, platform::MSG_ICON_STOP);
+        ui.Message(Ansi(res::TXT_UNINST_CANNOT_OPEN) + strLogPath, strTitle,
+                   platform::MSG_ICON_STOP);
         return outcome;
     }
     outcome.m_bLogRead = true;
@@ -247,7 +255,9 @@ CUninstallOutcome CUninstaller::Run(const std::string& strInstallFolder1251, IUn
                                                             : res::TXT_UNINST_PROBLEMS_BOTH;
         strMessage += Ansi(pszMiddle) + Ansi(res::TXT_UNINST_SHOW_REPORT);
     }
-    ui.Message(strMessage, strTitle, outcome.Complete() ? platform::MSG_ICON_INFORMATION : platform::MSG_ICON_EXCLAMATION);
+    ui.Message(strMessage, strTitle,
+               outcome.Complete() ? platform::MSG_ICON_INFORMATION
+                                  : platform::MSG_ICON_EXCLAMATION);
     if (report.Close()) {
         outcome.m_pathReport = report.Path();
         ui.OpenReport(report.Path());

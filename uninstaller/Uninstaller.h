@@ -31,7 +31,8 @@ public:
     /// The shared-file question for a file no count holds any more.
     virtual SharedAnswer AskRemoveShared(const std::string& strPath1251) = 0;
     /// A message box: text and title in cp1251, OK button.
-    virtual void Message(const std::string& strText, const std::string& strTitle, platform::MsgIcon nIcon) = 0;
+    virtual void Message(const std::string& strText, const std::string& strTitle,
+                         platform::MsgIcon nIcon) = 0;
     /// Lets the user see the report.
     virtual void OpenReport(const std::filesystem::path& /*pathReport*/) {}
 };

@@ -4,9 +4,9 @@
 // messages.
 #pragma once
 
+#include "TempHome.h"
 #include "installer/Installer.h"
 #include "installer/Payload.h"
-#include "TempHome.h"
 
 #include <functional>
 #include <string>
@@ -16,23 +16,30 @@ namespace testhome {
 
 // The shipped script's lines, cp1251, with their CR LF.
 inline std::string ShippedSetupScript() {
-    return ";comment\r\n[NAMES]\r\nProgramGroup=Lorin\r\nCompanyName=Vetrel Software\r\nProductName=LORIN\r\n"
-           "[LINKS]\r\ntavo * Lorin v.1\r\nuninstall * \xc4\xe5\xe8\xed\xf1\xf2\xe0\xeb\xeb\xff\xf6\xe8\xff\r\n"
+    return ";comment\r\n[NAMES]\r\nProgramGroup=Lorin\r\nCompanyName=Vetrel "
+           "Software\r\nProductName=LORIN\r\n"
+           "[LINKS]\r\ntavo * Lorin v.1\r\nuninstall * "
+           "\xc4\xe5\xe8\xed\xf1\xf2\xe0\xeb\xeb\xff\xf6\xe8\xff\r\n"
            "WWW.html * Lorin \xe2 WWW\r\n"
-           "[REGISTRY]\r\nFOLDER:HKEY_CLASSES_ROOT\\.tavo\r\nFOLDER:HKEY_CLASSES_ROOT\\TAVO.Document\r\n"
+           "[REGISTRY]\r\nFOLDER:HKEY_CLASSES_ROOT\\.tavo\r\nFOLDER:HKEY_CLASSES_ROOT\\TAVO."
+           "Document\r\n"
            "FOLDER:HKEY_CURRENT_USER\\Software\\%CompanyName%\r\n"
            "FOLDER:HKEY_CURRENT_USER\\Software\\%CompanyName%\\%ProductName%\r\n"
-           "FOLDER:HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%ProductName%\r\n"
+           "FOLDER:HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%"
+           "ProductName%\r\n"
            "PARAMS:UninstallString=%SetupPath%/uninstall\r\nPARAMS:DisplayName=%ProductName%\r\n"
-           "FOLDER:HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\%ExeName%\r\n"
+           "FOLDER:HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App "
+           "Paths\\%ExeName%\r\n"
            "PARAMS:=%SetupPath%/tavo\r\nPARAMS:Path=%SetupPath%\r\n\r\n\r\n";
 }
 
 struct CPayloadSpec {
     std::string m_strSetupScript = ShippedSetupScript();
-    std::string m_strPreinstall = "[DESCRIPTION]\r\nAbout\r\n[LICENSE]\r\nFree\r\n[PATH]\r\n%Program Files%\\TAVO\r\n";
+    std::string m_strPreinstall =
+        "[DESCRIPTION]\r\nAbout\r\n[LICENSE]\r\nFree\r\n[PATH]\r\n%Program Files%\\TAVO\r\n";
     bool m_bSetupOptions = true; ///< a "SetupOptions" folder the walk passes over
-    std::vector<std::pair<std::string, std::string>> m_sharedFiles; ///< "ActiveX/x.so" or "SYSTEM/y.so" -> source file
+    std::vector<std::pair<std::string, std::string>>
+        m_sharedFiles; ///< "ActiveX/x.so" or "SYSTEM/y.so" -> source file
 };
 
 inline setup::CInstallPayload MakePayload(const fs::path& pathWork, const CPayloadSpec& spec) {
@@ -66,7 +73,8 @@ public:
             return m_fnWizard(state);
         return true;
     }
-    void Message(const std::string& strText, const std::string& strTitle, platform::MsgIcon) override {
+    void Message(const std::string& strText, const std::string& strTitle,
+                 platform::MsgIcon) override {
         m_messages.push_back(strTitle + ": " + strText);
     }
     std::function<bool(setup::CInstallState&)> m_fnWizard;

@@ -39,7 +39,8 @@ public:
         m_pathTmp = m_pathTop / "tmp";
         fs::create_directories(m_pathHome);
         fs::create_directories(m_pathTmp);
-        for (const char* psz : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "TMPDIR", "PATH"}) {
+        for (const char* psz :
+             {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "TMPDIR", "PATH"}) {
             const char* pszOld = std::getenv(psz);
             if (pszOld)
                 m_saved[psz] = pszOld;
@@ -51,7 +52,8 @@ public:
         setenv("PATH", (m_pathTop / "no-tools").c_str(), 1);
     }
     ~CTempHome() {
-        for (const char* psz : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "TMPDIR", "PATH"}) {
+        for (const char* psz :
+             {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "TMPDIR", "PATH"}) {
             auto it = m_saved.find(psz);
             if (it != m_saved.end())
                 setenv(psz, it->second.c_str(), 1);
@@ -72,7 +74,8 @@ public:
     /// Every path under the home with its content (folders as "/").
     std::map<std::string, std::string> Snapshot() const {
         std::map<std::string, std::string> files;
-        for (auto it = fs::recursive_directory_iterator(m_pathHome); it != fs::recursive_directory_iterator(); ++it) {
+        for (auto it = fs::recursive_directory_iterator(m_pathHome);
+             it != fs::recursive_directory_iterator(); ++it) {
             std::string strRel = fs::relative(it->path(), m_pathHome).string();
             files[strRel] = it->is_directory() && !it->is_symlink() ? "/" : ReadFile(it->path());
         }

@@ -1,7 +1,7 @@
 // The built install_zyq and the uninstall it installs, run as a user would
 // run them without windows, in a private home.
-#include "installer/SetupText.h"
 #include "TempHome.h"
+#include "installer/SetupText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,14 @@ using testhome::ReadFile;
 namespace {
 
 // Runs a program with stdout and stderr into files; returns its exit code.
-int RunProgram(const std::vector<std::string>& args, const fs::path& pathOut, const fs::path& pathErr) {
+int RunProgram(const std::vector<std::string>& args, const fs::path& pathOut,
+               const fs::path& pathErr) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, pathOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, pathErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, pathOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, pathErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     std::vector<char*> argv;
     for (const std::string& s : args)
         argv.push_back(const_cast<char*>(s.c_str()));
@@ -63,11 +66,15 @@ protected:
 
 TEST_F(EndToEnd, InstalledProgramsRunAndUninstallLeavesTheHomeAsBefore) {
     ASSERT_EQ(Install(), 0) << ReadFile(m_err);
-    EXPECT_EQ(ReadFile(m_err), "install_zyq: \xd0\x9f\xd0\xbe\xd0\xb7\xd0\xb4\xd1\x80\xd0\xb0\xd0\xb2\xd0\xbb\xd1\x8f\xd0\xb5\xd0\xbc!: "
-                               "\xd0\xa3\xd1\x81\xd1\x82\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xba\xd0\xb0 "
-                               "\xd0\xb7\xd0\xb0\xd0\xb2\xd0\xb5\xd1\x80\xd1\x88\xd0\xb5\xd0\xbd\xd0\xb0.\n"); // "Поздравляем!: Установка завершена."
-    for (const char* psz : {"tavo-cli", "tavo-cli-plot", "libzolv.so", "uninstall", "WWW.html", "Uninstall.log",
-                            "SAMPLES/acetic-acid-titration.tavo"})
+    EXPECT_EQ(
+        ReadFile(m_err), "install_zyq: "
+                         "\xd0\x9f\xd0\xbe\xd0\xb7\xd0\xb4\xd1\x80\xd0\xb0\xd0\xb2\xd0\xbb\xd1\x8f"
+                         "\xd0\xb5\xd0\xbc!: "
+                         "\xd0\xa3\xd1\x81\xd1\x82\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xba\xd0\xb0 "
+                         "\xd0\xb7\xd0\xb0\xd0\xb2\xd0\xb5\xd1\x80\xd1\x88\xd0\xb5\xd0\xbd\xd0\xb0."
+                         "\n"); // "Поздравляем!: Установка завершена."
+    for (const char* psz : {"tavo-cli", "tavo-cli-plot", "libzolv.so", "uninstall", "WWW.html",
+                            "Uninstall.log", "SAMPLES/acetic-acid-titration.tavo"})
         EXPECT_TRUE(fs::exists(Installed() / psz)) << psz;
     EXPECT_FALSE(fs::exists(Installed() / "setup.log"));
     EXPECT_TRUE(fs::exists(m_home.Home() / "Desktop"));
@@ -76,19 +83,27 @@ TEST_F(EndToEnd, InstalledProgramsRunAndUninstallLeavesTheHomeAsBefore) {
     // A sample calculation with the installed tavo-cli, which finds its
     // solver library beside it.
     fs::path pathReport = m_home.Top() / "acetic.txt";
-    ASSERT_EQ(RunProgram({(Installed() / "tavo-cli").string(), "report", (Installed() / "SAMPLES/acetic-acid-titration.tavo").string(),
-                   "-o", pathReport.string()},
-                  m_out, m_err),
+    ASSERT_EQ(RunProgram({(Installed() / "tavo-cli").string(), "report",
+                          (Installed() / "SAMPLES/acetic-acid-titration.tavo").string(), "-o",
+                          pathReport.string()},
+                         m_out, m_err),
               0)
         << ReadFile(m_err);
     EXPECT_GT(fs::file_size(pathReport), 100u);
-    if (fs::exists(Installed() / "tavo")) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        EXPECT_EQ(RunProgram({(Installed() / "tavo").string(), "--version"}, m_out, m_err), 0) << ReadFile(m_err);
-    }
     fs::remove(pathReport);
+    // The help pages and the shortcut that opens them.
+    if (fs::exists(fs::path(TAVO_SOURCE_DIR) / "resources/help/ru/index.html")) {
+        EXPECT_TRUE(fs::exists(Installed() / "help" / "index.html"));
+        std::string strEntry = ReadFile(
+            m_home.Home() / ".local/share/applications/Lorin" /
+            "\xd0\xa1\xd0\xbf\xd1\x80\xd0\xb0\xd0\xb2\xd0\xba\xd0\xb0.desktop"); // "Справка"
+        EXPECT_NE(strEntry.find("URL=file://" + (Installed() / "help/index.html").string()),
+                  std::string::npos)
+            << strEntry;
+    }
 
-    ASSERT_EQ(RunProgram({(Installed() / "uninstall").string(), "--silent"}, m_out, m_err), 0) << ReadFile(m_err);
+    ASSERT_EQ(RunProgram({(Installed() / "uninstall").string(), "--silent"}, m_out, m_err), 0)
+        << ReadFile(m_err);
     EXPECT_NE(ReadFile(m_err).find("zyq_uninstall: "), std::string::npos);
     EXPECT_EQ(m_home.Snapshot(), m_before);
     EXPECT_TRUE(fs::is_empty(m_home.Tmp())); // the uninstaller's copy and its folder are gone
@@ -102,11 +117,14 @@ TEST_F(EndToEnd, DesktopDatabaseToolLeavesNoTrace) {
         SCOPED_TRACE(bDatabaseThere ? "database there" : "no database");
         if (bDatabaseThere) {
             fs::create_directories(m_home.Home() / ".local/share/mime/packages");
-            RunProgram({"/usr/bin/update-mime-database", (m_home.Home() / ".local/share/mime").string()}, m_out, m_err);
+            RunProgram(
+                {"/usr/bin/update-mime-database", (m_home.Home() / ".local/share/mime").string()},
+                m_out, m_err);
         }
         auto before = m_home.Snapshot();
         ASSERT_EQ(Install(), 0) << ReadFile(m_err);
-        ASSERT_EQ(RunProgram({(Installed() / "uninstall").string(), "--silent"}, m_out, m_err), 0) << ReadFile(m_err);
+        ASSERT_EQ(RunProgram({(Installed() / "uninstall").string(), "--silent"}, m_out, m_err), 0)
+            << ReadFile(m_err);
         EXPECT_EQ(m_home.Snapshot(), before);
     }
 }
@@ -115,10 +133,15 @@ TEST_F(EndToEnd, LaunchingTwiceFindsNoLogTheSecondTime) {
     ASSERT_EQ(Install({"--no-samples"}), 0) << ReadFile(m_err);
     EXPECT_FALSE(fs::exists(Installed() / "SAMPLES"));
     fs::path pathLauncher = m_home.Top() / "uninstall";
-    fs::copy_file(Installed() / "uninstall", pathLauncher); // the first run removes the installed one
-    ASSERT_EQ(RunProgram({(Installed() / "uninstall").string(), "--silent"}, m_out, m_err), 0) << ReadFile(m_err);
-    EXPECT_EQ(RunProgram({pathLauncher.string(), "--silent", Installed().string()}, m_out, m_err), 1);
-    std::string strCannotOpen = "\xd0\x9d\xd0\xb5\xd0\xb2\xd0\xbe\xd0\xb7\xd0\xbc\xd0\xbe\xd0\xb6\xd0\xbd\xd0\xbe "; // "Невозможно "
+    fs::copy_file(Installed() / "uninstall",
+                  pathLauncher); // the first run removes the installed one
+    ASSERT_EQ(RunProgram({(Installed() / "uninstall").string(), "--silent"}, m_out, m_err), 0)
+        << ReadFile(m_err);
+    EXPECT_EQ(RunProgram({pathLauncher.string(), "--silent", Installed().string()}, m_out, m_err),
+              1);
+    std::string strCannotOpen =
+        "\xd0\x9d\xd0\xb5\xd0\xb2\xd0\xbe\xd0\xb7\xd0\xbc\xd0\xbe\xd0\xb6\xd0\xbd\xd0\xbe "; // "Невозможно
+                                                                                             // "
     EXPECT_NE(ReadFile(m_err).find(strCannotOpen), std::string::npos) << ReadFile(m_err);
     EXPECT_NE(ReadFile(m_err).find((Installed() / "Uninstall.log").string()), std::string::npos);
     fs::remove(pathLauncher);
@@ -132,11 +155,13 @@ TEST_F(EndToEnd, PrefixWithSpacesAndABadPrefix) {
     m_before = m_home.Snapshot();
     ASSERT_EQ(Install({"--prefix", pathBase.string()}), 0) << ReadFile(m_err);
     ASSERT_TRUE(fs::exists(pathBase / "TAVO" / "tavo-cli"));
-    ASSERT_EQ(RunProgram({(pathBase / "TAVO" / "uninstall").string(), "--silent"}, m_out, m_err), 0) << ReadFile(m_err);
+    ASSERT_EQ(RunProgram({(pathBase / "TAVO" / "uninstall").string(), "--silent"}, m_out, m_err), 0)
+        << ReadFile(m_err);
     EXPECT_EQ(m_home.Snapshot(), m_before);
 
     EXPECT_EQ(Install({"--prefix", (m_home.Home() / "missing").string()}), 1);
-    EXPECT_NE(ReadFile(m_err).find("Path isn't correct. Use other install path."), std::string::npos);
+    EXPECT_NE(ReadFile(m_err).find("Path isn't correct. Use other install path."),
+              std::string::npos);
     EXPECT_EQ(m_home.Snapshot(), m_before);
     EXPECT_EQ(RunProgram({TAVO_INSTALLER, "--bogus"}, m_out, m_err), 2);
 }

@@ -1,9 +1,9 @@
+#include "SetupFixture.h"
 #include "installer/InstallLog.h"
 #include "installer/Installer.h"
 #include "installer/SharedFiles.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
-#include "SetupFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,15 @@ using testhome::ReadFile;
 
 namespace {
 
-std::string Ansi(const char* psz) { return platform::Utf8ToCp1251(psz); }
+std::string Ansi(const char* psz) {
+    return platform::Utf8ToCp1251(psz);
+}
 
 class InstallerTest : public ::testing::Test {
 protected:
     CInstallOutcome Install(const testhome::CPayloadSpec& spec = {}) {
-        CInstaller installer(testhome::MakePayload(m_home.Top() / "work", spec), platform::GetXdgPlaces(false), m_reg);
+        CInstaller installer(testhome::MakePayload(m_home.Top() / "work", spec),
+                             platform::GetXdgPlaces(false), m_reg);
         return installer.Run(m_ui);
     }
     std::string H() const { return AnsiPath(m_home.Home()); }
@@ -34,7 +37,8 @@ protected:
 TEST_F(InstallerTest, InstallIntoAnEmptyHomeWritesTheWholeLog) {
     CInstallOutcome outcome = Install();
     ASSERT_TRUE(outcome.Complete());
-    EXPECT_EQ(m_ui.m_messages, std::vector<std::string>{Ansi("Поздравляем!: Установка завершена.")});
+    EXPECT_EQ(m_ui.m_messages,
+              std::vector<std::string>{Ansi("Поздравляем!: Установка завершена.")});
     // The wizard saw the preinstall texts and the place-based defaults.
     EXPECT_EQ(m_ui.m_seen.m_strDescription, "About\r\n");
     EXPECT_EQ(m_ui.m_seen.m_strLicense, "Free\r\n");
@@ -45,12 +49,14 @@ TEST_F(InstallerTest, InstallIntoAnEmptyHomeWritesTheWholeLog) {
     const std::string strExpected =
         ";Do not delete and edit this file. It's necessary for the uninstall program.\r\n"
         "[HOME]\r\n" +
-        G + "/Lorin v.1.desktop\r\n" + G + "/\xc4\xe5\xe8\xed\xf1\xf2\xe0\xeb\xeb\xff\xf6\xe8\xff.desktop\r\n" + G +
-        "/Lorin \xe2 WWW.desktop\r\n" + H() + "/.local/share/mime/packages/tavo.xml\r\n" + I + "/SAMPLES/a.tavo\r\n" + I +
-        "/Uninstall.log\r\n" + I + "/WWW.html\r\n" + I + "/libzolv.so\r\n" + I + "/tavo\r\n" +
-        "[DIRS]\r\n" + I + "/SAMPLES\r\n" + I + "\r\n" + G + "\r\n" + H() + "/.local/share/mime/packages\r\n" + H() +
-        "/.local/share/applications\r\n" + H() + "/.local/share/mime\r\n" + H() + "/.local/opt\r\n" + H() +
-        "/.local/share\r\n" + H() + "/.local\r\n" +
+        G + "/Lorin v.1.desktop\r\n" + G +
+        "/\xc4\xe5\xe8\xed\xf1\xf2\xe0\xeb\xeb\xff\xf6\xe8\xff.desktop\r\n" + G +
+        "/Lorin \xe2 WWW.desktop\r\n" + H() + "/.local/share/mime/packages/tavo.xml\r\n" + I +
+        "/SAMPLES/a.tavo\r\n" + I + "/Uninstall.log\r\n" + I + "/WWW.html\r\n" + I +
+        "/libzolv.so\r\n" + I + "/tavo\r\n" + "[DIRS]\r\n" + I + "/SAMPLES\r\n" + I + "\r\n" + G +
+        "\r\n" + H() + "/.local/share/mime/packages\r\n" + H() + "/.local/share/applications\r\n" +
+        H() + "/.local/share/mime\r\n" + H() + "/.local/opt\r\n" + H() + "/.local/share\r\n" + H() +
+        "/.local\r\n" +
         "[REGISTRY]\r\n"
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\tavo\r\n"
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LORIN\r\n"
@@ -68,10 +74,12 @@ TEST_F(InstallerTest, InstallIntoAnEmptyHomeWritesTheWholeLog) {
 
     std::string str;
     ASSERT_TRUE(m_reg.GetString(platform::HIVE_LOCAL_MACHINE,
-                                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LORIN", "UninstallString", str));
+                                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LORIN",
+                                "UninstallString", str));
     EXPECT_EQ(str, I + "/uninstall");
     ASSERT_TRUE(m_reg.GetString(platform::HIVE_LOCAL_MACHINE,
-                                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\tavo", "", str));
+                                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\tavo", "",
+                                str));
     EXPECT_EQ(str, I + "/tavo");
     // Nothing was left in the temporary folder.
     EXPECT_TRUE(fs::is_empty(m_home.Tmp()));
@@ -79,7 +87,8 @@ TEST_F(InstallerTest, InstallIntoAnEmptyHomeWritesTheWholeLog) {
 
 TEST_F(InstallerTest, DesktopCopyWhenTheDesktopExists) {
     fs::create_directories(m_home.Home() / "Work Desk");
-    testhome::WriteFile(m_home.Home() / ".config" / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Work Desk\"\n");
+    testhome::WriteFile(m_home.Home() / ".config" / "user-dirs.dirs",
+                        "XDG_DESKTOP_DIR=\"$HOME/Work Desk\"\n");
     ASSERT_TRUE(Install().Complete());
     std::string strCopy = H() + "/Work Desk/Lorin v.1.desktop";
     EXPECT_NE(Log().find("/Lorin v.1.desktop\r\n" + strCopy + "\r\n"), std::string::npos) << Log();
@@ -105,7 +114,8 @@ TEST_F(InstallerTest, TrailingSlashOnTheBaseIsNotDoubled) {
     CInstallOutcome outcome = Install();
     ASSERT_TRUE(outcome.Complete());
     EXPECT_EQ(outcome.m_strInstallFolder, H() + "/apps/TAVO");
-    EXPECT_NE(ReadFile(m_home.Home() / "apps/TAVO/Uninstall.log").find("\r\n" + H() + "/apps/TAVO/tavo\r\n"),
+    EXPECT_NE(ReadFile(m_home.Home() / "apps/TAVO/Uninstall.log")
+                  .find("\r\n" + H() + "/apps/TAVO/tavo\r\n"),
               std::string::npos);
     EXPECT_EQ(ReadFile(m_home.Home() / "apps/TAVO/Uninstall.log").find("//"), std::string::npos);
 }
@@ -115,7 +125,8 @@ TEST_F(InstallerTest, SharedFilesAreCountedAndAnInstalledNewerCopyIsKept) {
     fs::create_directories(pathSystem);
     // An installed copy newer than the payload's: kept, not registered, but counted and logged.
     testhome::WriteFile(pathSystem / "newer.so", "installed and newer");
-    fs::last_write_time(pathSystem / "newer.so", fs::file_time_type::clock::now() + std::chrono::hours(24));
+    fs::last_write_time(pathSystem / "newer.so",
+                        fs::file_time_type::clock::now() + std::chrono::hours(24));
     testhome::WriteFile(m_home.Top() / "plain.so", "plain library");
     setenv("TAVO_TEST_CONTROL_LOG", (m_home.Top() / "calls").c_str(), 1);
 
@@ -126,8 +137,9 @@ TEST_F(InstallerTest, SharedFilesAreCountedAndAnInstalledNewerCopyIsKept) {
     ASSERT_TRUE(Install(spec).Complete());
     const std::string S = AnsiPath(pathSystem);
     EXPECT_EQ(Log().substr(0, Log().find("[HOME]")),
-              ";Do not delete and edit this file. It's necessary for the uninstall program.\r\n[ActiveX]\r\n" + S +
-                  "/control.so\r\n" + S + "/newer.so\r\n[SYSTEM]\r\n" + S + "/plain.so\r\n");
+              ";Do not delete and edit this file. It's necessary for the uninstall "
+              "program.\r\n[ActiveX]\r\n" +
+                  S + "/control.so\r\n" + S + "/newer.so\r\n[SYSTEM]\r\n" + S + "/plain.so\r\n");
     EXPECT_EQ(ReadFile(m_home.Top() / "calls"), "register\n"); // control.so only
     EXPECT_EQ(ReadFile(pathSystem / "newer.so"), "installed and newer");
     EXPECT_EQ(ReadFile(pathSystem / "plain.so"), "plain library");
@@ -140,14 +152,17 @@ TEST_F(InstallerTest, SharedFilesAreCountedAndAnInstalledNewerCopyIsKept) {
     ASSERT_TRUE(Install(spec).Complete());
     for (const char* pszName : {"control.so", "newer.so", "plain.so"}) {
         uint32_t dwCount = 0;
-        EXPECT_TRUE(m_reg.GetDword(platform::HIVE_LOCAL_MACHINE, kSharedDllsKey, S + "/" + pszName, dwCount));
+        EXPECT_TRUE(m_reg.GetDword(platform::HIVE_LOCAL_MACHINE, kSharedDllsKey, S + "/" + pszName,
+                                   dwCount));
         EXPECT_EQ(dwCount, 2u) << pszName;
     }
-    EXPECT_EQ(ReadFile(m_home.Top() / "calls"), "register\n"); // the installed copy is as new: not copied again
+    EXPECT_EQ(ReadFile(m_home.Top() / "calls"),
+              "register\n"); // the installed copy is as new: not copied again
     // Only the base folder is no longer a new place the second time.
     std::string strLog = Log();
     EXPECT_EQ(strLog.find(H() + "/.local/opt\r\n"), std::string::npos);
-    EXPECT_EQ(strLog.substr(0, strLog.find("[DIRS]")), strFirstLog.substr(0, strFirstLog.find("[DIRS]")));
+    EXPECT_EQ(strLog.substr(0, strLog.find("[DIRS]")),
+              strFirstLog.substr(0, strFirstLog.find("[DIRS]")));
     unsetenv("TAVO_TEST_CONTROL_LOG");
 }
 
@@ -158,21 +173,25 @@ TEST_F(InstallerTest, ControlWithoutRegistrationWarnsAndInstallationGoesOn) {
     CInstallOutcome outcome = Install(spec);
     EXPECT_EQ(outcome.m_nResult, INSTALL_DONE);
     EXPECT_FALSE(outcome.Complete());
-    EXPECT_EQ(m_ui.m_messages, (std::vector<std::string>{
-                                   Ansi("Warrning!: No all system files do install.\nIt is possible the program will not work."),
-                                   Ansi("Поздравляем!: Установка завершена.")}));
+    EXPECT_EQ(m_ui.m_messages,
+              (std::vector<std::string>{Ansi("Warrning!: No all system files do install.\nIt is "
+                                             "possible the program will not work."),
+                                        Ansi("Поздравляем!: Установка завершена.")}));
     EXPECT_NE(Log().find("[ActiveX]\r\n" + H() + "/.local/lib/bad.so\r\n"), std::string::npos);
 }
 
 TEST_F(InstallerTest, UnterminatedScriptListsOnlyTheShortcuts) {
     testhome::CPayloadSpec spec;
-    spec.m_strSetupScript = "[NAMES]\r\nProgramGroup=Lorin\r\n[LINKS]\r\ntavo * Lorin v.1\r\nWWW.html * Cut";
+    spec.m_strSetupScript =
+        "[NAMES]\r\nProgramGroup=Lorin\r\n[LINKS]\r\ntavo * Lorin v.1\r\nWWW.html * Cut";
     CInstallOutcome outcome = Install(spec);
     EXPECT_EQ(outcome.m_nResult, INSTALL_DONE);
     EXPECT_FALSE(outcome.m_bScriptRan);
     std::string strLog = Log();
-    std::string strHome = strLog.substr(strLog.find("[HOME]"), strLog.find("[DIRS]") - strLog.find("[HOME]"));
-    EXPECT_EQ(strHome, "[HOME]\r\n" + H() + "/.local/share/applications/Lorin/Lorin v.1.desktop\r\n" + H() +
+    std::string strHome =
+        strLog.substr(strLog.find("[HOME]"), strLog.find("[DIRS]") - strLog.find("[HOME]"));
+    EXPECT_EQ(strHome, "[HOME]\r\n" + H() +
+                           "/.local/share/applications/Lorin/Lorin v.1.desktop\r\n" + H() +
                            "/.local/share/mime/packages/tavo.xml\r\n");
 }
 
@@ -195,8 +214,13 @@ TEST_F(InstallerTest, MissingArchivesAndBadPathsFail) {
     const Case cases[] = {
         {"no script archive", [](CInstallPayload& p) { p.m_bHavePreinstall = false; }, nullptr},
         {"no program archive", [](CInstallPayload& p) { p.m_bHaveProgram = false; }, nullptr},
-        {"damaged program archive", [](CInstallPayload& p) { p.m_strProgram.resize(p.m_strProgram.size() / 2); }, nullptr},
-        {"no preinstall in its archive", [](CInstallPayload& p) { PackFolder(fs::temp_directory_path() / "no-such", p.m_strPreinstall); }, nullptr},
+        {"damaged program archive",
+         [](CInstallPayload& p) { p.m_strProgram.resize(p.m_strProgram.size() / 2); }, nullptr},
+        {"no preinstall in its archive",
+         [](CInstallPayload& p) {
+             PackFolder(fs::temp_directory_path() / "no-such", p.m_strPreinstall);
+         },
+         nullptr},
         {"base folder that does not exist", nullptr,
          [this](CInstallState& s) {
              s.m_strBaseFolder = H() + "/missing";

@@ -1,6 +1,6 @@
+#include "TempHome.h"
 #include "installer/EmbeddedResources.h"
 #include "installer/Payload.h"
-#include "TempHome.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -19,7 +19,8 @@ la_ssize_t Append(archive*, void* pClient, const void* pBuffer, size_t n) {
 }
 
 // An archive with one member of the given name, as a hostile file could hold.
-std::string ArchiveWithMember(const char* pszName, bool bSymlinkTo = false, const char* pszLink = "") {
+std::string ArchiveWithMember(const char* pszName, bool bSymlinkTo = false,
+                              const char* pszLink = "") {
     std::string str;
     archive* a = archive_write_new();
     archive_write_set_format_pax_restricted(a);
@@ -47,7 +48,8 @@ TEST(Payload, PackedFolderUnpacksWithPathsModesAndTimes) {
     fs::path pathSource = home.Top() / "src", pathTarget = home.Top() / "dst";
     WriteFile(pathSource / "tavo", "program");
     fs::permissions(pathSource / "tavo", fs::perms::owner_all);
-    WriteFile(pathSource / "SAMPLES" / "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.tavo", "sample");
+    WriteFile(pathSource / "SAMPLES" / "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.tavo",
+              "sample");
     fs::create_directories(pathSource / "empty");
     auto tOld = fs::file_time_type::clock::now() - std::chrono::hours(48);
     fs::last_write_time(pathSource / "tavo", tOld);
@@ -62,9 +64,15 @@ TEST(Payload, PackedFolderUnpacksWithPathsModesAndTimes) {
     ASSERT_TRUE(ExtractArchive(strArchive, pathTarget));
     EXPECT_EQ(fs::current_path(), pathBefore);
     EXPECT_EQ(ReadFile(pathTarget / "tavo"), "program");
-    EXPECT_NE(fs::status(pathTarget / "tavo").permissions() & fs::perms::owner_exec, fs::perms::none);
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(fs::last_write_time(pathTarget / "tavo") - tOld).count(), 0);
-    EXPECT_EQ(ReadFile(pathTarget / "SAMPLES" / "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.tavo"), "sample");
+    EXPECT_NE(fs::status(pathTarget / "tavo").permissions() & fs::perms::owner_exec,
+              fs::perms::none);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(
+                  fs::last_write_time(pathTarget / "tavo") - tOld)
+                  .count(),
+              0);
+    EXPECT_EQ(
+        ReadFile(pathTarget / "SAMPLES" / "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80.tavo"),
+        "sample");
     EXPECT_TRUE(fs::is_directory(pathTarget / "empty"));
 }
 
@@ -90,9 +98,12 @@ TEST(Payload, HostileMembersAreRefused) {
 TEST(EmbeddedResources, ResourcesFollowTheProgramAndAreFoundById) {
     testhome::CTempHome home;
     fs::path pathExe = home.Top() / "prog", pathOut = home.Top() / "prog-with";
-    WriteFile(pathExe, std::string("\x7f" "ELF program bytes", 18));
+    WriteFile(pathExe, std::string("\x7f"
+                                   "ELF program bytes",
+                                   18));
     std::string strBinary("a\0b\xff", 4);
-    ASSERT_TRUE(WriteWithResources(pathExe, {{106, "program archive"}, {108, strBinary}, {103, ""}}, pathOut));
+    ASSERT_TRUE(WriteWithResources(pathExe, {{106, "program archive"}, {108, strBinary}, {103, ""}},
+                                   pathOut));
     EXPECT_EQ(ReadFile(pathOut).substr(0, 18), ReadFile(pathExe));
     EXPECT_NE(fs::status(pathOut).permissions() & fs::perms::owner_exec, fs::perms::none);
     std::string str;

@@ -1,7 +1,7 @@
+#include "TempHome.h"
 #include "installer/SetupScript.h"
 #include "installer/SetupText.h"
 #include "platform/Registry.h"
-#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -57,14 +57,19 @@ TEST_F(SetupScriptTest, LinksMakeShortcutsByTitleAndTheFirstGoesToTheDesktop) {
     ASSERT_TRUE(fs::is_regular_file(pathGroup / "Lorin v.1.desktop"));
     std::string strEntry = testhome::ReadFile(pathGroup / "Lorin v.1.desktop");
     EXPECT_NE(strEntry.find("Type=Application\n"), std::string::npos) << strEntry;
-    EXPECT_NE(strEntry.find("Exec=\"" + (m_pathInstall / "tavo").string() + "\" %f\n"), std::string::npos) << strEntry;
+    EXPECT_NE(strEntry.find("Exec=\"" + (m_pathInstall / "tavo").string() + "\" %f\n"),
+              std::string::npos)
+        << strEntry;
     EXPECT_NE(strEntry.find("MimeType=application/x-tavo;\n"), std::string::npos);
     EXPECT_NE(strEntry.find("Name=Lorin v.1\n"), std::string::npos);
     // A page is a link the desktop opens; its title is UTF-8 in the entry.
     fs::path pathWww = pathGroup / "Lorin \xd0\xb2 WWW.desktop";
     ASSERT_TRUE(fs::is_regular_file(pathWww));
-    EXPECT_NE(testhome::ReadFile(pathWww).find("Type=Link\nName=Lorin \xd0\xb2 WWW\n"), std::string::npos);
-    EXPECT_NE(testhome::ReadFile(pathWww).find("URL=file://" + (m_pathInstall / "WWW.html").string()), std::string::npos);
+    EXPECT_NE(testhome::ReadFile(pathWww).find("Type=Link\nName=Lorin \xd0\xb2 WWW\n"),
+              std::string::npos);
+    EXPECT_NE(
+        testhome::ReadFile(pathWww).find("URL=file://" + (m_pathInstall / "WWW.html").string()),
+        std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(m_home.Home() / "Desktop" / "Lorin v.1.desktop"));
     EXPECT_FALSE(fs::exists(m_home.Home() / "Desktop" / "Lorin \xd0\xb2 WWW.desktop"));
 
@@ -77,7 +82,8 @@ TEST_F(SetupScriptTest, LinksMakeShortcutsByTitleAndTheFirstGoesToTheDesktop) {
 
 TEST_F(SetupScriptTest, DesktopOptionOffMakesNoCopy) {
     m_state.m_bDesktopShortcut = false;
-    ASSERT_TRUE(RunSetupScript("[NAMES]\r\nProgramGroup=Lorin\r\n[LINKS]\r\ntavo * Lorin v.1\r\n", m_state));
+    ASSERT_TRUE(RunSetupScript("[NAMES]\r\nProgramGroup=Lorin\r\n[LINKS]\r\ntavo * Lorin v.1\r\n",
+                               m_state));
     EXPECT_TRUE(fs::is_empty(m_home.Home() / "Desktop"));
 }
 
@@ -85,7 +91,8 @@ TEST_F(SetupScriptTest, GroupFolderWithMissingParentsIsRecordedAsACreatedPlace) 
     m_state.m_strProgramsFolder = AnsiPath(m_home.Home() / "share" / "applications");
     ASSERT_TRUE(RunSetupScript("[NAMES]\r\nProgramGroup=Lorin\r\n", m_state));
     EXPECT_TRUE(fs::is_directory(m_home.Home() / "share" / "applications" / "Lorin"));
-    EXPECT_EQ(m_created.m_folders, (std::vector<std::string>{Home() + "/share", Home() + "/share/applications"}));
+    EXPECT_EQ(m_created.m_folders,
+              (std::vector<std::string>{Home() + "/share", Home() + "/share/applications"}));
 }
 
 TEST_F(SetupScriptTest, NoGroupFolderMeansNoShortcutAnywhere) {
@@ -132,13 +139,15 @@ TEST_F(SetupScriptTest, ParamsBeforeAnyFolderWritesNothing) {
 TEST_F(SetupScriptTest, PlaceholdersReplaceFirstOccurrencesWithKnownValues) {
     m_state.m_strCompanyName = "C";
     // The product is not known yet: replaced by nothing.
-    EXPECT_EQ(ReplacePlaceholders("%ExeName%%CompanyName%-%CompanyName%-%ProductName%-%SetupPath%", m_state),
+    EXPECT_EQ(ReplacePlaceholders("%ExeName%%CompanyName%-%CompanyName%-%ProductName%-%SetupPath%",
+                                  m_state),
               "C-%CompanyName%--" + AnsiPath(m_pathInstall));
     EXPECT_EQ(ReplacePlaceholders(std::string(2000, 'x'), m_state).size(), 1023u);
 }
 
 TEST_F(SetupScriptTest, UnterminatedLastLineIsNotRunAndTheScriptIsNotComplete) {
-    EXPECT_FALSE(RunSetupScript("[REGISTRY]\r\nFOLDER:HKEY_CLASSES_ROOT\\.tavo\r\nFOLDER:HKEY_CLASSES_ROOT\\Cut", m_state));
+    EXPECT_FALSE(RunSetupScript(
+        "[REGISTRY]\r\nFOLDER:HKEY_CLASSES_ROOT\\.tavo\r\nFOLDER:HKEY_CLASSES_ROOT\\Cut", m_state));
     EXPECT_TRUE(m_reg.KeyExists(HIVE_CLASSES_ROOT, ".tavo"));
     EXPECT_FALSE(m_reg.KeyExists(HIVE_CLASSES_ROOT, "Cut"));
     EXPECT_TRUE(RunSetupScript("", m_state));

@@ -1,7 +1,7 @@
+#include "TempHome.h"
 #include "installer/InstallLog.h"
 #include "installer/Preinstall.h"
 #include "installer/SetupText.h"
-#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,9 @@ TEST(InstallLog, ReaderTakesOnlyTerminatedLinesAndTagsAnywhere) {
         "HKEY_CURRENT_USER\\Software\\Vetrel Software"; // no CR LF: not a line
     std::vector<CLogEntry> entries = ParseInstallLog(strLog);
     const std::vector<std::pair<LogSection, std::string>> expected = {
-        {LOG_NONE, "before any tag"}, {LOG_SYSTEM, "/lib/a.so"},     {LOG_HOME, "/opt/TAVO/tavo"},
-        {LOG_DIRS, "/opt/TAVO"},      {LOG_ACTIVEX, "/lib/ctl.so"}, {LOG_REGISTRY, "HKEY_CLASSES_ROOT\\.tavo"},
+        {LOG_NONE, "before any tag"}, {LOG_SYSTEM, "/lib/a.so"},
+        {LOG_HOME, "/opt/TAVO/tavo"}, {LOG_DIRS, "/opt/TAVO"},
+        {LOG_ACTIVEX, "/lib/ctl.so"}, {LOG_REGISTRY, "HKEY_CLASSES_ROOT\\.tavo"},
     };
     ASSERT_EQ(entries.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -66,12 +67,17 @@ TEST(Preinstall, FieldsStopAtTheFirstMissingOrEmptyTag) {
         const char *pszDescription, *pszLicense, *pszPath;
     };
     const Case cases[] = {
-        {"all three", "[DESCRIPTION]\r\nHello\r\nworld\r\n[LICENSE]\r\nFree\r\n[PATH]\r\n%Program Files%\\TAVO\r\nrest",
+        {"all three",
+         "[DESCRIPTION]\r\nHello\r\nworld\r\n[LICENSE]\r\nFree\r\n[PATH]\r\n%Program "
+         "Files%\\TAVO\r\nrest",
          "Hello\r\nworld\r\n", "Free\r\n", "%Program Files%\\TAVO"},
-        {"path to the end of the file", "[DESCRIPTION]\r\nD\r\n[LICENSE]\r\nL\r\n[PATH]\r\nC:\\X", "D\r\n", "L\r\n", "C:\\X"},
+        {"path to the end of the file", "[DESCRIPTION]\r\nD\r\n[LICENSE]\r\nL\r\n[PATH]\r\nC:\\X",
+         "D\r\n", "L\r\n", "C:\\X"},
         {"no license tag", "[DESCRIPTION]\r\nD\r\n[PATH]\r\nC:\\X\r\n", "", "", ""},
-        {"license right after description", "[DESCRIPTION]\r\n[LICENSE]\r\nL\r\n[PATH]\r\nC:\\X\r\n", "", "", ""},
-        {"path right after license", "[DESCRIPTION]\r\nD\r\n[LICENSE]\r\n[PATH]\r\nC:\\X\r\n", "D\r\n", "", ""},
+        {"license right after description",
+         "[DESCRIPTION]\r\n[LICENSE]\r\nL\r\n[PATH]\r\nC:\\X\r\n", "", "", ""},
+        {"path right after license", "[DESCRIPTION]\r\nD\r\n[LICENSE]\r\n[PATH]\r\nC:\\X\r\n",
+         "D\r\n", "", ""},
         {"no description tag", "[LICENSE]\r\nL\r\n[PATH]\r\nC:\\X\r\n", "", "", ""},
         {"no path tag", "[DESCRIPTION]\r\nD\r\n[LICENSE]\r\nL\r\n", "D\r\n", "", ""},
     };
@@ -90,12 +96,12 @@ TEST(Preinstall, PathLineSetsBaseAndFolderName) {
         const char *pszBase, *pszName;
     };
     const Case cases[] = {
-        {"%Program Files%\\TAVO", "/home/u/.local/opt", "TAVO"},      // the place stays
+        {"%Program Files%\\TAVO", "/home/u/.local/opt", "TAVO"}, // the place stays
         {"%Program Files%\\Vetrel\\TAVO", "/home/u/.local/opt", "Vetrel/TAVO"},
-        {"C:\\Programs\\TAVO", "C:\\Programs", "TAVO"},                // drive, folder, last name
+        {"C:\\Programs\\TAVO", "C:\\Programs", "TAVO"}, // drive, folder, last name
         {"/srv/apps/TAVO", "/srv/apps", "TAVO"},
-        {"/TAVO", "/home/u/.local/opt", "TAVO"},                       // empty base part: base stays
-        {"TAVO", "/home/u/.local/opt", ""},                            // no separator: nothing
+        {"/TAVO", "/home/u/.local/opt", "TAVO"}, // empty base part: base stays
+        {"TAVO", "/home/u/.local/opt", ""},      // no separator: nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszLine);

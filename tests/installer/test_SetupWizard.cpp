@@ -1,8 +1,8 @@
 // The wizard driven with real clicks and keys on the offscreen platform.
 // With TAVO_SHOT_DIR set, every page is also saved there as a PNG.
+#include "TempHome.h"
 #include "installer/SetupWizard.h"
 #include "platform/CodePage.h"
-#include "TempHome.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -24,7 +24,9 @@ void Shot(QWidget& w, const char* pszName) {
         w.grab().save(QString::fromUtf8(pszDir) + "/" + pszName + ".png");
 }
 
-QString U(const char* pszUtf8) { return QString::fromUtf8(pszUtf8); }
+QString U(const char* pszUtf8) {
+    return QString::fromUtf8(pszUtf8);
+}
 
 // Typed key by key, as a keyboard with that layout would (QTest's own
 // helper knows only ASCII keys).
@@ -37,14 +39,17 @@ class SetupWizardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(m_home.Home() / "apps");
-        m_state.m_strDescription = platform::Utf8ToCp1251("Вас приветствует программа установки.\r\nВторая строка.");
+        m_state.m_strDescription =
+            platform::Utf8ToCp1251("Вас приветствует программа установки.\r\nВторая строка.");
         m_state.m_strLicense = platform::Utf8ToCp1251("Лицензия:\r\nсвободная.");
         m_state.m_strBaseFolder = setup::AnsiPath(m_home.Home());
         m_state.m_strDefaultBase = setup::AnsiPath(m_home.Home() / ".local/opt");
         m_state.m_strFolderName = "TAVO";
         m_state.m_strProgramsFolder = "/progs";
     }
-    void Click(QWizard::WizardButton nButton) { QTest::mouseClick(m_pWizard->button(nButton), Qt::LeftButton); }
+    void Click(QWizard::WizardButton nButton) {
+        QTest::mouseClick(m_pWizard->button(nButton), Qt::LeftButton);
+    }
 
     testhome::CTempHome m_home;
     CInstallState m_state;
@@ -62,7 +67,8 @@ TEST_F(SetupWizardTest, FourPagesWithTheirTextsPathRulesAndOptions) {
 
     EXPECT_EQ(w.currentId(), PAGE_WELCOME);
     EXPECT_EQ(w.windowTitle(), U("Добро пожаловать"));
-    EXPECT_EQ(w.findChild<QLabel*>("1010")->text(), U("Вас приветствует программа установки.\r\nВторая строка."));
+    EXPECT_EQ(w.findChild<QLabel*>("1010")->text(),
+              U("Вас приветствует программа установки.\r\nВторая строка."));
     EXPECT_FALSE(w.button(QWizard::BackButton)->isVisible());
     Shot(w, "setup-1-welcome");
     Click(QWizard::NextButton);
@@ -121,7 +127,9 @@ TEST_F(SetupWizardTest, FourPagesWithTheirTextsPathRulesAndOptions) {
     EXPECT_TRUE(w.findChild<QCheckBox*>("1007")->isChecked());
     EXPECT_TRUE(pSamples->isChecked());
     // On the box itself: a check box stretched across the page reacts only there.
-    auto fnTick = [](QCheckBox* p) { QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(8, p->height() / 2)); };
+    auto fnTick = [](QCheckBox* p) {
+        QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(8, p->height() / 2));
+    };
     fnTick(pSamples);
     fnTick(w.findChild<QCheckBox*>("1007"));
     EXPECT_EQ(m_state.m_nOptions, unsigned(OPT_GROUP));
@@ -136,7 +144,8 @@ TEST_F(SetupWizardTest, FourPagesWithTheirTextsPathRulesAndOptions) {
     Click(QWizard::NextButton);
     Click(QWizard::FinishButton);
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(m_state.InstallFolder(), setup::AnsiPath(m_home.Home() / "apps") + platform::Utf8ToCp1251("/Лорин"));
+    EXPECT_EQ(m_state.InstallFolder(),
+              setup::AnsiPath(m_home.Home() / "apps") + platform::Utf8ToCp1251("/Лорин"));
 }
 
 TEST_F(SetupWizardTest, DefaultPlaceIsAcceptedBeforeItExists) {

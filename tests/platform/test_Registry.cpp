@@ -40,14 +40,18 @@ protected:
 TEST_F(RegistryTest, ValuesSurviveAnotherStoreOverTheSameRoot) {
     {
         CRegistry reg(m_pathRoot);
-        ASSERT_TRUE(reg.CreateKey(HIVE_CURRENT_USER, "Software\\Vetrel Software\\LORIN\\Recent File List"));
+        ASSERT_TRUE(
+            reg.CreateKey(HIVE_CURRENT_USER, "Software\\Vetrel Software\\LORIN\\Recent File List"));
         // cp1251 bytes and control characters go through unchanged.
         std::string strPath = "/home/\xc8\xe2\xe0\xed/a \"b\"\\c\r\n\x01.tavo";
-        ASSERT_TRUE(reg.SetString(HIVE_CURRENT_USER, "Software\\Vetrel Software\\LORIN\\Recent File List", "File1", strPath));
+        ASSERT_TRUE(reg.SetString(HIVE_CURRENT_USER,
+                                  "Software\\Vetrel Software\\LORIN\\Recent File List", "File1",
+                                  strPath));
     }
     CRegistry reg(m_pathRoot);
     std::string strData;
-    ASSERT_TRUE(reg.GetString(HIVE_CURRENT_USER, "software\\VETREL SOFTWARE\\lorin\\recent file list", "file1", strData));
+    ASSERT_TRUE(reg.GetString(
+        HIVE_CURRENT_USER, "software\\VETREL SOFTWARE\\lorin\\recent file list", "file1", strData));
     EXPECT_EQ(strData, "/home/\xc8\xe2\xe0\xed/a \"b\"\\c\r\n\x01.tavo");
     // Each hive is its own file: the same key is not in another hive.
     EXPECT_FALSE(reg.KeyExists(HIVE_LOCAL_MACHINE, "Software\\Vetrel Software"));
@@ -70,11 +74,13 @@ TEST_F(RegistryTest, ValueTypesNamesAndDefaultValue) {
     CRegistry reg(m_pathRoot);
     const char* pszKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
     ASSERT_TRUE(reg.CreateKey(HIVE_LOCAL_MACHINE, pszKey));
-    EXPECT_FALSE(reg.SetString(HIVE_LOCAL_MACHINE, "No\\Such\\Key", "x", "y")); // values do not create keys
+    EXPECT_FALSE(
+        reg.SetString(HIVE_LOCAL_MACHINE, "No\\Such\\Key", "x", "y")); // values do not create keys
     EXPECT_FALSE(reg.KeyExists(HIVE_LOCAL_MACHINE, "No"));
 
     ASSERT_TRUE(reg.SetDword(HIVE_LOCAL_MACHINE, pszKey, "/usr/lib/a.so", 1));
-    ASSERT_TRUE(reg.SetDword(HIVE_LOCAL_MACHINE, pszKey, "/usr/lib/A.so", 2)); // same name, other case
+    ASSERT_TRUE(
+        reg.SetDword(HIVE_LOCAL_MACHINE, pszKey, "/usr/lib/A.so", 2)); // same name, other case
     ASSERT_TRUE(reg.SetString(HIVE_LOCAL_MACHINE, pszKey, "", "default"));
     uint32_t dw = 0;
     std::string str;
@@ -125,7 +131,8 @@ TEST_F(RegistryTest, EmptyKeysArePersisted) {
         ASSERT_TRUE(reg.CreateKey(HIVE_CLASSES_ROOT, "TAVO.Document"));
     }
     CRegistry reg(m_pathRoot);
-    EXPECT_EQ(reg.EnumKeys(HIVE_CLASSES_ROOT, ""), (std::vector<std::string>{".tavo", "TAVO.Document"}));
+    EXPECT_EQ(reg.EnumKeys(HIVE_CLASSES_ROOT, ""),
+              (std::vector<std::string>{".tavo", "TAVO.Document"}));
 }
 
 TEST_F(RegistryTest, ReadingAMissingStoreCreatesNothing) {
@@ -207,7 +214,8 @@ TEST_F(RegistryTest, ConcurrentWritersLoseNothing) {
     auto fnWriter = [&](int nWhich) {
         CRegistry mine(m_pathRoot);
         for (int i = 0; i < 25; ++i)
-            mine.SetDword(HIVE_LOCAL_MACHINE, "Counts", "w" + std::to_string(nWhich) + "_" + std::to_string(i), uint32_t(i));
+            mine.SetDword(HIVE_LOCAL_MACHINE, "Counts",
+                          "w" + std::to_string(nWhich) + "_" + std::to_string(i), uint32_t(i));
     };
     std::thread a(fnWriter, 1), b(fnWriter, 2);
     a.join();
@@ -224,7 +232,8 @@ TEST(RegistryPaths, SplitHivePathTakesOnlyALeadingPrefix) {
     };
     const Case cases[] = {
         {"HKEY_CLASSES_ROOT\\.tavo", true, HIVE_CLASSES_ROOT, ".tavo"},
-        {"HKEY_CURRENT_USER\\Software\\Vetrel Software", true, HIVE_CURRENT_USER, "Software\\Vetrel Software"},
+        {"HKEY_CURRENT_USER\\Software\\Vetrel Software", true, HIVE_CURRENT_USER,
+         "Software\\Vetrel Software"},
         {"HKEY_LOCAL_MACHINE\\SOFTWARE\\X\\", true, HIVE_LOCAL_MACHINE, "SOFTWARE\\X\\"},
         {"HKEY_USERS\\x", false, HIVE_CLASSES_ROOT, ""},
         {" HKEY_CLASSES_ROOT\\x", false, HIVE_CLASSES_ROOT, ""},

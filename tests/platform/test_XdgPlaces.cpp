@@ -17,7 +17,8 @@ namespace {
 class CEnv {
 public:
     explicit CEnv(const std::map<std::string, const char*>& vars) {
-        for (const char* psz : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "TMPDIR"}) {
+        for (const char* psz :
+             {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "TMPDIR"}) {
             if (const char* pszOld = std::getenv(psz))
                 m_saved[psz] = pszOld;
             unsetenv(psz);
@@ -27,7 +28,8 @@ public:
                 setenv(strName.c_str(), pszValue, 1);
     }
     ~CEnv() {
-        for (const char* psz : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "TMPDIR"}) {
+        for (const char* psz :
+             {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "TMPDIR"}) {
             auto it = m_saved.find(psz);
             if (it != m_saved.end())
                 setenv(psz, it->second.c_str(), 1);
@@ -47,13 +49,26 @@ TEST(XdgPlaces, UserPlacesFollowHomeAndTheXdgVariables) {
         const char *pszPrograms, *pszDesktop, *pszRegistry;
     };
     const Case cases[] = {
-        {"home alone", {{"HOME", "/h"}}, "/h/.local/share/applications", "/h/Desktop", "/h/.config/tavo/registry"},
-        {"data and config moved", {{"HOME", "/h"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}},
-         "/d/applications", "/h/Desktop", "/c/tavo/registry"},
-        {"relative values ignored", {{"HOME", "/h"}, {"XDG_DATA_HOME", "d"}, {"XDG_DESKTOP_DIR", "desk"}},
-         "/h/.local/share/applications", "/h/Desktop", "/h/.config/tavo/registry"},
-        {"desktop from the environment", {{"HOME", "/h"}, {"XDG_DESKTOP_DIR", "/h/Рабочий стол"}},
-         "/h/.local/share/applications", "/h/Рабочий стол", "/h/.config/tavo/registry"},
+        {"home alone",
+         {{"HOME", "/h"}},
+         "/h/.local/share/applications",
+         "/h/Desktop",
+         "/h/.config/tavo/registry"},
+        {"data and config moved",
+         {{"HOME", "/h"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"}},
+         "/d/applications",
+         "/h/Desktop",
+         "/c/tavo/registry"},
+        {"relative values ignored",
+         {{"HOME", "/h"}, {"XDG_DATA_HOME", "d"}, {"XDG_DESKTOP_DIR", "desk"}},
+         "/h/.local/share/applications",
+         "/h/Desktop",
+         "/h/.config/tavo/registry"},
+        {"desktop from the environment",
+         {{"HOME", "/h"}, {"XDG_DESKTOP_DIR", "/h/Рабочий стол"}},
+         "/h/.local/share/applications",
+         "/h/Рабочий стол",
+         "/h/.config/tavo/registry"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
@@ -87,7 +102,8 @@ TEST(XdgPlaces, DesktopFromUserDirs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszLine);
-        std::ofstream(pathHome / ".config" / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Music\"\n" << c.pszLine << "\n";
+        std::ofstream(pathHome / ".config" / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Music\"\n"
+                                                               << c.pszLine << "\n";
         CEnv env(std::map<std::string, const char*>{{"HOME", pathHome.c_str()}});
         EXPECT_EQ(GetXdgPlaces(false).m_pathDesktop, c.pathDesktop);
     }

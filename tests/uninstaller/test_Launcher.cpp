@@ -1,7 +1,7 @@
-#include "uninstaller/Launcher.h"
+#include "TempHome.h"
 #include "installer/EmbeddedResources.h"
 #include "platform/CodePage.h"
-#include "TempHome.h"
+#include "uninstaller/Launcher.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,10 @@ protected:
         fs::create_directories(m_pathInstall);
         m_pathNote = m_home.Top() / "note";
         testhome::WriteFile(m_home.Top() / "bare", "launcher program bytes");
-        std::string strScript = "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" > '" + m_pathNote.string() + "'\nexit 3\n";
-        ASSERT_TRUE(WriteWithResources(m_home.Top() / "bare", {{RES_UNINSTALLER, strScript}}, m_pathInstall / "uninstall"));
+        std::string strScript =
+            "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" > '" + m_pathNote.string() + "'\nexit 3\n";
+        ASSERT_TRUE(WriteWithResources(m_home.Top() / "bare", {{RES_UNINSTALLER, strScript}},
+                                       m_pathInstall / "uninstall"));
     }
     testhome::CTempHome m_home;
     fs::path m_pathInstall, m_pathNote;
@@ -43,7 +45,8 @@ protected:
 };
 
 TEST_F(LauncherTest, StartsTheCopyFromAPrivateFolderWithTheFolderIntact) {
-    EXPECT_EQ(RunLauncher(m_ui, m_pathInstall / "uninstall", m_pathInstall, true), 3); // the uninstaller's result
+    EXPECT_EQ(RunLauncher(m_ui, m_pathInstall / "uninstall", m_pathInstall, true),
+              3);                // the uninstaller's result
     EXPECT_EQ(m_ui.m_nAsked, 0); // silent: Yes without asking
     std::string strNote = ReadFile(m_pathNote);
     size_t nBar = strNote.find('|');
@@ -80,7 +83,8 @@ TEST_F(LauncherTest, NoChangesNothing) {
 TEST_F(LauncherTest, MissingUninstallerIsAnInternalError) {
     testhome::WriteFile(m_pathInstall / "plain", "no resources");
     EXPECT_EQ(RunLauncher(m_ui, m_pathInstall / "plain", m_pathInstall, true), 1);
-    EXPECT_EQ(m_ui.m_errors, std::vector<std::string>{platform::Utf8ToCp1251("Внутренная ошибка.\nДеинсталяция невозможна.")});
+    EXPECT_EQ(m_ui.m_errors, std::vector<std::string>{platform::Utf8ToCp1251(
+                                 "Внутренная ошибка.\nДеинсталяция невозможна.")});
     EXPECT_TRUE(fs::is_empty(m_home.Tmp())); // its folder is taken away again
 }
 
@@ -91,7 +95,8 @@ TEST_F(LauncherTest, NoTemporaryFolderIsASystemError) {
     if (access((m_home.Top() / "read-only").c_str(), W_OK) == 0)
         GTEST_SKIP() << "running as root: every folder is writable";
     EXPECT_EQ(RunLauncher(m_ui, m_pathInstall / "uninstall", m_pathInstall, true), 1);
-    EXPECT_EQ(m_ui.m_errors, std::vector<std::string>{platform::Utf8ToCp1251("Системная ошибка.\nДеинсталяция невозможна.")});
+    EXPECT_EQ(m_ui.m_errors, std::vector<std::string>{platform::Utf8ToCp1251(
+                                 "Системная ошибка.\nДеинсталяция невозможна.")});
 }
 
 } // namespace

@@ -42,9 +42,11 @@ TEST(UninstallDialogs, SharedQuestionAnswersByTheButtonClicked) {
 TEST(UninstallDialogs, ProgressShowsTheEntryBeingRemoved) {
     CUninstallProgressDlg dlg;
     dlg.show();
-    dlg.ShowEntry(QString::fromUtf8("/home/u/.local/share/applications/Lorin/Деинсталляция.desktop"));
+    dlg.ShowEntry(
+        QString::fromUtf8("/home/u/.local/share/applications/Lorin/Деинсталляция.desktop"));
     EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Процесс удаления"));
-    EXPECT_EQ(dlg.m_pEntry->text(), QString::fromUtf8("/home/u/.local/share/applications/Lorin/Деинсталляция.desktop"));
+    EXPECT_EQ(dlg.m_pEntry->text(),
+              QString::fromUtf8("/home/u/.local/share/applications/Lorin/Деинсталляция.desktop"));
     Shot(dlg, "uninstall-progress");
 }
 

@@ -1,8 +1,8 @@
-#include "uninstaller/Uninstaller.h"
+#include "SetupFixture.h"
 #include "installer/SharedFiles.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
-#include "SetupFixture.h"
+#include "uninstaller/Uninstaller.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,17 @@
 
 using namespace setup;
 namespace fs = std::filesystem;
-using testhome::ReadFile;
-using testhome::WriteFile;
 using platform::HIVE_CLASSES_ROOT;
 using platform::HIVE_CURRENT_USER;
 using platform::HIVE_LOCAL_MACHINE;
+using testhome::ReadFile;
+using testhome::WriteFile;
 
 namespace {
 
-std::string Ansi(const char* psz) { return platform::Utf8ToCp1251(psz); }
+std::string Ansi(const char* psz) {
+    return platform::Utf8ToCp1251(psz);
+}
 
 class CTestUninstallerUi : public IUninstallerUi {
 public:
@@ -31,14 +33,17 @@ public:
         m_answers.pop_front();
         return n;
     }
-    void Message(const std::string& strText, const std::string&, platform::MsgIcon) override { m_messages.push_back(strText); }
+    void Message(const std::string& strText, const std::string&, platform::MsgIcon) override {
+        m_messages.push_back(strText);
+    }
     void OpenReport(const fs::path& path) override { m_opened = path; }
     std::deque<SharedAnswer> m_answers;
     std::vector<std::string> m_shown, m_asked, m_messages;
     fs::path m_opened;
 };
 
-const std::string kFirst = ";Do not delete and edit this file. It's necessary for the uninstall program.\r\n";
+const std::string kFirst =
+    ";Do not delete and edit this file. It's necessary for the uninstall program.\r\n";
 
 class UninstallerTest : public ::testing::Test {
 protected:
@@ -47,7 +52,9 @@ protected:
         fs::create_directories(m_pathInstall);
         fs::create_directories(m_home.Top() / "report");
     }
-    void WriteLog(const std::string& strBody) { WriteFile(m_pathInstall / "Uninstall.log", kFirst + strBody); }
+    void WriteLog(const std::string& strBody) {
+        WriteFile(m_pathInstall / "Uninstall.log", kFirst + strBody);
+    }
     CUninstallOutcome Uninstall() {
         CUninstaller un(m_reg, m_home.Top() / "report");
         return un.Run(AnsiPath(m_pathInstall), m_ui);
@@ -72,7 +79,8 @@ TEST_F(UninstallerTest, LogWithOnlyHomeRemovesNothingAndSucceeds) {
     WriteLog("[HOME]\r\n");
     CUninstallOutcome outcome = Uninstall();
     EXPECT_TRUE(outcome.Complete());
-    EXPECT_EQ(m_ui.m_messages, std::vector<std::string>{Ansi("Программа Lorin v.1. удалена полностью.\n")});
+    EXPECT_EQ(m_ui.m_messages,
+              std::vector<std::string>{Ansi("Программа Lorin v.1. удалена полностью.\n")});
     EXPECT_TRUE(outcome.m_pathReport.empty());
     EXPECT_FALSE(fs::exists(m_home.Top() / "report" / kReportName));
     EXPECT_TRUE(fs::exists(m_pathInstall / "Uninstall.log"));
@@ -82,7 +90,8 @@ TEST_F(UninstallerTest, MissingLogSaysSoAndRemovesNothing) {
     WriteFile(m_home.Home() / "keep", "x");
     CUninstallOutcome outcome = Uninstall();
     EXPECT_FALSE(outcome.m_bLogRead);
-    EXPECT_EQ(m_ui.m_messages, std::vector<std::string>{Ansi("Невозможно открыть файл ") + P("opt/TAVO/Uninstall.log")});
+    EXPECT_EQ(m_ui.m_messages, std::vector<std::string>{Ansi("Невозможно открыть файл ") +
+                                                        P("opt/TAVO/Uninstall.log")});
     EXPECT_TRUE(fs::exists(m_home.Home() / "keep"));
 }
 
@@ -106,7 +115,8 @@ TEST_F(UninstallerTest, YesToAllRemovesLaterSharedFilesWithoutAsking) {
     WriteFile(m_home.Home() / "lib" / "c.so", "lib");
     for (const char* psz : {"lib/ctl.so", "lib/b.so", "lib/c.so"})
         Count(P(psz), 1);
-    WriteLog("[ActiveX]\r\n" + P("lib/ctl.so") + "\r\n[SYSTEM]\r\n" + P("lib/b.so") + "\r\n" + P("lib/c.so") + "\r\n");
+    WriteLog("[ActiveX]\r\n" + P("lib/ctl.so") + "\r\n[SYSTEM]\r\n" + P("lib/b.so") + "\r\n" +
+             P("lib/c.so") + "\r\n");
     m_ui.m_answers = {SHARED_YES_ALL};
     EXPECT_TRUE(Uninstall().Complete());
     EXPECT_EQ(m_ui.m_asked, std::vector<std::string>{P("lib/ctl.so")});
@@ -121,7 +131,8 @@ TEST_F(UninstallerTest, SharedAnswersNoAndNoToAllKeepFilesAndCounts) {
         WriteFile(m_home.Home() / psz, "lib");
         Count(P(psz), 1);
     }
-    WriteLog("[SYSTEM]\r\n" + P("lib/a.so") + "\r\n" + P("lib/b.so") + "\r\n" + P("lib/c.so") + "\r\n" + P("lib/d.so") + "\r\n");
+    WriteLog("[SYSTEM]\r\n" + P("lib/a.so") + "\r\n" + P("lib/b.so") + "\r\n" + P("lib/c.so") +
+             "\r\n" + P("lib/d.so") + "\r\n");
     m_ui.m_answers = {SHARED_NO, SHARED_YES, SHARED_NO_ALL};
     EXPECT_TRUE(Uninstall().Complete());
     EXPECT_EQ(m_ui.m_asked.size(), 3u); // d.so takes the remembered answer
@@ -150,18 +161,22 @@ TEST_F(UninstallerTest, SharedFileWithoutCountStaysAndControlWithoutExportIsAPro
 TEST_F(UninstallerTest, FolderWithAUserFileIsReportedUnderFolders) {
     WriteFile(m_pathInstall / "tavo", "p");
     WriteFile(m_pathInstall / "SAMPLES" / "mine.tavo", "the user's own document");
-    WriteLog("[HOME]\r\n" + P("opt/TAVO/tavo") + "\r\n" + P("opt/TAVO/Uninstall.log") + "\r\n[DIRS]\r\n" +
-             P("opt/TAVO/SAMPLES") + "\r\n" + P("opt/TAVO") + "\r\n");
+    WriteLog("[HOME]\r\n" + P("opt/TAVO/tavo") + "\r\n" + P("opt/TAVO/Uninstall.log") +
+             "\r\n[DIRS]\r\n" + P("opt/TAVO/SAMPLES") + "\r\n" + P("opt/TAVO") + "\r\n");
     CUninstallOutcome outcome = Uninstall();
     EXPECT_TRUE(outcome.m_bFileProblem);
     EXPECT_FALSE(outcome.m_bRegistryProblem);
-    EXPECT_EQ(m_ui.m_messages, std::vector<std::string>{Ansi("Программа Lorin v.1. удалена полностью.\n"
-                                                             "Есть проблемы с удалением файлов или каталогов.\n"
-                                                             "Нажмите кнопу OK, чтобы вывести список проблем деинсталяции.")});
-    EXPECT_EQ(Report(), Ansi("Следующие файлы, каталоги или ключи рееста не удалось удалить:\r\n\r\n"
-                             "Некоторые каталоги нельзя удалить. Возможно они содержат файлы, неустанавливаемые с "
-                             "программой. Удалите их вручную.\r\n") +
-                            P("opt/TAVO/SAMPLES") + "\r\n" + P("opt/TAVO") + "\r\n");
+    EXPECT_EQ(m_ui.m_messages,
+              std::vector<std::string>{
+                  Ansi("Программа Lorin v.1. удалена полностью.\n"
+                       "Есть проблемы с удалением файлов или каталогов.\n"
+                       "Нажмите кнопу OK, чтобы вывести список проблем деинсталяции.")});
+    EXPECT_EQ(
+        Report(),
+        Ansi("Следующие файлы, каталоги или ключи рееста не удалось удалить:\r\n\r\n"
+             "Некоторые каталоги нельзя удалить. Возможно они содержат файлы, неустанавливаемые с "
+             "программой. Удалите их вручную.\r\n") +
+            P("opt/TAVO/SAMPLES") + "\r\n" + P("opt/TAVO") + "\r\n");
     EXPECT_EQ(m_ui.m_opened, m_home.Top() / "report" / kReportName);
     EXPECT_EQ(ReadFile(m_pathInstall / "SAMPLES" / "mine.tavo"), "the user's own document");
     EXPECT_FALSE(fs::exists(m_pathInstall / "tavo"));
@@ -174,27 +189,34 @@ TEST_F(UninstallerTest, KeyWithSubkeysIsReportedUnderRegistryOnly) {
     CUninstallOutcome outcome = Uninstall();
     EXPECT_FALSE(outcome.m_bFileProblem);
     EXPECT_TRUE(outcome.m_bRegistryProblem);
-    EXPECT_EQ(m_ui.m_messages, std::vector<std::string>{Ansi("Программа Lorin v.1. удалена полностью.\n"
-                                                             "Есть проблемы с очисткой реестра.\n"
-                                                             "Нажмите кнопу OK, чтобы вывести список проблем деинсталяции.")});
-    EXPECT_EQ(Report(), Ansi("Следующие файлы, каталоги или ключи рееста не удалось удалить:\r\n\r\n"
-                             "Есть проблемы с удалением ключей реестра. Следующие записи некорректны:\r\n"
-                             "HKEY_CLASSES_ROOT\\TAVO.Document\r\n"));
+    EXPECT_EQ(m_ui.m_messages,
+              std::vector<std::string>{
+                  Ansi("Программа Lorin v.1. удалена полностью.\n"
+                       "Есть проблемы с очисткой реестра.\n"
+                       "Нажмите кнопу OK, чтобы вывести список проблем деинсталяции.")});
+    EXPECT_EQ(Report(),
+              Ansi("Следующие файлы, каталоги или ключи рееста не удалось удалить:\r\n\r\n"
+                   "Есть проблемы с удалением ключей реестра. Следующие записи некорректны:\r\n"
+                   "HKEY_CLASSES_ROOT\\TAVO.Document\r\n"));
     EXPECT_TRUE(m_reg.KeyExists(HIVE_CLASSES_ROOT, "TAVO.Document\\shell\\open"));
     EXPECT_FALSE(m_reg.KeyExists(HIVE_CLASSES_ROOT, ".tavo"));
 }
 
 TEST_F(UninstallerTest, BothKindsGiveBothHeadingsOnceEach) {
-    WriteLog("[HOME]\r\n" + P("gone1") + "\r\n" + P("gone2") + "\r\n[REGISTRY]\r\nHKEY_USERS\\x\r\n[HOME]\r\n" + P("gone3") + "\r\n");
+    WriteLog("[HOME]\r\n" + P("gone1") + "\r\n" + P("gone2") +
+             "\r\n[REGISTRY]\r\nHKEY_USERS\\x\r\n[HOME]\r\n" + P("gone3") + "\r\n");
     CUninstallOutcome outcome = Uninstall();
     EXPECT_TRUE(outcome.m_bFileProblem && outcome.m_bRegistryProblem);
-    EXPECT_EQ(m_ui.m_messages.back().find(Ansi("Есть проблемы с удалением файлов или каталогов и очисткой реестра.\n")),
+    EXPECT_EQ(m_ui.m_messages.back().find(
+                  Ansi("Есть проблемы с удалением файлов или каталогов и очисткой реестра.\n")),
               Ansi("Программа Lorin v.1. удалена полностью.\n").size());
-    const std::string strFiles = Ansi("Некоторые файлы не удалены. Возможно они заняты и их следует удалить вручную.");
-    EXPECT_EQ(Report(), Ansi("Следующие файлы, каталоги или ключи рееста не удалось удалить:\r\n\r\n") + strFiles + "\r\n" +
-                            P("gone1") + "\r\n" + P("gone2") + "\r\n\r\n" +
-                            Ansi("Есть проблемы с удалением ключей реестра. Следующие записи некорректны:") +
-                            "\r\nHKEY_USERS\\x\r\n" + P("gone3") + "\r\n");
+    const std::string strFiles =
+        Ansi("Некоторые файлы не удалены. Возможно они заняты и их следует удалить вручную.");
+    EXPECT_EQ(Report(),
+              Ansi("Следующие файлы, каталоги или ключи рееста не удалось удалить:\r\n\r\n") +
+                  strFiles + "\r\n" + P("gone1") + "\r\n" + P("gone2") + "\r\n\r\n" +
+                  Ansi("Есть проблемы с удалением ключей реестра. Следующие записи некорректны:") +
+                  "\r\nHKEY_USERS\\x\r\n" + P("gone3") + "\r\n");
 }
 
 TEST_F(UninstallerTest, CompanyKeyStaysWhileItHasASubkey) {
@@ -213,7 +235,9 @@ TEST_F(UninstallerTest, CompanyKeyStaysWhileItHasASubkey) {
         m_reg.CreateKey(HIVE_CURRENT_USER, "Software\\Vetrel Software\\LORIN");
         if (c.bOtherProduct)
             m_reg.CreateKey(HIVE_CURRENT_USER, "Software\\Vetrel Software\\Other");
-        WriteLog(std::string("[REGISTRY]\r\nHKEY_CURRENT_USER\\Software\\Vetrel Software\\LORIN\r\n") + c.pszLine + "\r\n");
+        WriteLog(
+            std::string("[REGISTRY]\r\nHKEY_CURRENT_USER\\Software\\Vetrel Software\\LORIN\r\n") +
+            c.pszLine + "\r\n");
         EXPECT_TRUE(Uninstall().Complete());
         EXPECT_FALSE(m_reg.KeyExists(HIVE_CURRENT_USER, "Software\\Vetrel Software\\LORIN"));
         EXPECT_EQ(m_reg.KeyExists(HIVE_CURRENT_USER, "Software\\Vetrel Software"), c.bOtherProduct);
@@ -230,15 +254,16 @@ TEST_F(UninstallerTest, LinksAreRemovedNotFollowedAndUnlistedFilesStay) {
     fs::create_symlink(m_home.Home() / "precious" / "data", m_pathInstall / "file-link");
     fs::create_symlink(m_home.Home() / "precious", m_pathInstall / "dir-link");
     WriteFile(m_pathInstall / "unlisted", "x");
-    WriteLog("[HOME]\r\n" + P("opt/TAVO/file-link") + "\r\n" + P("opt/TAVO/dir-link") + "\r\n" + P("precious") +
-             "\r\n[DIRS]\r\n" + P("opt/TAVO/dir-link") + "\r\n" + P("opt/TAVO") + "\r\n" +
-             "before the last line break\r\n" + P("opt/TAVO/unlisted"));
+    WriteLog("[HOME]\r\n" + P("opt/TAVO/file-link") + "\r\n" + P("opt/TAVO/dir-link") + "\r\n" +
+             P("precious") + "\r\n[DIRS]\r\n" + P("opt/TAVO/dir-link") + "\r\n" + P("opt/TAVO") +
+             "\r\n" + "before the last line break\r\n" + P("opt/TAVO/unlisted"));
     CUninstallOutcome outcome = Uninstall();
     EXPECT_FALSE(fs::exists(fs::symlink_status(m_pathInstall / "file-link")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(m_pathInstall / "dir-link")));
     EXPECT_EQ(ReadFile(m_home.Home() / "precious" / "data"), "keep me");
     EXPECT_TRUE(fs::exists(m_pathInstall / "unlisted")); // on the unterminated last line
-    EXPECT_TRUE(outcome.m_bFileProblem); // "precious" is a folder under [HOME]; the install folder is not empty
+    EXPECT_TRUE(outcome.m_bFileProblem); // "precious" is a folder under [HOME]; the install folder
+                                         // is not empty
     EXPECT_NE(Report().find(P("precious") + "\r\n"), std::string::npos);
 }
 
@@ -264,7 +289,8 @@ TEST(InstallRoundTrip, HomeIsExactlyAsBefore) {
     testhome::CPayloadSpec spec;
     spec.m_sharedFiles = {{"SYSTEM/shared.so", (home.Top() / "shared.so").string()}};
     spec.m_bSetupOptions = false;
-    CInstaller installer(testhome::MakePayload(home.Top() / "work", spec), platform::GetXdgPlaces(false), reg);
+    CInstaller installer(testhome::MakePayload(home.Top() / "work", spec),
+                         platform::GetXdgPlaces(false), reg);
     CInstallOutcome installed = installer.Run(installUi);
     ASSERT_TRUE(installed.Complete());
     EXPECT_TRUE(fs::exists(home.Home() / "Desktop" / "Lorin v.1.desktop"));
