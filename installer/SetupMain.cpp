@@ -11,10 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstring>
@@ -64,18 +61,7 @@ public:
             m_pProgress.reset();
             return;
         }
-        // Dialog 107: modeless, no owner, unchanged while the archive unpacks.
-        m_pProgress = std::make_unique<QDialog>();
-        m_pProgress->setWindowTitle(QString::fromUtf8(res::TXT_SETUP_PROGRESS_CAPTION));
-        m_pProgress->setWindowIcon(SetupIcon());
-        auto* pLayout = new QVBoxLayout(m_pProgress.get());
-        pLayout->addWidget(new QLabel(QString::fromUtf8(res::TXT_SETUP_PROGRESS_COPYING)));
-        auto* pBar = new QProgressBar; // 1007
-        pBar->setRange(0, 100);
-        pBar->setValue(0);
-        pLayout->addWidget(pBar);
-        pLayout->addWidget(new QLabel); // 1008, empty
-        m_pProgress->resize(360, 110);
+        m_pProgress = std::make_unique<CSetupProgressDlg>();
         m_pProgress->show();
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
@@ -93,7 +79,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QDialog> m_pProgress;
+    std::unique_ptr<CSetupProgressDlg> m_pProgress;
 };
 
 } // namespace

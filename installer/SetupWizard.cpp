@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -216,6 +217,22 @@ bool CPathPage::CheckBase() {
 
 bool CPathPage::validatePage() {
     return CheckBase();
+}
+
+CSetupProgressDlg::CSetupProgressDlg() {
+    setWindowTitle(QString::fromUtf8(res::TXT_SETUP_PROGRESS_CAPTION));
+    setWindowIcon(SetupIcon());
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(new QLabel(QString::fromUtf8(res::TXT_SETUP_PROGRESS_COPYING)));
+    auto* pBar = new QProgressBar;
+    pBar->setObjectName("1007");
+    pBar->setRange(0, 100);
+    pBar->setValue(0);
+    pLayout->addWidget(pBar);
+    auto* pStatus = new QLabel;
+    pStatus->setObjectName("1008");
+    pLayout->addWidget(pStatus);
+    resize(360, 110);
 }
 
 COptionsPage::COptionsPage(CInstallState& state) {

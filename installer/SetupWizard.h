@@ -64,6 +64,14 @@ private:
     CSetupWizard& m_wizard;
 };
 
+/// The progress window (107): modeless, no owner; its bar (1007) stays at 0
+/// and its status text (1008) empty while the archive unpacks.
+class CSetupProgressDlg : public QDialog {
+    Q_OBJECT
+public:
+    CSetupProgressDlg();
+};
+
 /// Page 4: the three options (1006, 1007, 1008).
 class COptionsPage : public QWizardPage {
     Q_OBJECT

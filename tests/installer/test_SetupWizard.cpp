@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -161,6 +162,19 @@ TEST_F(SetupWizardTest, DefaultPlaceIsAcceptedBeforeItExists) {
     EXPECT_EQ(nBadPath, 0);
     Click(QWizard::CancelButton);
     EXPECT_EQ(m_pWizard->result(), QDialog::Rejected);
+}
+
+TEST(SetupProgress, CopyingTextWithTheBarAtZero) {
+    CSetupProgressDlg dlg;
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), U("Процесс инсталяции"));
+    auto* pBar = dlg.findChild<QProgressBar*>("1007");
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(pBar->minimum(), 0);
+    EXPECT_EQ(pBar->maximum(), 100);
+    EXPECT_EQ(pBar->value(), 0);
+    EXPECT_TRUE(dlg.findChild<QLabel*>("1008")->text().isEmpty());
+    Shot(dlg, "setup-progress");
 }
 
 } // namespace
