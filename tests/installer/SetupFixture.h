@@ -80,6 +80,7 @@ public:
     std::function<bool(setup::CInstallState&)> m_fnWizard;
     setup::CInstallState m_seen;
     std::vector<std::string> m_messages;
+    std::vector<bool> m_progress; ///< each ShowProgress call
 };
 
 } // namespace testhome
