@@ -1,6 +1,7 @@
 #include "TempHome.h"
 #include "installer/SetupScript.h"
 #include "installer/SetupText.h"
+#include "installer/Shortcut.h"
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,37 @@ TEST_F(SetupScriptTest, ScriptFileIsDeletedAfterItRuns) {
     EXPECT_EQ(m_state.m_strCompanyName, "X");
     EXPECT_FALSE(fs::exists(m_pathInstall / "setup.log"));
     EXPECT_FALSE(RunSetupScriptFile(m_state)); // gone: not run
+}
+
+} // namespace
+
+namespace {
+
+TEST(Shortcut, ExecQuotesAPathWithTheCharactersTheDesktopReserves) {
+    testhome::CTempHome home;
+    fs::path pathFolder = home.Home() / "a b$c\"d\\e%f";
+    fs::create_directories(pathFolder);
+    testhome::WriteFile(pathFolder / "tavo", "#!/bin/sh\n");
+    fs::permissions(pathFolder / "tavo", fs::perms::owner_all);
+    ASSERT_TRUE(WriteShortcut(home.Home() / "s.desktop", pathFolder / "tavo", "T", false));
+    std::string strEntry = testhome::ReadFile(home.Home() / "s.desktop");
+    const std::string strHome = home.Home().string();
+    EXPECT_NE(strEntry.find("Exec=\"" + strHome + R"(/a b\\$c\\"d\\\\e%%f/tavo")" + "\n"),
+              std::string::npos)
+        << strEntry;
+    EXPECT_NE(fs::status(home.Home() / "s.desktop").permissions() & fs::perms::owner_exec,
+              fs::perms::none);
+    // A page: a link with the path percent-encoded.
+    testhome::WriteFile(pathFolder / "WWW.html", "<html/>");
+    ASSERT_TRUE(WriteShortcut(home.Home() / "w.desktop", pathFolder / "WWW.html", "W", false));
+    EXPECT_NE(testhome::ReadFile(home.Home() / "w.desktop")
+                  .find("URL=file://" + strHome + "/a%20b%24c%22d%5Ce%25f/WWW.html\n"),
+              std::string::npos);
+    // A title with a line break cannot break the entry.
+    ASSERT_TRUE(
+        WriteShortcut(home.Home() / "n.desktop", pathFolder / "WWW.html", "one\r\ntwo", false));
+    EXPECT_NE(testhome::ReadFile(home.Home() / "n.desktop").find("Name=one  two\n"),
+              std::string::npos);
 }
 
 } // namespace
