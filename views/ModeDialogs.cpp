@@ -6,8 +6,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,18 +17,44 @@
 #include <QVBoxLayout>
 
 namespace {
-QCheckBox* MakeUseCheck(const char* pszText, bool bOn, QWidget* pParent) {
-    auto* pCheck = new QCheckBox(QString::fromUtf8(pszText), pParent);
-    pCheck->setObjectName(QStringLiteral("check1007"));
-    pCheck->setChecked(bOn);
-    return pCheck;
-}
+
+// The mode switch: a check box whose long caption wraps beside it. A click
+// on the caption toggles the box as a click on a check box's text does.
+class CWrappedCheck : public QWidget {
+public:
+    CWrappedCheck(const char* pszText, bool bOn, QCheckBox*& pCheck, QWidget* pParent)
+        : QWidget(pParent) {
+        pCheck = new QCheckBox(this);
+        pCheck->setObjectName(QStringLiteral("check1007"));
+        pCheck->setChecked(bOn);
+        pCheck->setAccessibleName(QString::fromUtf8(pszText));
+        m_pCheck = pCheck;
+        auto* pLabel = new QLabel(QString::fromUtf8(pszText), this);
+        pLabel->setWordWrap(true);
+        pLabel->installEventFilter(this);
+        auto* pLayout = new QHBoxLayout(this);
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        pLayout->addWidget(pCheck, 0, Qt::AlignTop);
+        pLayout->addWidget(pLabel, 1);
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::MouseButtonRelease)
+            m_pCheck->toggle();
+        return QWidget::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    QCheckBox* m_pCheck;
+};
+
 } // namespace
 
 CTitrModeDlg::CTitrModeDlg(const CDoc::CTitration& t, const QStringList& names, QWidget* pParent)
     : QDialog(pParent), m_titration(t) {
     setWindowTitle(QString::fromUtf8(res::TXT_TITR_DLG_CAPTION));
-    m_pUse = MakeUseCheck(res::TXT_TITR_DLG_USE, t.m_bOn, this);
+    auto* pUse = new CWrappedCheck(res::TXT_TITR_DLG_USE, t.m_bOn, m_pUse, this);
     m_pInitialVolume = new QLineEdit(DoubleText(t.m_dInitialVolume), this);
     m_pInitialVolume->setObjectName(QStringLiteral("edit1008"));
     m_pTitrantConc = new QLineEdit(DoubleText(t.m_dTitrantConc), this);
@@ -44,7 +72,7 @@ CTitrModeDlg::CTitrModeDlg(const CDoc::CTitration& t, const QStringList& names, 
     m_pSetInitialConc->setAutoDefault(false);
 
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(m_pUse);
+    pLayout->addWidget(pUse);
     auto* pForm = new QFormLayout;
     pForm->addRow(QString::fromUtf8(res::TXT_TITR_DLG_INITIAL_VOLUME), m_pInitialVolume);
     pForm->addRow(QString::fromUtf8(res::TXT_TITR_DLG_TITRANT_CONC), m_pTitrantConc);
@@ -104,17 +132,18 @@ void CTitrModeDlg::accept() {
 CpXModeDlg::CpXModeDlg(bool bOn, int nComponent, const QStringList& names, QWidget* pParent)
     : QDialog(pParent) {
     setWindowTitle(QString::fromUtf8(res::TXT_BUFFER_DLG_CAPTION));
-    m_pUse = MakeUseCheck(res::TXT_BUFFER_DLG_USE, bOn, this);
+    auto* pUse = new CWrappedCheck(res::TXT_BUFFER_DLG_USE, bOn, m_pUse, this);
     m_pList = new QComboBox(this);
     m_pList->setObjectName(QStringLiteral("combo1013"));
     m_pList->addItems(names);
     m_pList->setCurrentIndex(nComponent);
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(m_pUse);
+    pLayout->addWidget(pUse);
     auto* pForm = new QFormLayout;
     pForm->addRow(QString::fromUtf8(res::TXT_BUFFER_DLG_COMPONENT), m_pList);
     pLayout->addLayout(pForm);
     pLayout->addWidget(MakeOkCancel(this));
+    setMinimumWidth(480);
 }
 
 bool CpXModeDlg::IsOn() const {
