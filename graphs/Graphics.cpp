@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 const COLORREF CGraphics::s_aDefaultColors[GRAPH_COLORS] = {
     0xFF0000, 0x00FF00, 0x0000FF, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x000000, 0xF0F0F0,
@@ -97,6 +98,31 @@ void CGraphics::FreeSeries() {
     FreeBuffer(m_Sum.m_pY, m_nCapSumY);
     FreeBuffer(m_Sum.m_pX, m_nCapSumX);
     m_nKind = GK_LOG;
+}
+
+namespace {
+
+template <class G> void SwapOneSeries(G& a, G& b) {
+    using std::swap;
+    swap(a.m_pY, b.m_pY);
+    swap(a.m_pX, b.m_pX);
+    swap(a.m_bXValid, b.m_bXValid);
+    swap(a.m_bYValid, b.m_bYValid);
+}
+
+} // namespace
+
+void CGraphics::SwapSeries(CGraphics& other) {
+    using std::swap;
+    SwapOneSeries(m_Log, other.m_Log);
+    SwapOneSeries(m_Frac, other.m_Frac);
+    SwapOneSeries(m_Sum, other.m_Sum);
+    swap(m_nCapLogY, other.m_nCapLogY);
+    swap(m_nCapLogX, other.m_nCapLogX);
+    swap(m_nCapFracY, other.m_nCapFracY);
+    swap(m_nCapFracX, other.m_nCapFracX);
+    swap(m_nCapSumY, other.m_nCapSumY);
+    swap(m_nCapSumX, other.m_nCapSumX);
 }
 
 GraphKindView GetKindView(const CGraphics& g, uint32_t nKind) {

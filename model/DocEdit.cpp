@@ -6,6 +6,8 @@
 #include "resources/StringTable.h"
 
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -281,9 +283,15 @@ void CDoc::RefreshTitrationTotals(IDocView* pSource) {
     // Redrawing the volumes must not throw away results that still hold: only
     // a plan that really moved counts as a change of the data.
     const size_t n = static_cast<size_t>(m_system.m_nPoints) * m_system.m_nComponents;
-    const std::vector<double> aBefore(m_system.m_pPlan, m_system.m_pPlan + n);
+    std::vector<double> aBefore;
+    try {
+        aBefore.assign(m_system.m_pPlan, m_system.m_pPlan + n);
+    } catch (const std::bad_alloc&) {
+        aBefore.clear(); // no copy to compare with: taken as changed
+    }
     m_system.RecalcTitrationTotals();
-    if (n == 0 || std::memcmp(aBefore.data(), m_system.m_pPlan, n * sizeof(double)) == 0)
+    if (n == 0 || (aBefore.size() == n &&
+                   std::memcmp(aBefore.data(), m_system.m_pPlan, n * sizeof(double)) == 0))
         return;
     Broadcast(HINT_VOLUMES | HINT_DATA, pSource);
     SetModifiedFlag(MODIFIED_DATA);
