@@ -5,6 +5,7 @@
 #include "model/Doc.h"
 #include "views/CR5View.h"
 #include "views/GridWidget.h"
+#include "views/ViewHooks.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -108,6 +109,7 @@ BENCHMARK(BM_ConcGridScrollPage)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    UseMemoryProfile();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,8 @@
-// What the data views need from the main window, as replaceable functions:
-// help by keyword, the profile that keeps the number formats, and the
-// "Операции" entry of the menu bar. The frame installs its own; until then
-// help does nothing, the profile lives in memory and no menu is installed.
+// What the data views need from the rest of the program, as replaceable
+// functions: help by keyword, the profile that keeps the number formats, and
+// the "Операции" entry of the menu bar. By default the profile is the user's
+// registry store under the program's key; help and the menu do nothing until
+// the frame installs its own.
 #pragma once
 
 #include <functional>
@@ -24,3 +25,7 @@ struct CViewHooks {
 
 /// The hooks in force; change their members to install others.
 CViewHooks& GetViewHooks();
+
+/// Keeps the profile in memory for the rest of the process (tests and
+/// benchmarks must not write the user's settings).
+void UseMemoryProfile();

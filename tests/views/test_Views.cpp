@@ -30,6 +30,7 @@ class ViewTest : public GridTest {
 protected:
     void SetUp() override {
         GridTest::SetUp();
+        UseMemoryProfile();
         gridtest::BuildDiacid3(m_doc.m_system);
         m_doc.SetModifiedFlag(MODIFIED_NONE);
         GetViewHooks().fnHelp = [this](const char* psz) { m_helpAsked.push_back(psz); };
@@ -392,6 +393,12 @@ TEST_F(ViewTest, NumberFormatFromTheProfileAndTheDialog) {
     EXPECT_EQ(CellText(view, 1, 1), "0.01");
     EXPECT_EQ(hooks.fnGetProfile(CFormBaseView::FORMATS_SECTION, "CR3View"), "%.2f");
     hooks.fnWriteProfile(CFormBaseView::FORMATS_SECTION, "CR3View", "");
+}
+
+TEST_F(ViewTest, AMissingFormatIsStoredAsG) {
+    CR5View view(m_doc);
+    view.OnInitialUpdate();
+    EXPECT_EQ(GetViewHooks().fnGetProfile(CFormBaseView::FORMATS_SECTION, "CR5View"), "%g");
 }
 
 TEST(FormatDlg, SelectsTheGivenFormatOrElseG) {
