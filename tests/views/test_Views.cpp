@@ -290,7 +290,14 @@ TEST_F(ViewTest, VolumesViewTitrationDialogAndRefusals) {
     ShowActive(view);
     EXPECT_EQ(view.GetGrid()->model()->columnCount(), 0); // point numbers only
     m_messages.m_nReply = platform::MSG_IDNO;
-    QTest::keyClicks(view.GetGrid(), "1");
+    view.GetEdit()->setFocus();
+    QTest::keyClicks(view.GetEdit(), "1");
+    QTest::keyClick(view.GetEdit(), Qt::Key_Return);
+    ASSERT_EQ(m_messages.m_entries.size(), 1u);
+    EXPECT_EQ(m_messages.m_entries[0].strText, res::LoadStr(151) + res::LoadStr(147));
+    CCommandState state;
+    ASSERT_TRUE(view.GetCommandState(res::ID_FILL_COLUMN, state));
+    EXPECT_FALSE(state.m_bEnabled);
 
     WhenModal<CTitrModeDlg>([](CTitrModeDlg& dlg) {
         dlg.GetUse()->setChecked(true);
