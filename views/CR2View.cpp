@@ -3,9 +3,14 @@
 #include "resources/CommandIds.h"
 #include "views/GridWidget.h"
 
+#include <QHeaderView>
+
 CR2View::CR2View(CDoc& doc, QWidget* pParent)
     : CFormBaseView(doc, std::make_unique<CComponentGridModel>(doc), res::IDR_COMPONENT_MENU,
-                    pParent) {}
+                    pParent) {
+    // The names are the last column: it takes the room that is left.
+    GetGrid()->horizontalHeader()->setStretchLastSection(true);
+}
 
 void CR2View::OnCommand(unsigned nId) {
     switch (nId) {

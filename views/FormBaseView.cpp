@@ -143,6 +143,7 @@ void CFormBaseView::OnInitialUpdate() {
 void CFormBaseView::Refill() {
     const CGridSel sel = m_pGrid->GetSel();
     m_pGrid->GetTableModel().Reload();
+    m_pGrid->FitColumnsToHeaders();
     // Stay near the cell the user was at; the grid may have shrunk.
     const int nRow = std::min(sel.m_nRow, m_pModel->GetRows() - 1);
     const int nCol = std::min(sel.m_nCol, m_pModel->GetCols() - 1);

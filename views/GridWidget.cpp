@@ -1,5 +1,6 @@
 #include "views/GridWidget.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -88,6 +89,16 @@ void CGridWidget::SetSelection(int nRow, int nCol, int nRowSel, int nColSel) {
     const QModelIndex corner = m_tableModel.index(nRowSel - 1, nColSel - 1);
     selectionModel()->select(QItemSelection(current, corner.isValid() ? corner : current),
                              QItemSelectionModel::ClearAndSelect);
+}
+
+void CGridWidget::FitColumnsToHeaders() {
+    const QFontMetrics metrics(horizontalHeader()->font());
+    const int nMin = horizontalHeader()->defaultSectionSize();
+    for (int c = 0; c < m_tableModel.columnCount(); ++c) {
+        const QString strHeader =
+            m_tableModel.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        setColumnWidth(c, std::max(nMin, metrics.horizontalAdvance(strHeader) + 24));
+    }
 }
 
 std::string CGridWidget::GetCurrentText() const {

@@ -43,6 +43,9 @@ public:
     void SetSelection(int nRow, int nCol, int nRowSel, int nColSel);
     /// Text of the current cell (UTF-8).
     std::string GetCurrentText() const;
+    /// Widens each column to show its header text; the cells are not measured,
+    /// which would format them all.
+    void FitColumnsToHeaders();
     /// Top-left of the current cell in this widget's coordinates.
     QPoint GetCurrentCellPos() const;
 
