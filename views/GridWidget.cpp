@@ -5,6 +5,8 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 CGridTableModel::CGridTableModel(CGridModel& model, QObject* pParent)
     : QAbstractTableModel(pParent), m_model(model) {}
@@ -43,12 +45,43 @@ QVariant CGridTableModel::headerData(int nSection, Qt::Orientation orientation, 
     return QString::fromStdString(str);
 }
 
+namespace {
+
+// Paints a cell as a spreadsheet does: the text on one line, the selection
+// in the highlight colour. The style's item painting costs several times
+// as much per cell, which a screen of a large grid feels on every scroll.
+class CCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool bSelected = (option.state & QStyle::State_Selected) != 0;
+        const QPalette::ColorGroup group =
+            (option.state & QStyle::State_Active) != 0 ? QPalette::Active : QPalette::Inactive;
+        if (bSelected)
+            pPainter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        pPainter->setPen(
+            option.palette.color(group, bSelected ? QPalette::HighlightedText : QPalette::Text));
+        pPainter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                           index.data(Qt::DisplayRole).toString());
+        if ((option.state & QStyle::State_HasFocus) != 0) { // the current cell
+            pPainter->setPen(option.palette.color(group, QPalette::Text));
+            pPainter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        }
+    }
+};
+
+} // namespace
+
 CGridWidget::CGridWidget(CGridModel& model, QWidget* pParent)
     : QTableView(pParent), m_model(model), m_tableModel(model, this) {
     setModel(&m_tableModel);
+    setItemDelegate(new CCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(false);
+    // One line per cell: wrapping would lay out every painted text twice.
+    setWordWrap(false);
     // Fixed sizes: measuring every row of a 10 000-point grid would format it all.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
