@@ -33,7 +33,7 @@ inline std::string ShippedSetupScript() {
            "PARAMS:=%SetupPath%/tavo\r\nPARAMS:Path=%SetupPath%\r\n\r\n\r\n";
 }
 
-struct CPayloadSpec {
+struct CPayloadRecipe {
     std::string m_strSetupScript = ShippedSetupScript();
     std::string m_strPreinstall =
         "[DESCRIPTION]\r\nAbout\r\n[LICENSE]\r\nFree\r\n[PATH]\r\n%Program Files%\\TAVO\r\n";
@@ -42,21 +42,21 @@ struct CPayloadSpec {
         m_sharedFiles; ///< "ActiveX/x.so" or "SYSTEM/y.so" -> source file
 };
 
-inline setup::CInstallPayload MakePayload(const fs::path& pathWork, const CPayloadSpec& spec) {
+inline setup::CInstallPayload MakePayload(const fs::path& pathWork, const CPayloadRecipe& recipe) {
     fs::path pathProgram = pathWork / "program", pathPre = pathWork / "pre";
     WriteFile(pathProgram / "tavo", "#!/bin/sh\necho TAVO\n");
     fs::permissions(pathProgram / "tavo", fs::perms::owner_all);
     WriteFile(pathProgram / "libzolv.so", "library");
     WriteFile(pathProgram / "WWW.html", "<html></html>");
-    WriteFile(pathProgram / "setup.log", spec.m_strSetupScript);
+    WriteFile(pathProgram / "setup.log", recipe.m_strSetupScript);
     WriteFile(pathProgram / "SAMPLES" / "a.tavo", "sample");
-    if (spec.m_bSetupOptions)
+    if (recipe.m_bSetupOptions)
         WriteFile(pathProgram / "SetupOptions" / "hidden.txt", "not logged");
-    for (const auto& [strMember, strSource] : spec.m_sharedFiles) {
+    for (const auto& [strMember, strSource] : recipe.m_sharedFiles) {
         fs::create_directories((pathProgram / strMember).parent_path());
         fs::copy_file(strSource, pathProgram / strMember, fs::copy_options::overwrite_existing);
     }
-    WriteFile(pathPre / "preinstall", spec.m_strPreinstall);
+    WriteFile(pathPre / "preinstall", recipe.m_strPreinstall);
     setup::CInstallPayload payload;
     payload.m_bHaveProgram = setup::PackFolder(pathProgram, payload.m_strProgram);
     payload.m_bHavePreinstall = setup::PackFolder(pathPre, payload.m_strPreinstall);

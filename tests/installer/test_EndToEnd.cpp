@@ -66,13 +66,13 @@ protected:
 
 TEST_F(EndToEnd, InstalledProgramsRunAndUninstallLeavesTheHomeAsBefore) {
     ASSERT_EQ(Install(), 0) << ReadFile(m_err);
-    EXPECT_EQ(
-        ReadFile(m_err), "install_zyq: "
-                         "\xd0\x9f\xd0\xbe\xd0\xb7\xd0\xb4\xd1\x80\xd0\xb0\xd0\xb2\xd0\xbb\xd1\x8f"
-                         "\xd0\xb5\xd0\xbc!: "
-                         "\xd0\xa3\xd1\x81\xd1\x82\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xba\xd0\xb0 "
-                         "\xd0\xb7\xd0\xb0\xd0\xb2\xd0\xb5\xd1\x80\xd1\x88\xd0\xb5\xd0\xbd\xd0\xb0."
-                         "\n"); // "Поздравляем!: Установка завершена."
+    EXPECT_EQ(ReadFile(m_err),
+              "install_zyq: "
+              "\xd0\x9f\xd0\xbe\xd0\xb7\xd0\xb4\xd1\x80\xd0\xb0\xd0\xb2\xd0\xbb\xd1\x8f"
+              "\xd0\xb5\xd0\xbc!: "
+              "\xd0\xa3\xd1\x81\xd1\x82\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xba\xd0\xb0 "
+              "\xd0\xb7\xd0\xb0\xd0\xb2\xd0\xb5\xd1\x80\xd1\x88\xd0\xb5\xd0\xbd\xd0\xb0."
+              "\n"); // "Поздравляем!: Установка завершена."
     for (const char* psz : {"tavo-cli", "tavo-cli-plot", "libzolv.so", "uninstall", "WWW.html",
                             "Uninstall.log", "SAMPLES/acetic-acid-titration.tavo"})
         EXPECT_TRUE(fs::exists(Installed() / psz)) << psz;
@@ -139,9 +139,9 @@ TEST_F(EndToEnd, LaunchingTwiceFindsNoLogTheSecondTime) {
         << ReadFile(m_err);
     EXPECT_EQ(RunProgram({pathLauncher.string(), "--silent", Installed().string()}, m_out, m_err),
               1);
-    std::string strCannotOpen =
-        "\xd0\x9d\xd0\xb5\xd0\xb2\xd0\xbe\xd0\xb7\xd0\xbc\xd0\xbe\xd0\xb6\xd0\xbd\xd0\xbe "; // "Невозможно
-                                                                                             // "
+    std::string strCannotOpen = "\xd0\x9d\xd0\xb5\xd0\xb2\xd0\xbe\xd0\xb7\xd0\xbc\xd0\xbe\xd0\xb6"
+                                "\xd0\xbd\xd0\xbe "; // "Невозможно
+                                                     // "
     EXPECT_NE(ReadFile(m_err).find(strCannotOpen), std::string::npos) << ReadFile(m_err);
     EXPECT_NE(ReadFile(m_err).find((Installed() / "Uninstall.log").string()), std::string::npos);
     fs::remove(pathLauncher);

@@ -19,8 +19,8 @@ std::string Ansi(const char* psz) {
 
 class InstallerTest : public ::testing::Test {
 protected:
-    CInstallOutcome Install(const testhome::CPayloadSpec& spec = {}) {
-        CInstaller installer(testhome::MakePayload(m_home.Top() / "work", spec),
+    CInstallOutcome Install(const testhome::CPayloadRecipe& recipe = {}) {
+        CInstaller installer(testhome::MakePayload(m_home.Top() / "work", recipe),
                              platform::GetXdgPlaces(false), m_reg);
         return installer.Run(m_ui);
     }
@@ -130,11 +130,11 @@ TEST_F(InstallerTest, SharedFilesAreCountedAndAnInstalledNewerCopyIsKept) {
     testhome::WriteFile(m_home.Top() / "plain.so", "plain library");
     setenv("TAVO_TEST_CONTROL_LOG", (m_home.Top() / "calls").c_str(), 1);
 
-    testhome::CPayloadSpec spec;
-    spec.m_sharedFiles = {{"ActiveX/control.so", ControlLibrary()},
-                          {"ActiveX/newer.so", ControlLibrary()},
-                          {"SYSTEM/plain.so", (m_home.Top() / "plain.so").string()}};
-    ASSERT_TRUE(Install(spec).Complete());
+    testhome::CPayloadRecipe recipe;
+    recipe.m_sharedFiles = {{"ActiveX/control.so", ControlLibrary()},
+                            {"ActiveX/newer.so", ControlLibrary()},
+                            {"SYSTEM/plain.so", (m_home.Top() / "plain.so").string()}};
+    ASSERT_TRUE(Install(recipe).Complete());
     const std::string S = AnsiPath(pathSystem);
     EXPECT_EQ(Log().substr(0, Log().find("[HOME]")),
               ";Do not delete and edit this file. It's necessary for the uninstall "
@@ -149,7 +149,7 @@ TEST_F(InstallerTest, SharedFilesAreCountedAndAnInstalledNewerCopyIsKept) {
     std::string strFirstLog = Log();
     // A second install into the same folder: counts 2, the log written anew.
     m_ui.m_messages.clear();
-    ASSERT_TRUE(Install(spec).Complete());
+    ASSERT_TRUE(Install(recipe).Complete());
     for (const char* pszName : {"control.so", "newer.so", "plain.so"}) {
         uint32_t dwCount = 0;
         EXPECT_TRUE(m_reg.GetDword(platform::HIVE_LOCAL_MACHINE, kSharedDllsKey, S + "/" + pszName,
@@ -168,9 +168,9 @@ TEST_F(InstallerTest, SharedFilesAreCountedAndAnInstalledNewerCopyIsKept) {
 
 TEST_F(InstallerTest, ControlWithoutRegistrationWarnsAndInstallationGoesOn) {
     testhome::WriteFile(m_home.Top() / "bad.so", "not a library");
-    testhome::CPayloadSpec spec;
-    spec.m_sharedFiles = {{"ActiveX/bad.so", (m_home.Top() / "bad.so").string()}};
-    CInstallOutcome outcome = Install(spec);
+    testhome::CPayloadRecipe recipe;
+    recipe.m_sharedFiles = {{"ActiveX/bad.so", (m_home.Top() / "bad.so").string()}};
+    CInstallOutcome outcome = Install(recipe);
     EXPECT_EQ(outcome.m_nResult, INSTALL_DONE);
     EXPECT_FALSE(outcome.Complete());
     EXPECT_EQ(m_ui.m_messages,
@@ -181,10 +181,10 @@ TEST_F(InstallerTest, ControlWithoutRegistrationWarnsAndInstallationGoesOn) {
 }
 
 TEST_F(InstallerTest, UnterminatedScriptListsOnlyTheShortcuts) {
-    testhome::CPayloadSpec spec;
-    spec.m_strSetupScript =
+    testhome::CPayloadRecipe recipe;
+    recipe.m_strSetupScript =
         "[NAMES]\r\nProgramGroup=Lorin\r\n[LINKS]\r\ntavo * Lorin v.1\r\nWWW.html * Cut";
-    CInstallOutcome outcome = Install(spec);
+    CInstallOutcome outcome = Install(recipe);
     EXPECT_EQ(outcome.m_nResult, INSTALL_DONE);
     EXPECT_FALSE(outcome.m_bScriptRan);
     std::string strLog = Log();

@@ -286,10 +286,10 @@ TEST(InstallRoundTrip, HomeIsExactlyAsBefore) {
 
     platform::CRegistry reg;
     testhome::CTestInstallerUi installUi;
-    testhome::CPayloadSpec spec;
-    spec.m_sharedFiles = {{"SYSTEM/shared.so", (home.Top() / "shared.so").string()}};
-    spec.m_bSetupOptions = false;
-    CInstaller installer(testhome::MakePayload(home.Top() / "work", spec),
+    testhome::CPayloadRecipe recipe;
+    recipe.m_sharedFiles = {{"SYSTEM/shared.so", (home.Top() / "shared.so").string()}};
+    recipe.m_bSetupOptions = false;
+    CInstaller installer(testhome::MakePayload(home.Top() / "work", recipe),
                          platform::GetXdgPlaces(false), reg);
     CInstallOutcome installed = installer.Run(installUi);
     ASSERT_TRUE(installed.Complete());
