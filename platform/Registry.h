@@ -14,10 +14,12 @@
 // Every call reads the hive file, and every change writes it anew through a
 // temporary file and a rename, under an advisory lock, so two programs using
 // the store at once do not lose each other's changes and a crash never leaves
-// half a file. A hive left without keys and values is no file, and the
-// store's folder goes with its last hive. A damaged hive file loads as far as it is readable: lines
-// that do not parse are skipped, and before the next save the damaged file is kept beside it as
-// "<hive>.reg.damaged". Failures are return values; nothing throws.
+// half a file; threads of one program may share the store the same way. A
+// hive left without keys and values is no file, and the store's folder goes
+// with its last hive. A damaged hive file loads as far as it is readable:
+// lines that do not parse are skipped, and before the next save the damaged
+// file is kept beside it as "<hive>.reg.damaged". Failures are return values;
+// nothing throws.
 #pragma once
 
 #include <cstdint>
