@@ -66,9 +66,11 @@ TEST_F(InstallerTest, InstallIntoAnEmptyHomeWritesTheWholeLog) {
         "HKEY_CLASSES_ROOT\\.tavo\r\n";
     EXPECT_EQ(Log(), strExpected);
     // Everything the log lists lies in the home.
-    for (const CLogEntry& entry : ParseInstallLog(Log()))
-        if (entry.m_nSection != LOG_REGISTRY)
+    for (const CLogEntry& entry : ParseInstallLog(Log())) {
+        if (entry.m_nSection != LOG_REGISTRY) {
             EXPECT_EQ(entry.m_strText.rfind(H() + "/", 0), 0u) << entry.m_strText;
+        }
+    }
     EXPECT_FALSE(fs::exists(FsPath(I + "/setup.log")));
     EXPECT_TRUE(fs::exists(FsPath(I + "/SetupOptions/hidden.txt")));
 
