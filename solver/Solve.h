@@ -42,6 +42,19 @@ struct SInput {
     int nConst = 0;
 };
 
+/// What one call tells its caller besides the code and the concentrations.
+struct SCounters {
+    int nLf = 0;      ///< as lf after BASISU
+    int nFlagrep = 0; ///< as flagrep after BASISU
+    int nDraws = 0;   ///< values drawn from the generator (0, or N when attempt 3 began)
+};
+
+/// The re-entrant call: as BASISU, but the counters come back in *pOut and
+/// attempt 3 draws from *pRand, so that calls on several threads share
+/// nothing. Given &g_nRandNext it is exactly BASISU.
+int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint32_t* pRand,
+                   SCounters* pOut);
+
 /// The whole call: checks the arguments, obtains the working memory once,
 /// runs under a catch-all and releases the memory. Writes conc (the last
 /// evaluation) and the two counters; returns the result code.

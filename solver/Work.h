@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zolv {
 
@@ -30,6 +31,9 @@ struct CWork {
     double* pWSpecies = nullptr; // nPad w(j), zero in the padding
     double* pWSlot = nullptr;    // N w(i): weight of the phase of species i
     double* pLex = nullptr;      // N×N reference rows of the lexicographic ratio test
+
+    std::uint32_t* pRand = nullptr;  // generator of attempt 3 (null: the library's own)
+    int nDraws = 0;                  // values drawn from it by this call
 
     const double* pWeight = nullptr; // caller's 2 phase weights
     const int* pPhase = nullptr;     // caller's M phase indices
