@@ -1,6 +1,7 @@
 // The calculation run against the bare solver calls it makes, and tavo-cli
 // report as a whole process.
 #include "BenchSystems.h"
+#include "RunFixtures.h"
 #include "model/System.h"
 #include "platform/LogSink.h"
 #include "samples/SampleSystems.h"
@@ -32,37 +33,7 @@ public:
 // 20 components, 300 species (the components, their 190 pairs and the first
 // 90 of a spread of triples), 1000 points.
 void BuildLarge(CSystem& s) {
-    constexpr int nc = 20, ns = 300, np = 1000;
-    s.Resize(nc, ns, np);
-    std::vector<std::vector<int>> members;
-    for (int a = 0; a < nc; ++a)
-        members.push_back({a});
-    for (int a = 0; a < nc; ++a)
-        for (int b = a + 1; b < nc; ++b)
-            members.push_back({a, b});
-    for (int a = 0; a < nc && static_cast<int>(members.size()) < ns; ++a)
-        for (int b = a + 1; b < nc && static_cast<int>(members.size()) < ns; ++b)
-            for (int c = b + 1; c < nc && static_cast<int>(members.size()) < ns; c += 7)
-                members.push_back({a, b, c});
-    for (int j = 0; j < ns; ++j) {
-        s.SetName(j, ("S" + std::to_string(j)).c_str());
-        s.m_pCharges[j] = 0;
-        for (int c = 0; c < nc; ++c)
-            s.m_pMatrix[j * nc + c] = 0;
-        for (int c : members[j])
-            s.m_pMatrix[j * nc + c] += 1;
-        s.m_pLnK[j] =
-            j < nc ? 0 : (1.5 * static_cast<double>(members[j].size()) + (j % 5) * 0.3) * TAVO_LN10;
-    }
-    for (int p = 0; p < np; ++p) {
-        for (int c = 0; c < nc; ++c)
-            s.m_pPlan[p * nc + c] = 0.001 * (1 + (p + 3 * c) % 7);
-        s.m_pVolumes[p] = 0;
-        s.m_pPX[p] = 7;
-    }
-    for (int c = 0; c < nc; ++c)
-        s.m_pTitrantAmount[c] = s.m_pInitialConc[c] = 0;
-    s.ClearResults();
+    calctest::BuildCombinatorial(s, 20, 300, 1000);
 }
 
 void RunWhole(benchmark::State& state, void (*pfnBuild)(CSystem&)) {

@@ -39,11 +39,11 @@ enum PointKind { POINT_SOLVED, POINT_FAILED, POINT_UNSETTLED, POINT_STOPPED };
 /// What one point leaves for the run to take in point order.
 struct SPointOutcome {
     PointKind m_nKind = POINT_SOLVED;
-    int m_nLastCode = 0;     ///< code of the point's last solver call
-    std::string m_strLines;  ///< its log lines, one after another
-    std::vector<unsigned> m_aLineEnds; ///< end of each line in m_strLines
-    std::string m_strStopLine; ///< when stopped: the stopped line
-    int m_nDraws = 0;        ///< values the point drew from the generator
+    int m_nLastCode = 0;                            ///< code of the point's last solver call
+    std::string m_strLines;                         ///< its log lines, one after another
+    std::vector<unsigned> m_aLineEnds;              ///< end of each line in m_strLines
+    std::string m_strStopLine;                      ///< when stopped: the stopped line
+    int m_nDraws = 0;                               ///< values the point drew from the generator
     std::uint32_t m_nRandStart = 0, m_nRandEnd = 0; ///< generator before and after
 
     void Clear();
@@ -62,8 +62,7 @@ private:
     int Call(int p, std::uint32_t* pRand, int* pIter, int* pApprox, int* pDraws);
     void ComputeKPrime(int p);
     void PutBack(int p);
-    void AddLine(SPointOutcome& out, const std::string& strFormat,
-                 std::initializer_list<int> args);
+    void AddLine(SPointOutcome& out, const std::string& strFormat, std::initializer_list<int> args);
 
     const CRunContext& m_ctx;
     CSystem& m_s;

@@ -13,18 +13,18 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <cstdint>
-#include <mutex>
-#include <new>
-#include <thread>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
+#include <new>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 CDoc* g_pRunDoc = nullptr;
@@ -262,7 +262,9 @@ CRunner::Outcome CRunner::RunParallel() {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_nWaitingFor = p;
-            m_cvDone.wait(lock, [&] { return m_aDone[static_cast<size_t>(p)] || m_nActive == 0 || m_bFailed; });
+            m_cvDone.wait(lock, [&] {
+                return m_aDone[static_cast<size_t>(p)] || m_nActive == 0 || m_bFailed;
+            });
             if (m_bFailed)
                 throw std::bad_alloc();
             if (!m_aDone[static_cast<size_t>(p)]) {

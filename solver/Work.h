@@ -32,8 +32,8 @@ struct CWork {
     double* pWSlot = nullptr;    // N w(i): weight of the phase of species i
     double* pLex = nullptr;      // N×N reference rows of the lexicographic ratio test
 
-    std::uint32_t* pRand = nullptr;  // generator of attempt 3 (null: the library's own)
-    int nDraws = 0;                  // values drawn from it by this call
+    std::uint32_t* pRand = nullptr; // generator of attempt 3 (null: the library's own)
+    int nDraws = 0;                 // values drawn from it by this call
 
     const double* pWeight = nullptr; // caller's 2 phase weights
     const int* pPhase = nullptr;     // caller's M phase indices
