@@ -5,6 +5,7 @@
 // and J_ik is the dot product of t with row k. The loops use two-lane vectors,
 // which every x86-64 has, with independent partial sums.
 #include "Packed.h"
+#include "Simd.h"
 #include "Solve.h"
 #include "Work.h"
 
@@ -141,6 +142,9 @@ template <int N2Fix> bool EvaluateSmall(CWork& w, double* conc, double* pResMax)
 } // namespace
 
 bool Evaluate(CWork& w, double* conc, double* pResMax) {
+    // Rows longer than 16 species run in the widest vectors there are.
+    if (w.nPad > 16 && GetSimdLevel() == SIMD_AVX2)
+        return EvaluateAvx2(w, conc, pResMax);
     if (w.nComp > g_nUnrollMax)
         return EvaluateN<0, 0>(w, conc, pResMax);
     // Up to 16 species: rows of 8 or 16 lanes.
