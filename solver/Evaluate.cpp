@@ -73,15 +73,7 @@ template <int NFix, int N2Fix> bool EvaluateN(CWork& w, double* conc, double* pR
             ev[j] += a[j] * l;
     }
 
-    bool bFinite = true;
-    for (int j = 0; j < m; ++j) {
-        double c = std::exp(e[j]);
-        if (c > kConcMax)
-            c = kConcReset;
-        bFinite &= std::isfinite(c);
-        conc[j] = c;
-        w.pCW[j] = c * w.pWSpecies[j];
-    }
+    bool bFinite = Concentrations(w, e, conc);
 
     double resMax = 0;
     const v2d* cw = reinterpret_cast<const v2d*>(w.pCW);
@@ -140,6 +132,19 @@ template <int N2Fix> bool EvaluateSmall(CWork& w, double* conc, double* pResMax)
 }
 
 } // namespace
+
+bool Concentrations(CWork& w, const double* e, double* conc) {
+    bool bFinite = true;
+    for (int j = 0; j < w.nSpecies; ++j) {
+        double c = std::exp(e[j]);
+        if (c > kConcMax)
+            c = kConcReset;
+        bFinite &= std::isfinite(c);
+        conc[j] = c;
+        w.pCW[j] = c * w.pWSpecies[j];
+    }
+    return bFinite;
+}
 
 bool Evaluate(CWork& w, double* conc, double* pResMax) {
     // Rows longer than 16 species run in the widest vectors there are.

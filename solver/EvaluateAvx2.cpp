@@ -55,15 +55,7 @@ bool EvaluateAvx2(CWork& w, double* conc, double* pResMax) {
             ev[j] += a[j] * l;
     }
 
-    bool bFinite = true;
-    for (int j = 0; j < m; ++j) {
-        double c = std::exp(e[j]);
-        if (c > kConcMax)
-            c = kConcReset;
-        bFinite &= std::isfinite(c);
-        conc[j] = c;
-        w.pCW[j] = c * w.pWSpecies[j];
-    }
+    bool bFinite = Concentrations(w, e, conc);
 
     double resMax = 0;
     const v4d* cw = reinterpret_cast<const v4d*>(w.pCW);

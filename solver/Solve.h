@@ -74,6 +74,11 @@ void StartValues(CWork& w, int nAttempt);
 /// False when a concentration, residual or Jacobian entry is not finite.
 bool Evaluate(CWork& w, double* conc, double* pResMax);
 
+/// The concentrations of one evaluation from their exponents e: exp(e_j),
+/// kConcReset above kConcMax, into conc, and c_j·w(j) into w.pCW. False when
+/// one is not finite.
+bool Concentrations(CWork& w, const double* e, double* conc);
+
 /// The attempts of the damped Newton iteration from a prepared work.
 int Iterate(CWork& w, double* conc, const void* hStop, int* pLf, int* pFlagrep);
 
