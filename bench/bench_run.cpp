@@ -2,6 +2,7 @@
 // report as a whole process.
 #include "BenchSystems.h"
 #include "RunFixtures.h"
+#include "calc/RunWorkers.h"
 #include "model/System.h"
 #include "platform/LogSink.h"
 #include "samples/SampleSystems.h"
@@ -36,9 +37,10 @@ void BuildLarge(CSystem& s) {
     calctest::BuildCombinatorial(s, 20, 300, 1000);
 }
 
-void RunWhole(benchmark::State& state, void (*pfnBuild)(CSystem&)) {
+void RunWhole(benchmark::State& state, void (*pfnBuild)(CSystem&), int nWorkers = 0) {
     CSystem s;
     pfnBuild(s);
+    SetRunWorkers(nWorkers);
     CCountingLog log;
     for (auto _ : state) {
         s.StartRun(&log);
@@ -46,7 +48,9 @@ void RunWhole(benchmark::State& state, void (*pfnBuild)(CSystem&)) {
         }
         benchmark::DoNotOptimize(log.m_nBytes);
     }
+    SetRunWorkers(0);
     state.counters["points"] = s.m_nPoints;
+    state.counters["workers"] = ChooseRunWorkers(s, nWorkers);
 }
 
 // The solver calls of the run alone, on the same arrays.
@@ -80,14 +84,39 @@ void BM_BareLarge20x300(benchmark::State& state) {
     BareCalls(state, BuildLarge);
 }
 
+// 200 points at the program's limits.
+void BuildLimits(CSystem& s) {
+    calctest::BuildCombinatorial(s, 40, 960, 200);
+}
+
+// The same runs with 1, 2, 4, 8 and 16 workers: the speedup is the time of
+// one worker over the time of n.
+void BM_WorkersLarge20x300(benchmark::State& state) {
+    RunWhole(state, BuildLarge, static_cast<int>(state.range(0)));
+}
+void BM_WorkersLimits40x960(benchmark::State& state) {
+    RunWhole(state, BuildLimits, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_WorkersLarge20x300)
+    ->RangeMultiplier(2)
+    ->Range(1, 16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WorkersLimits40x960)
+    ->RangeMultiplier(2)
+    ->Range(1, 16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 BENCHMARK(BM_RunTitration10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareTitration10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunLarge20x300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareLarge20x300)->Unit(benchmark::kMillisecond);
 
 #ifdef TAVO_CLI_PATH
-// tavo-cli report on the 10 000-point titration, start-up included.
-void BM_CliReportTitration10000(benchmark::State& state) {
+// tavo-cli report on a 10 000-point titration, start-up included; with
+// --threads N when pszThreads is given.
+void CliReport(benchmark::State& state, void (*pfnBuild)(CSystem&), const char* pszThreads) {
     char szDir[] = "/tmp/tavo-bench-XXXXXX";
     if (mkdtemp(szDir) == nullptr) {
         state.SkipWithError("no temporary folder");
@@ -96,7 +125,7 @@ void BM_CliReportTitration10000(benchmark::State& state) {
     const std::string strDoc = std::string(szDir) + "/titration.tavo";
     const std::string strOut = std::string(szDir) + "/report.txt";
     CSystem s;
-    BuildTitration(s);
+    pfnBuild(s);
     std::string strReason;
     if (!WriteSampleDocument(strDoc, s, strReason)) {
         state.SkipWithError(strReason.c_str());
@@ -105,12 +134,19 @@ void BM_CliReportTitration10000(benchmark::State& state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string a0 = TAVO_CLI_PATH, a1 = "report", a2 = strDoc, a3 = "-o", a4 = strOut;
-    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), nullptr};
+    std::vector<std::string> args{TAVO_CLI_PATH, "report", strDoc, "-o", strOut};
+    if (pszThreads != nullptr) {
+        args.push_back("--threads");
+        args.push_back(pszThreads);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     for (auto _ : state) {
         pid_t pid = 0;
         int nStatus = 0;
-        if (posix_spawn(&pid, TAVO_CLI_PATH, &actions, nullptr, argv, environ) != 0 ||
+        if (posix_spawn(&pid, TAVO_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0 ||
             waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) {
             state.SkipWithError("tavo-cli report failed");
             break;
@@ -121,7 +157,18 @@ void BM_CliReportTitration10000(benchmark::State& state) {
     unlink(strOut.c_str());
     rmdir(szDir);
 }
+void BM_CliReportTitration10000(benchmark::State& state) {
+    CliReport(state, BuildTitration, nullptr);
+}
+void BM_CliReportTitration2x4(benchmark::State& state) {
+    CliReport(state, BuildTitration2x4, nullptr);
+}
+void BM_CliReportTitration2x4OneThread(benchmark::State& state) {
+    CliReport(state, BuildTitration2x4, "1");
+}
 BENCHMARK(BM_CliReportTitration10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliReportTitration2x4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliReportTitration2x4OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 } // namespace
