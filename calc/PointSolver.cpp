@@ -122,7 +122,7 @@ int CPointSolver::Call(int p, std::uint32_t* pRand, int* pIter, int* pApprox, in
     }
     double* pConc = m_s.m_pConc + static_cast<size_t>(p) * s.m_nSpecies;
     zolv::SCounters counters;
-    const int nCode = zolv::SolveReentrant(in, pConc, s.m_hStopEvent, pRand, &counters);
+    const int nCode = zolv::SolveReentrant(in, pConc, s.m_hStopEvent, pRand, &counters, &m_work);
     *pIter = 50 * counters.nFlagrep + counters.nLf;
     *pApprox = counters.nFlagrep + 1;
     *pDraws += counters.nDraws;

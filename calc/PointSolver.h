@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/Work.h"
+
 class CSystem;
 
 /// What a run shares among its workers; fixed before the first point.
@@ -49,8 +51,8 @@ struct SPointOutcome {
     void Clear();
 };
 
-/// A worker's own state: activity coefficients, working constants, its
-/// generator. One per worker; the solver's working memory is per call.
+/// A worker's own state: activity coefficients, working constants and the
+/// solver's working set. One per worker.
 class CPointSolver {
 public:
     explicit CPointSolver(const CRunContext& ctx);
@@ -69,4 +71,5 @@ private:
     double m_aGamma[2] = {1.0, 1.0};
     std::vector<double> m_aKPrime; ///< working ln constants of the reduced system
     std::string m_strLine;
+    zolv::CWork m_work; ///< the solver's working set, kept from call to call
 };

@@ -206,7 +206,7 @@ int Solve(const SInput& in, double* conc, const void* hStop, int* pLf, int* pFla
 }
 
 int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint32_t* pRand,
-                   SCounters* pOut) {
+                   SCounters* pOut, CWork* pWork) {
     int* pLf = &pOut->nLf;
     int* pFlagrep = &pOut->nFlagrep;
     pOut->nDraws = 0;
@@ -219,12 +219,14 @@ int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint3
     if (bValid && n > 0)
         bValid = in.pTotal != nullptr && in.pMatrix != nullptr;
 
-    CWork w;
-    if (!bValid || !w.Allocate(n, m, in.nConst)) {
+    CWork wOwn;
+    CWork& w = pWork != nullptr ? *pWork : wOwn;
+    if (!bValid || !w.Reserve(n, m, in.nConst)) {
         *pLf = 0;
         *pFlagrep = 0;
         return kFailure;
     }
+    w.nDraws = 0;
     for (int j = 0; j < m; ++j) {
         if (in.pPhase[j] != 0 && in.pPhase[j] != 1) {
             *pLf = 0;

@@ -51,9 +51,11 @@ struct SCounters {
 
 /// The re-entrant call: as BASISU, but the counters come back in *pOut and
 /// attempt 3 draws from *pRand, so that calls on several threads share
-/// nothing. Given &g_nRandNext it is exactly BASISU.
+/// nothing. Given &g_nRandNext it is exactly BASISU. A caller that makes many
+/// calls may pass its own working set, kept from call to call (one per
+/// thread); it gives the same bits as a fresh one.
 int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint32_t* pRand,
-                   SCounters* pOut);
+                   SCounters* pOut, CWork* pWork = nullptr);
 
 /// The whole call: checks the arguments, obtains the working memory once,
 /// runs under a catch-all and releases the memory. Writes conc (the last

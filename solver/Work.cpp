@@ -41,6 +41,14 @@ CWork::~CWork() {
     std::free(m_pBlock);
 }
 
+bool CWork::Reserve(int nComp_, int nSpecies_, int nConst_) {
+    if (m_pBlock != nullptr && nComp == nComp_ && nSpecies == nSpecies_ && nConst == nConst_)
+        return true;
+    std::free(m_pBlock);
+    m_pBlock = nullptr;
+    return Allocate(nComp_, nSpecies_, nConst_);
+}
+
 bool CWork::Allocate(int nComp_, int nSpecies_, int nConst_) {
     nComp = nComp_;
     nSpecies = nSpecies_;

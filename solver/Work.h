@@ -47,6 +47,12 @@ struct CWork {
     /// the sizes overflow or the memory cannot be obtained.
     bool Allocate(int nComp, int nSpecies, int nConst);
 
+    /// As Allocate, but keeps the block when it already has these sizes.
+    /// Every array is written before it is read in a call, and the padding
+    /// lanes that must read as 0 are never written, so a kept block serves
+    /// like a fresh one.
+    bool Reserve(int nComp, int nSpecies, int nConst);
+
 private:
     void* m_pBlock = nullptr;
 };

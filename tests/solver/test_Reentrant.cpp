@@ -2,6 +2,7 @@
 // counters returned and its own generator, safe on several threads at once.
 #include "ChemSystem.h"
 #include "Solve.h"
+#include "Work.h"
 #include "platform/Event.h"
 #include "zolv.h"
 
@@ -55,6 +56,39 @@ TEST(Reentrant, IsTheCallOfBasisuWithItsCountersReturned) {
         zolv::g_nRandNext = nAfter;
     }
     EXPECT_TRUE(bDrew) << "no system reached the fourth start";
+}
+
+// One working set kept over calls of systems of changing and repeated sizes,
+// failing ones among them, gives the bits of a fresh set every time.
+TEST(Reentrant, KeptWorkingSetGivesTheBitsOfAFreshOne) {
+    std::mt19937 rng(23);
+    zolv::CWork kept;
+    int nKept = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int n = 1 + static_cast<int>(rng() % 3) * 7;
+        CChemSystem s = i % 10 == 0 ? FourthStartSystem()
+                                    : RandomSystem(n, n + 20, static_cast<unsigned>(rng()));
+        if (i % 7 == 3)
+            s.total[0] = 0; // rejected before the first evaluation
+        if (i % 5 == 4)
+            s.lnK.back() = 800; // an evaluation that is not finite
+        std::vector<double> cFresh(s.Species(), -1.0), cKept(s.Species(), -1.0);
+        std::uint32_t rFresh = 77u + i, rKept = 77u + i;
+        zolv::SCounters kFresh, kKept;
+        const bool bSameSize = kept.nComp == s.nComp && kept.nSpecies == s.Species();
+        const int nFresh =
+            zolv::SolveReentrant(s.Input(), cFresh.data(), nullptr, &rFresh, &kFresh);
+        EXPECT_EQ(zolv::SolveReentrant(s.Input(), cKept.data(), nullptr, &rKept, &kKept, &kept),
+                  nFresh)
+            << i;
+        EXPECT_EQ(kKept.nLf, kFresh.nLf) << i;
+        EXPECT_EQ(kKept.nFlagrep, kFresh.nFlagrep) << i;
+        EXPECT_EQ(kKept.nDraws, kFresh.nDraws) << i;
+        EXPECT_EQ(rKept, rFresh) << i;
+        EXPECT_EQ(std::memcmp(cKept.data(), cFresh.data(), sizeof(double) * cKept.size()), 0) << i;
+        nKept += bSameSize;
+    }
+    EXPECT_GT(nKept, 10) << "the set was seldom kept";
 }
 
 TEST(Reentrant, LeavesTheExportedCountersAlone) {
