@@ -97,6 +97,25 @@ void BM_WorkersLarge20x300(benchmark::State& state) {
 void BM_WorkersLimits40x960(benchmark::State& state) {
     RunWhole(state, BuildLimits, static_cast<int>(state.range(0)));
 }
+// Small points, where a worker must be worth its start: the titrations.
+void BM_WorkersTitration2x4(benchmark::State& state) {
+    RunWhole(state, BuildTitration2x4, static_cast<int>(state.range(0)));
+}
+void BM_WorkersTitration3x10(benchmark::State& state) {
+    RunWhole(state, BuildTitration, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_WorkersTitration2x4)
+    ->Arg(0)
+    ->RangeMultiplier(2)
+    ->Range(1, 16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WorkersTitration3x10)
+    ->Arg(0)
+    ->RangeMultiplier(2)
+    ->Range(1, 16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_WorkersLarge20x300)
     ->RangeMultiplier(2)
     ->Range(1, 16)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -12,10 +13,20 @@ namespace {
 std::atomic<int> g_nRunWorkers{0};
 
 // Work of a point, in multiply-adds of one Jacobian build: about M·N²/2 per
-// Newton step, some ten steps a point. A worker is worth starting for about
-// this much work; below twice of it the run keeps one worker (thread start
-// and hand-over cost some tens of microseconds).
-constexpr double kWorkPerWorker = 2e6;
+// Newton step, some ten steps a point; one unit takes some 20 ns here (a
+// point of 2 × 4 about 1.4 µs, of 3 × 10 about 10 µs). A worker is started for
+// about kWorkPerWorker units, some two milliseconds, against the hundred
+// microseconds of starting and ending it; a smaller run keeps one worker
+// and starts no thread. A chunk of points handed over at once is some
+// hundreds of microseconds of work, against a hand-over of a microsecond or
+// two.
+constexpr double kWorkPerWorker = 1e5;
+constexpr double kWorkPerChunk = 2e4;
+
+double WorkPerPoint(const CSystem& s) {
+    const double dN = std::max(1, s.m_nComponents);
+    return static_cast<double>(std::max(1, s.m_nSpecies)) * dN * dN * 5;
+}
 
 } // namespace
 
@@ -34,12 +45,18 @@ int ChooseRunWorkers(const CSystem& s, int nRequested) {
     if (nRequested > 1)
         return std::min(nRequested, np);
     const int nCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const double dN = std::max(1, s.m_nComponents);
-    const double dWork = static_cast<double>(np) * std::max(1, s.m_nSpecies) * dN * dN * 5;
+    const double dWork = static_cast<double>(np) * WorkPerPoint(s);
     const double dWorkers = dWork / kWorkPerWorker;
     if (dWorkers < 2)
         return 1;
     return std::min({nCores, np, static_cast<int>(std::min(dWorkers, 1e6))});
+}
+
+int ChooseRunChunk(const CSystem& s, int nWorkers) {
+    const int np = std::max(1, s.m_nPoints);
+    const double dChunk = std::ceil(kWorkPerChunk / WorkPerPoint(s));
+    const int nSpread = std::max(1, np / (4 * std::max(1, nWorkers)));
+    return std::clamp(static_cast<int>(std::min(dChunk, 1e6)), 1, nSpread);
 }
 
 int ReadRunWorkersSetting(const platform::CRegistry& reg) {

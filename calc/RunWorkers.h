@@ -25,6 +25,11 @@ int GetRunWorkers();
 /// gains from: a small run takes one worker and starts no thread.
 int ChooseRunWorkers(const CSystem& s, int nRequested);
 
+/// Points a worker of a run of s with nWorkers takes at a time: enough that
+/// handing them over costs little against solving them, few enough that the
+/// work spreads over every worker.
+int ChooseRunChunk(const CSystem& s, int nWorkers);
+
 /// The profile setting: the stored count, 0 when missing or out of range.
 int ReadRunWorkersSetting(const platform::CRegistry& reg);
 /// Stores the count (0..kRunWorkersMax); false when it is out of range or

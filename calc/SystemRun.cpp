@@ -103,14 +103,16 @@ private:
     // Shared by the workers of a parallel run.
     std::uint32_t m_nRandAtStart = 0;
     std::vector<SPointOutcome> m_aOut;
-    std::atomic<int> m_nNext{0};
+    int m_nChunk = 1; ///< points a worker takes at a time
+    int m_nChunks = 0;
+    std::atomic<int> m_nNext{0}; ///< next chunk to take
     std::atomic<bool> m_bQuit{false};
     std::mutex m_mutex;
     std::condition_variable m_cvDone;
-    std::vector<char> m_aDone; ///< under m_mutex
+    std::vector<char> m_aDone; ///< by chunk, under m_mutex
     int m_nActive = 0;         ///< workers still going, under m_mutex
     bool m_bFailed = false;    ///< a worker ran out of memory, under m_mutex
-    int m_nWaitingFor = -1;    ///< point the run waits for, under m_mutex
+    int m_nWaitingFor = -1;    ///< chunk the run waits for, under m_mutex
 };
 
 void CRunner::Header() {
@@ -200,15 +202,29 @@ void CRunner::Worker(int /*nWorker*/) {
         CPointSolver solver(m_ctx);
         const int np = m_s.m_nPoints;
         while (!m_bQuit.load(std::memory_order_relaxed) && !m_s.m_hStopEvent->IsSet()) {
-            const int p = m_nNext.fetch_add(1, std::memory_order_relaxed);
-            if (p >= np)
+            const int k = m_nNext.fetch_add(1, std::memory_order_relaxed);
+            const int pBegin = k * m_nChunk;
+            if (k >= m_nChunks)
                 break;
-            solver.Solve(p, m_nRandAtStart, m_aOut[static_cast<size_t>(p)]);
-            const bool bStopped = m_aOut[static_cast<size_t>(p)].m_nKind == POINT_STOPPED;
+            const int pEnd = std::min(np, pBegin + m_nChunk);
+            bool bStopped = false;
+            for (int p = pBegin; p < pEnd; ++p) {
+                SPointOutcome& out = m_aOut[static_cast<size_t>(p)];
+                if (bStopped) {
+                    // The rest of the chunk is not solved; the run ends at
+                    // the first stopped point anyway.
+                    out.Clear();
+                    out.m_nKind = POINT_STOPPED;
+                    out.m_nLastCode = ZOLV_CANCELLED;
+                    continue;
+                }
+                solver.Solve(p, m_nRandAtStart, out);
+                bStopped = out.m_nKind == POINT_STOPPED;
+            }
             {
                 const std::lock_guard<std::mutex> lock(m_mutex);
-                m_aDone[static_cast<size_t>(p)] = 1;
-                if (p == m_nWaitingFor)
+                m_aDone[static_cast<size_t>(k)] = 1;
+                if (k == m_nWaitingFor)
                     m_cvDone.notify_one();
             }
             if (bStopped)
@@ -227,7 +243,9 @@ CRunner::Outcome CRunner::RunParallel() {
     const int np = m_s.m_nPoints;
     m_nRandAtStart = m_nRand;
     m_aOut.resize(static_cast<size_t>(np));
-    m_aDone.assign(static_cast<size_t>(np), 0);
+    m_nChunk = ChooseRunChunk(m_s, m_nWorkers);
+    m_nChunks = (np + m_nChunk - 1) / m_nChunk;
+    m_aDone.assign(static_cast<size_t>(m_nChunks), 0);
     std::vector<std::thread> aThreads;
     aThreads.reserve(static_cast<size_t>(m_nWorkers));
     // Ends the workers on every way out: each stops after its point.
@@ -257,33 +275,38 @@ CRunner::Outcome CRunner::RunParallel() {
     }
 
     CPointSolver solver(m_ctx); // for the points solved again
-    for (int p = 0; p < np; ++p) {
-        SPointOutcome& out = m_aOut[static_cast<size_t>(p)];
+    for (int k = 0; k < m_nChunks; ++k) {
+        const int pBegin = k * m_nChunk, pEnd = std::min(np, pBegin + m_nChunk);
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_nWaitingFor = p;
+            m_nWaitingFor = k;
             m_cvDone.wait(lock, [&] {
-                return m_aDone[static_cast<size_t>(p)] || m_nActive == 0 || m_bFailed;
+                return m_aDone[static_cast<size_t>(k)] || m_nActive == 0 || m_bFailed;
             });
             if (m_bFailed)
                 throw std::bad_alloc();
-            if (!m_aDone[static_cast<size_t>(p)]) {
-                // Every worker saw the stop before it took this point.
+            if (!m_aDone[static_cast<size_t>(k)]) {
+                // Every worker saw the stop before it took these points.
                 lock.unlock();
                 g_nLastCode = ZOLV_CANCELLED;
                 if (m_pLog != nullptr)
-                    FormatInts(g_strLine, g_strStopFormat, {p + 1});
+                    FormatInts(g_strLine, g_strStopFormat, {pBegin + 1});
                 return RUN_STOPPED;
             }
         }
-        if (out.m_nKind != POINT_STOPPED && out.m_nDraws > 0 && out.m_nRandStart != m_nRand)
-            Redo(solver, p, out);
-        if (!Commit(p, out))
-            return RUN_STOPPED;
-        // The lines are in the log now: memory stays at one working set per
-        // worker plus the outcomes not yet taken.
-        std::string().swap(out.m_strLines);
-        std::vector<unsigned>().swap(out.m_aLineEnds);
+        for (int p = pBegin; p < pEnd; ++p) {
+            SPointOutcome& out = m_aOut[static_cast<size_t>(p)];
+            if (out.m_nKind != POINT_STOPPED && out.m_nDraws > 0 && out.m_nRandStart != m_nRand)
+                Redo(solver, p, out);
+            if (out.m_nKind == POINT_STOPPED && m_pLog != nullptr && out.m_strStopLine.empty())
+                FormatInts(out.m_strStopLine, g_strStopFormat, {p + 1});
+            if (!Commit(p, out))
+                return RUN_STOPPED;
+            // The lines are in the log now: memory stays at one working set
+            // per worker plus the outcomes not yet taken.
+            std::string().swap(out.m_strLines);
+            std::vector<unsigned>().swap(out.m_aLineEnds);
+        }
     }
     return RUN_COMPLETED;
 }

@@ -330,22 +330,33 @@ TEST_F(ParallelRunTest, StopEndsEveryWorkerOfALargeRun) {
 }
 
 TEST_F(ParallelRunTest, WorkerCountFollowsTheRequestAndTheSize) {
-    CSystem small;
-    BuildHL(small, std::vector<std::vector<double>>(10000, {0.001, 0.001}));
+    const int nCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    CSystem small; // 1000 points of 2 × 4: about a millisecond and a half of work
+    BuildHL(small, std::vector<std::vector<double>>(1000, {0.001, 0.001}));
     EXPECT_EQ(ChooseRunWorkers(small, 1), 1);
-    EXPECT_EQ(ChooseRunWorkers(small, 6), 6);
+    EXPECT_EQ(ChooseRunWorkers(small, 6), 6) << "a count asked for is taken";
     EXPECT_EQ(ChooseRunWorkers(small, 0), 1) << "a small run starts no thread";
+    CSystem titration; // 10 000 points of 2 × 4
+    BuildHL(titration, std::vector<std::vector<double>>(10000, {0.001, 0.001}));
+    EXPECT_EQ(ChooseRunWorkers(titration, 0), std::min(nCores, 8));
     CSystem few;
     BuildHL(few, {{0.001, 0.001}, {0.002, 0.001}, {0.003, 0.001}});
     EXPECT_EQ(ChooseRunWorkers(few, 16), 3) << "never more workers than points";
+    EXPECT_EQ(ChooseRunWorkers(few, 0), 1);
     CSystem large;
     BuildCombinatorial(large, 20, 300, 1000);
-    const int nCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     EXPECT_EQ(ChooseRunWorkers(large, 0), nCores);
     CSystem one;
     BuildCombinatorial(one, 40, 960, 1);
     EXPECT_EQ(ChooseRunWorkers(one, 0), 1);
     EXPECT_EQ(ChooseRunWorkers(one, 8), 1);
+
+    // Chunks: small points go in bunches, large ones one at a time, and
+    // every worker gets several.
+    EXPECT_EQ(ChooseRunChunk(large, nCores), 1);
+    const int nChunk = ChooseRunChunk(titration, 8);
+    EXPECT_GT(nChunk, 50);
+    EXPECT_LE(nChunk * 8 * 4, 10000);
 }
 
 TEST(RunWorkersSetting, IsKeptInTheProgramsProfile) {
