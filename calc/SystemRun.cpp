@@ -90,7 +90,7 @@ private:
     bool Commit(int p, SPointOutcome& out);
     Outcome RunSequential();
     Outcome RunParallel();
-    void Worker(int nWorker);
+    void Worker();
     void Redo(CPointSolver& solver, int p, SPointOutcome& out);
 
     CSystem& m_s;
@@ -142,7 +142,9 @@ CRunner::Outcome CRunner::Run() {
 // counters. False when the point was stopped.
 bool CRunner::Commit(int p, SPointOutcome& out) {
     g_nLastCode = out.m_nLastCode;
-    if (out.m_nDraws > 0)
+    // A point reaches Commit solved from the generator's true state, except a
+    // stopped one, which another worker may have begun from another.
+    if (out.m_nDraws > 0 && out.m_nRandStart == m_nRand)
         m_nRand = out.m_nRandEnd;
     if (out.m_nKind == POINT_STOPPED) {
         if (m_pLog != nullptr) // StopRun appends it
@@ -196,7 +198,7 @@ void CRunner::Redo(CPointSolver& solver, int p, SPointOutcome& out) {
     solver.Solve(p, m_nRand, out);
 }
 
-void CRunner::Worker(int /*nWorker*/) {
+void CRunner::Worker() {
     bool bFailed = false;
     try {
         CPointSolver solver(m_ctx);
@@ -264,15 +266,15 @@ CRunner::Outcome CRunner::RunParallel() {
             ++m_nActive;
         }
         try {
-            aThreads.emplace_back(&CRunner::Worker, this, i);
+            aThreads.emplace_back(&CRunner::Worker, this);
         } catch (const std::system_error&) {
             const std::lock_guard<std::mutex> lock(m_mutex);
             --m_nActive;
-            if (aThreads.empty())
-                throw; // not even one worker
-            break;     // fewer workers do the same work
+            break; // fewer workers do the same work
         }
     }
+    if (aThreads.empty())
+        return RunSequential(); // no thread could start: the run's own does it
 
     CPointSolver solver(m_ctx); // for the points solved again
     for (int k = 0; k < m_nChunks; ++k) {
