@@ -1,5 +1,8 @@
-// The calculation run against the bare solver calls it makes, and tavo-cli
-// report as a whole process.
+// The calculation run against the bare solver calls it makes, the run with 1
+// to 16 workers (argument 0: the run's own choice; "workers" is the count it
+// took), and tavo-cli report as a whole process. The speedup of n workers is
+// the time of 1 over the time of n; the runs aim at 0.7·n up to 8 workers on
+// an otherwise idle machine.
 #include "BenchSystems.h"
 #include "RunFixtures.h"
 #include "calc/RunWorkers.h"
