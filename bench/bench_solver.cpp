@@ -112,8 +112,14 @@ void BM_EvaluationSimd(benchmark::State& state) {
     state.SetLabel(nLevel == zolv::SIMD_AVX2 ? "AVX2" : "SSE2");
 }
 
-// Copies, activity correction and the two passes that choose the basis.
+// Copies, activity correction and the two passes that choose the basis, with
+// the exchanges in two-lane vectors (second argument 0) or with AVX2 (1).
 void BM_Prepare(benchmark::State& state) {
+    const zolv::SimdLevel nLevel = static_cast<zolv::SimdLevel>(state.range(1));
+    if (nLevel == zolv::SIMD_AVX2 && zolv::DetectSimdLevel() != zolv::SIMD_AVX2) {
+        state.SkipWithError("this processor has no AVX2");
+        return;
+    }
     const CChemSystem& s = System(static_cast<int>(state.range(0)));
     const zolv::SInput in = s.Input();
     zolv::CWork w;
@@ -122,9 +128,12 @@ void BM_Prepare(benchmark::State& state) {
         return;
     }
     int nLf = 0, nFlagrep = 0;
+    zolv::SetSimdLevel(nLevel);
     for (auto _ : state)
         benchmark::DoNotOptimize(zolv::Prepare(w, in, &nLf, &nFlagrep));
-    state.SetLabel(std::to_string(s.nComp) + " x " + std::to_string(s.Species()));
+    zolv::SetSimdLevel(zolv::DetectSimdLevel());
+    state.SetLabel(std::to_string(s.nComp) + " x " + std::to_string(s.Species()) +
+                   (nLevel == zolv::SIMD_AVX2 ? " AVX2" : " SSE2"));
 }
 
 // Factorisation and inversion of the packed Jacobian, with the step product.
@@ -151,7 +160,7 @@ void BM_InvertAndStep(benchmark::State& state) {
 BENCHMARK(BM_Call)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Evaluation)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EvaluationSimd)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Prepare)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Prepare)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InvertAndStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -16,8 +16,13 @@ namespace {
 inline __attribute__((always_inline)) void ExchangeRowsBody(double* A, const double* W, double* B,
                                                             double* B2, int n, int nRows, int k,
                                                             double pivot, double b, double b2) {
+    // A zero entry gives f = 0 for any pivot but 0 or NaN: most rows are
+    // passed over without the division.
+    const bool bZeroPasses = pivot != 0 && pivot == pivot;
     for (int r = 0; r < nRows; ++r) {
         double* row = A + static_cast<std::size_t>(r) * n;
+        if (bZeroPasses && row[k] == 0)
+            continue;
         const double f = row[k] / pivot;
         if (f == 0)
             continue; // untouched, not even rounded
