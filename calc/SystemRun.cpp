@@ -298,6 +298,15 @@ CRunner::Outcome CRunner::RunParallel() {
         }
         for (int p = pBegin; p < pEnd; ++p) {
             SPointOutcome& out = m_aOut[static_cast<size_t>(p)];
+            // A stop ends the run at the first point not yet taken, as one
+            // worker ends it at the point it solves, however far the others
+            // have gone.
+            if (m_s.m_hStopEvent->IsSet()) {
+                g_nLastCode = ZOLV_CANCELLED;
+                if (m_pLog != nullptr)
+                    FormatInts(g_strLine, g_strStopFormat, {p + 1});
+                return RUN_STOPPED;
+            }
             if (out.m_nKind != POINT_STOPPED && out.m_nDraws > 0 && out.m_nRandStart != m_nRand)
                 Redo(solver, p, out);
             if (out.m_nKind == POINT_STOPPED && m_pLog != nullptr && out.m_strStopLine.empty())
