@@ -74,6 +74,7 @@ bool CWork::Allocate(int nComp_, int nSpecies_, int nConst_) {
     const std::size_t oStep = lay.Add(n);
     const std::size_t oRow = lay.Add(n);
     const std::size_t oT = lay.Add(mp);
+    const std::size_t oT2 = lay.Add(mp);
     const std::size_t oCW = lay.Add(mp);
     const std::size_t oWS = lay.Add(mp);
     const std::size_t oWSlot = lay.Add(n);
@@ -103,6 +104,7 @@ bool CWork::Allocate(int nComp_, int nSpecies_, int nConst_) {
     pStep = base + oStep;
     pRow = base + oRow;
     pT = base + oT;
+    pT2 = base + oT2;
     pCW = base + oCW;
     pWSpecies = base + oWS;
     pWSlot = base + oWSlot;

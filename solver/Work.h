@@ -27,6 +27,7 @@ struct CWork {
     double* pStep = nullptr;     // N Newton step
     double* pRow = nullptr;      // N row buffer of the exchange
     double* pT = nullptr;        // nPad exponents, then the products of one Jacobian row
+    double* pT2 = nullptr;       // nPad products of a second Jacobian row
     double* pCW = nullptr;       // nPad c_j·w(j) of the current evaluation
     double* pWSpecies = nullptr; // nPad w(j), zero in the padding
     double* pWSlot = nullptr;    // N w(i): weight of the phase of species i
