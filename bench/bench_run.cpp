@@ -1,6 +1,11 @@
-// The calculation run against the bare solver calls it makes, and tavo-cli
-// report as a whole process.
+// The calculation run against the bare solver calls it makes, the run with 1
+// to 16 workers (argument 0: the run's own choice; "workers" is the count it
+// took), and tavo-cli report as a whole process. The speedup of n workers is
+// the time of 1 over the time of n; the runs aim at 0.7·n up to 8 workers on
+// an otherwise idle machine.
 #include "BenchSystems.h"
+#include "RunFixtures.h"
+#include "calc/RunWorkers.h"
 #include "model/System.h"
 #include "platform/LogSink.h"
 #include "samples/SampleSystems.h"
@@ -32,42 +37,13 @@ public:
 // 20 components, 300 species (the components, their 190 pairs and the first
 // 90 of a spread of triples), 1000 points.
 void BuildLarge(CSystem& s) {
-    constexpr int nc = 20, ns = 300, np = 1000;
-    s.Resize(nc, ns, np);
-    std::vector<std::vector<int>> members;
-    for (int a = 0; a < nc; ++a)
-        members.push_back({a});
-    for (int a = 0; a < nc; ++a)
-        for (int b = a + 1; b < nc; ++b)
-            members.push_back({a, b});
-    for (int a = 0; a < nc && static_cast<int>(members.size()) < ns; ++a)
-        for (int b = a + 1; b < nc && static_cast<int>(members.size()) < ns; ++b)
-            for (int c = b + 1; c < nc && static_cast<int>(members.size()) < ns; c += 7)
-                members.push_back({a, b, c});
-    for (int j = 0; j < ns; ++j) {
-        s.SetName(j, ("S" + std::to_string(j)).c_str());
-        s.m_pCharges[j] = 0;
-        for (int c = 0; c < nc; ++c)
-            s.m_pMatrix[j * nc + c] = 0;
-        for (int c : members[j])
-            s.m_pMatrix[j * nc + c] += 1;
-        s.m_pLnK[j] =
-            j < nc ? 0 : (1.5 * static_cast<double>(members[j].size()) + (j % 5) * 0.3) * TAVO_LN10;
-    }
-    for (int p = 0; p < np; ++p) {
-        for (int c = 0; c < nc; ++c)
-            s.m_pPlan[p * nc + c] = 0.001 * (1 + (p + 3 * c) % 7);
-        s.m_pVolumes[p] = 0;
-        s.m_pPX[p] = 7;
-    }
-    for (int c = 0; c < nc; ++c)
-        s.m_pTitrantAmount[c] = s.m_pInitialConc[c] = 0;
-    s.ClearResults();
+    calctest::BuildCombinatorial(s, 20, 300, 1000);
 }
 
-void RunWhole(benchmark::State& state, void (*pfnBuild)(CSystem&)) {
+void RunWhole(benchmark::State& state, void (*pfnBuild)(CSystem&), int nWorkers = 0) {
     CSystem s;
     pfnBuild(s);
+    SetRunWorkers(nWorkers);
     CCountingLog log;
     for (auto _ : state) {
         s.StartRun(&log);
@@ -75,7 +51,9 @@ void RunWhole(benchmark::State& state, void (*pfnBuild)(CSystem&)) {
         }
         benchmark::DoNotOptimize(log.m_nBytes);
     }
+    SetRunWorkers(0);
     state.counters["points"] = s.m_nPoints;
+    state.counters["workers"] = ChooseRunWorkers(s, nWorkers);
 }
 
 // The solver calls of the run alone, on the same arrays.
@@ -109,14 +87,58 @@ void BM_BareLarge20x300(benchmark::State& state) {
     BareCalls(state, BuildLarge);
 }
 
+// 200 points at the program's limits.
+void BuildLimits(CSystem& s) {
+    calctest::BuildCombinatorial(s, 40, 960, 200);
+}
+
+// The same runs with 1, 2, 4, 8 and 16 workers: the speedup is the time of
+// one worker over the time of n.
+void BM_WorkersLarge20x300(benchmark::State& state) {
+    RunWhole(state, BuildLarge, static_cast<int>(state.range(0)));
+}
+void BM_WorkersLimits40x960(benchmark::State& state) {
+    RunWhole(state, BuildLimits, static_cast<int>(state.range(0)));
+}
+// Small points, where a worker must be worth its start: the titrations.
+void BM_WorkersTitration2x4(benchmark::State& state) {
+    RunWhole(state, BuildTitration2x4, static_cast<int>(state.range(0)));
+}
+void BM_WorkersTitration3x10(benchmark::State& state) {
+    RunWhole(state, BuildTitration, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_WorkersTitration2x4)
+    ->Arg(0)
+    ->RangeMultiplier(2)
+    ->Range(1, 16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WorkersTitration3x10)
+    ->Arg(0)
+    ->RangeMultiplier(2)
+    ->Range(1, 16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WorkersLarge20x300)
+    ->RangeMultiplier(2)
+    ->Range(1, 16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WorkersLimits40x960)
+    ->RangeMultiplier(2)
+    ->Range(1, 16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 BENCHMARK(BM_RunTitration10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareTitration10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunLarge20x300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareLarge20x300)->Unit(benchmark::kMillisecond);
 
 #ifdef TAVO_CLI_PATH
-// tavo-cli report on the 10 000-point titration, start-up included.
-void BM_CliReportTitration10000(benchmark::State& state) {
+// tavo-cli report on a 10 000-point titration, start-up included; with
+// --threads N when pszThreads is given.
+void CliReport(benchmark::State& state, void (*pfnBuild)(CSystem&), const char* pszThreads) {
     char szDir[] = "/tmp/tavo-bench-XXXXXX";
     if (mkdtemp(szDir) == nullptr) {
         state.SkipWithError("no temporary folder");
@@ -125,7 +147,7 @@ void BM_CliReportTitration10000(benchmark::State& state) {
     const std::string strDoc = std::string(szDir) + "/titration.tavo";
     const std::string strOut = std::string(szDir) + "/report.txt";
     CSystem s;
-    BuildTitration(s);
+    pfnBuild(s);
     std::string strReason;
     if (!WriteSampleDocument(strDoc, s, strReason)) {
         state.SkipWithError(strReason.c_str());
@@ -134,12 +156,19 @@ void BM_CliReportTitration10000(benchmark::State& state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string a0 = TAVO_CLI_PATH, a1 = "report", a2 = strDoc, a3 = "-o", a4 = strOut;
-    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), nullptr};
+    std::vector<std::string> args{TAVO_CLI_PATH, "report", strDoc, "-o", strOut};
+    if (pszThreads != nullptr) {
+        args.push_back("--threads");
+        args.push_back(pszThreads);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     for (auto _ : state) {
         pid_t pid = 0;
         int nStatus = 0;
-        if (posix_spawn(&pid, TAVO_CLI_PATH, &actions, nullptr, argv, environ) != 0 ||
+        if (posix_spawn(&pid, TAVO_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0 ||
             waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) {
             state.SkipWithError("tavo-cli report failed");
             break;
@@ -150,7 +179,18 @@ void BM_CliReportTitration10000(benchmark::State& state) {
     unlink(strOut.c_str());
     rmdir(szDir);
 }
+void BM_CliReportTitration10000(benchmark::State& state) {
+    CliReport(state, BuildTitration, nullptr);
+}
+void BM_CliReportTitration2x4(benchmark::State& state) {
+    CliReport(state, BuildTitration2x4, nullptr);
+}
+void BM_CliReportTitration2x4OneThread(benchmark::State& state) {
+    CliReport(state, BuildTitration2x4, "1");
+}
 BENCHMARK(BM_CliReportTitration10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliReportTitration2x4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliReportTitration2x4OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 } // namespace

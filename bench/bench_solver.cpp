@@ -6,6 +6,7 @@
 // second of a whole evaluation (exponentials, residuals and all).
 #include "ChemSystem.h"
 #include "Packed.h"
+#include "Simd.h"
 #include "Solve.h"
 #include "Work.h"
 #include "zolv.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <vector>
+#include <x86intrin.h>
 
 using testzolv::CChemSystem;
 using testzolv::RandomSystem;
@@ -74,8 +76,50 @@ void BM_Evaluation(benchmark::State& state) {
     state.SetLabel(std::to_string(s.nComp) + " x " + std::to_string(s.Species()));
 }
 
-// Copies, activity correction and the two passes that choose the basis.
+// The evaluation of 40 × 960 in two-lane vectors (0) and with AVX2 (1), the
+// same bits either way. "MAdd/cycle" counts the Jacobian's multiply-adds per
+// cycle of the time-stamp counter (the processor's nominal clock).
+void BM_EvaluationSimd(benchmark::State& state) {
+    const zolv::SimdLevel nLevel = static_cast<zolv::SimdLevel>(state.range(0));
+    if (nLevel == zolv::SIMD_AVX2 && zolv::DetectSimdLevel() != zolv::SIMD_AVX2) {
+        state.SkipWithError("this processor has no AVX2");
+        return;
+    }
+    const CChemSystem& s = System(2);
+    const zolv::SInput in = s.Input();
+    zolv::CWork w;
+    int nLf = 0, nFlagrep = 0;
+    if (!w.Allocate(in.nComp, in.nSpecies, in.nConst) ||
+        zolv::Prepare(w, in, &nLf, &nFlagrep) != 0) {
+        state.SkipWithError("preparation failed");
+        return;
+    }
+    zolv::StartValues(w, 0);
+    std::vector<double> conc(s.Species());
+    double resMax = 0;
+    zolv::SetSimdLevel(nLevel);
+    const unsigned long long nStart = __rdtsc();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zolv::Evaluate(w, conc.data(), &resMax));
+        benchmark::ClobberMemory();
+    }
+    const double dCycles = static_cast<double>(__rdtsc() - nStart);
+    zolv::SetSimdLevel(zolv::DetectSimdLevel());
+    const double n = s.nComp;
+    const double dMAdds = static_cast<double>(state.iterations()) * n * (n + 1) / 2 * s.Species();
+    state.counters["GMAdd/s"] = benchmark::Counter(dMAdds * 1e-9, benchmark::Counter::kIsRate);
+    state.counters["MAdd/cycle"] = dMAdds / dCycles;
+    state.SetLabel(nLevel == zolv::SIMD_AVX2 ? "AVX2" : "SSE2");
+}
+
+// Copies, activity correction and the two passes that choose the basis, with
+// the exchanges in two-lane vectors (second argument 0) or with AVX2 (1).
 void BM_Prepare(benchmark::State& state) {
+    const zolv::SimdLevel nLevel = static_cast<zolv::SimdLevel>(state.range(1));
+    if (nLevel == zolv::SIMD_AVX2 && zolv::DetectSimdLevel() != zolv::SIMD_AVX2) {
+        state.SkipWithError("this processor has no AVX2");
+        return;
+    }
     const CChemSystem& s = System(static_cast<int>(state.range(0)));
     const zolv::SInput in = s.Input();
     zolv::CWork w;
@@ -84,9 +128,12 @@ void BM_Prepare(benchmark::State& state) {
         return;
     }
     int nLf = 0, nFlagrep = 0;
+    zolv::SetSimdLevel(nLevel);
     for (auto _ : state)
         benchmark::DoNotOptimize(zolv::Prepare(w, in, &nLf, &nFlagrep));
-    state.SetLabel(std::to_string(s.nComp) + " x " + std::to_string(s.Species()));
+    zolv::SetSimdLevel(zolv::DetectSimdLevel());
+    state.SetLabel(std::to_string(s.nComp) + " x " + std::to_string(s.Species()) +
+                   (nLevel == zolv::SIMD_AVX2 ? " AVX2" : " SSE2"));
 }
 
 // Factorisation and inversion of the packed Jacobian, with the step product.
@@ -112,7 +159,8 @@ void BM_InvertAndStep(benchmark::State& state) {
 
 BENCHMARK(BM_Call)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Evaluation)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Prepare)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluationSimd)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Prepare)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InvertAndStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,23 +1,30 @@
 // The calculation run: CSystem::StartRun, RunThread, StopRun.
+#include "calc/PointSolver.h"
 #include "calc/RunState.h"
-#include "calc/Thermo.h"
+#include "calc/RunWorkers.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
 #include "platform/LogSink.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
+#include "solver/Solve.h"
 #include "solver/zolv.h"
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
+#include <new>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 CDoc* g_pRunDoc = nullptr;
@@ -36,11 +43,10 @@ std::tm LocalNow() {
 
 PFN_RUNCLOCK g_pfnClock = nullptr;
 
-// The system whose worker runs now. The solver's counters and the run state
-// above are process-wide, so a second system may not start meanwhile.
+// The system whose worker runs now. The run state above and the generator of
+// the solver's fourth start are process-wide, so a second system may not
+// start meanwhile.
 std::atomic<CSystem*> g_pRunning{nullptr};
-
-const double kPhaseWeights[2] = {1.0, 1.0}; // one phase; both weights 1
 
 std::string Format(const char* pszFormat, ...) {
     char sz[512];
@@ -61,206 +67,259 @@ std::string Format(const char* pszFormat, ...) {
 }
 
 // One run over every plan point, of a system StartRun has found calculable
-// (GetRunRefusal). Owns the run's working state. In buffer mode it solves a reduced copy of the system (component b taken out); the
-// document's system keeps its shape for every reader during the run, and
-// only the rows of m_pConc are written.
+// (GetRunRefusal). In buffer mode it solves a reduced copy of the system
+// (component b taken out); the document's system keeps its shape for every
+// reader during the run, and only the rows of m_pConc are written.
+//
+// Points are solved by one worker, or by several at once; either way the run
+// takes their outcomes in point order (Commit), so the log, the counters and
+// the generator of the solver's fourth start are those of one worker. A
+// worker solves a point from the generator's state at the start of the run;
+// a point that drew from it is solved again, in order, when the points
+// before it drew too (the only case in which its start state differs).
 class CRunner {
 public:
-    explicit CRunner(CSystem& s) : m_s(s) {}
+    explicit CRunner(CSystem& s, int nWorkers) : m_s(s), m_nWorkers(nWorkers) {}
 
     enum Outcome { RUN_COMPLETED, RUN_STOPPED };
     /// Solves every point.
     Outcome Run();
 
 private:
-    bool SolvePoint(int p);
-    int Call(int p);
-    void ComputeKPrime(int p);
-    void PutBack(int p);
-    void Log(const std::string& strFormat, std::initializer_list<int> args);
-    void Reduce();
+    void Header();
+    bool Commit(int p, SPointOutcome& out);
+    Outcome RunSequential();
+    Outcome RunParallel();
+    void Worker();
+    void Redo(CPointSolver& solver, int p, SPointOutcome& out);
 
     CSystem& m_s;
+    const int m_nWorkers;
     ILogSink* m_pLog = nullptr;
-    bool m_bActivity = false;
-    bool m_bBuffer = false;
-    std::vector<int> m_aPhases;
-    double m_aGamma[2] = {1.0, 1.0};
+    CRunContext m_ctx;
+    std::uint32_t m_nRand = 0; ///< the generator as one worker would have it now
+    std::string m_strLine;
 
-    // Buffer mode: the reduced system the solver sees, and what the point
-    // needs of the full one.
-    int m_ncR = 0, m_nsR = 0, m_b = 0;
-    double m_zb = 0;
-    std::vector<double> m_aMatrixR, m_aLnKR, m_aChargesR, m_aPlanR;
-    std::vector<double> m_aNu;     ///< column b of the full matrix
-    std::vector<double> m_aKPrime; ///< working ln constants of the reduced system
+    // Shared by the workers of a parallel run.
+    std::uint32_t m_nRandAtStart = 0;
+    std::vector<SPointOutcome> m_aOut;
+    int m_nChunk = 1; ///< points a worker takes at a time
+    int m_nChunks = 0;
+    std::atomic<int> m_nNext{0}; ///< next chunk to take
+    std::atomic<bool> m_bQuit{false};
+    std::mutex m_mutex;
+    std::condition_variable m_cvDone;
+    std::vector<char> m_aDone; ///< by chunk, under m_mutex
+    int m_nActive = 0;         ///< workers still going, under m_mutex
+    bool m_bFailed = false;    ///< a worker ran out of memory, under m_mutex
+    int m_nWaitingFor = -1;    ///< chunk the run waits for, under m_mutex
 };
 
-// Lines are formatted only for a log: a run without one writes none.
-void CRunner::Log(const std::string& strFormat, std::initializer_list<int> args) {
-    if (m_pLog == nullptr)
-        return;
-    FormatInts(g_strLine, strFormat, args);
-    m_pLog->AppendText(g_strLine);
+void CRunner::Header() {
+    m_pLog->ClearText();
+    const std::tm tm = g_pfnClock != nullptr ? g_pfnClock() : LocalNow();
+    char szDate[64];
+    const size_t n = std::strftime(szDate, sizeof szDate, "%d/%m/%Y   %H:%M:%S\r\n", &tm);
+    m_pLog->AppendText(std::string(szDate, n));
+    m_pLog->AppendText(Format(res::LoadStr(135).c_str(), m_s.m_szTitle));
+    g_strOkFormat = res::LoadStr(155);
+    g_strErrFormat = res::LoadStr(154);
+    g_strStopFormat = res::LoadStr(156);
 }
 
 CRunner::Outcome CRunner::Run() {
     m_pLog = m_s.m_pLogWnd;
-    m_bActivity = (m_s.m_nFlags & SF_ACTIVITY) != 0;
-    m_bBuffer = (m_s.m_nFlags & SF_BUFFER) != 0;
-    m_aPhases.assign(static_cast<size_t>(m_s.m_nSpecies > 0 ? m_s.m_nSpecies : 0), 0);
+    if (m_pLog != nullptr)
+        Header();
+    m_ctx.Prepare(m_s, m_pLog != nullptr);
+    m_nRand = zolv::g_nRandNext;
+    const Outcome nOutcome = m_nWorkers > 1 ? RunParallel() : RunSequential();
+    zolv::g_nRandNext = m_nRand;
+    return nOutcome;
+}
 
-    if (m_pLog != nullptr) {
-        m_pLog->ClearText();
-        const std::tm tm = g_pfnClock != nullptr ? g_pfnClock() : LocalNow();
-        char szDate[64];
-        const size_t n = std::strftime(szDate, sizeof szDate, "%d/%m/%Y   %H:%M:%S\r\n", &tm);
-        m_pLog->AppendText(std::string(szDate, n));
-        m_pLog->AppendText(Format(res::LoadStr(135).c_str(), m_s.m_szTitle));
-        g_strOkFormat = res::LoadStr(155);
-        g_strErrFormat = res::LoadStr(154);
-        g_strStopFormat = res::LoadStr(156);
+// Takes point p's outcome: its lines go to the log, its kind to the
+// counters. False when the point was stopped.
+bool CRunner::Commit(int p, SPointOutcome& out) {
+    g_nLastCode = out.m_nLastCode;
+    // A point reaches Commit solved from the generator's true state, except a
+    // stopped one, which another worker may have begun from another.
+    if (out.m_nDraws > 0 && out.m_nRandStart == m_nRand)
+        m_nRand = out.m_nRandEnd;
+    if (out.m_nKind == POINT_STOPPED) {
+        if (m_pLog != nullptr) // StopRun appends it
+            g_strLine = out.m_strStopLine;
+        return false;
     }
+    if (m_pLog != nullptr) {
+        unsigned nAt = 0;
+        for (const unsigned nEnd : out.m_aLineEnds) {
+            m_strLine.assign(out.m_strLines, nAt, nEnd - nAt);
+            m_pLog->AppendText(m_strLine);
+            nAt = nEnd;
+        }
+        if (!out.m_aLineEnds.empty())
+            g_strLine = m_strLine;
+    }
+    switch (out.m_nKind) {
+    case POINT_FAILED:
+        ++m_s.m_nRunFailedPoints;
+        break;
+    case POINT_UNSETTLED:
+        ++m_s.m_nRunUnsettledPoints;
+        break;
+    default:
+        ++m_s.m_nRunSolvedPoints;
+        break;
+    }
+    // The row is final: a buffer point has its component back, an activity
+    // point its last cycle done.
+    m_s.m_nRunPointsDone.store(p + 1, std::memory_order_release);
+    return true;
+}
 
-    if (m_bBuffer)
-        Reduce();
+CRunner::Outcome CRunner::RunSequential() {
+    CPointSolver solver(m_ctx);
+    SPointOutcome out;
     for (int p = 0; p < m_s.m_nPoints; ++p) {
-        if (!SolvePoint(p))
+        solver.Solve(p, m_nRand, out);
+        if (!Commit(p, out))
             return RUN_STOPPED;
-        // The row is final: a buffer point has its component back, an
-        // activity point its last cycle done.
-        m_s.m_nRunPointsDone.store(p + 1, std::memory_order_release);
     }
     return RUN_COMPLETED;
 }
 
-// The reduced system is what RemoveComponent(b, false) would leave in place,
-// made on copies.
-void CRunner::Reduce() {
-    const CSystem& s = m_s;
-    const int nc = s.m_nComponents, ns = s.m_nSpecies, np = s.m_nPoints;
-    const size_t nC = static_cast<size_t>(nc), nS = static_cast<size_t>(ns);
-    m_b = s.m_nBufferComponent;
-    m_aMatrixR.assign(s.m_pMatrix, s.m_pMatrix + nS * nC);
-    m_aLnKR.assign(s.m_pLnK, s.m_pLnK + nS);
-    m_aChargesR.assign(s.m_pCharges, s.m_pCharges + nS);
-    m_aPlanR.assign(s.m_pPlan, s.m_pPlan + static_cast<size_t>(np) * nC);
-    m_aNu.resize(nS);
-    for (size_t j = 0; j < nS; ++j)
-        m_aNu[j] = s.m_pMatrix[j * nC + static_cast<size_t>(m_b)];
-    m_zb = s.m_pCharges[m_b];
-    m_aKPrime.assign(nS, 0.0);
-    CSystem::DropComponent(m_aMatrixR.data(), m_aLnKR.data(), m_aChargesR.data(), m_aPlanR.data(),
-                           nc, ns, np, m_b);
-    m_ncR = nc - 1;
-    m_nsR = ns - 1;
-}
-
-// Working constants of the reduced system at point p: the fixed buffer
-// component is folded into each species' constant, ν_j·ln[b]. When pX names
-// the concentration but the solver works with activities, the buffer's own
-// z_b²·lg γ1 enters as well.
-void CRunner::ComputeKPrime(int p) {
-    double dP = m_s.m_pPX[p];
-    if (m_bActivity && (m_s.m_nFlags & SF_PX_ACTIVITY) == 0)
-        dP -= m_zb * m_zb * std::log(m_aGamma[0]) / TAVO_LN10;
-    for (int j = 0; j < m_ncR; ++j)
-        m_aKPrime[j] = 0;
-    for (int j = m_ncR; j < m_nsR; ++j)
-        m_aKPrime[j] = m_aLnKR[j] - m_aNu[j + 1] * TAVO_LN10 * dP;
-}
-
-void CRunner::PutBack(int p) {
+// Solves point p again from the generator's state one worker would have, on
+// the row as one worker finds it (zeros: a call that ends before its first
+// evaluation leaves the row as it was).
+void CRunner::Redo(CPointSolver& solver, int p, SPointOutcome& out) {
     double* pRow = m_s.m_pConc + static_cast<size_t>(p) * m_s.m_nSpecies;
-    std::memmove(pRow + m_b + 1, pRow + m_b, static_cast<size_t>(m_nsR - m_b) * sizeof(double));
-    double dX = m_s.m_pPX[p];
-    if (m_bActivity && (m_s.m_nFlags & SF_PX_ACTIVITY) != 0)
-        dX += m_zb * m_zb * std::log(m_aGamma[0]) / TAVO_LN10;
-    pRow[m_b] = std::exp(-TAVO_LN10 * dX);
+    std::fill(pRow, pRow + m_s.m_nSpecies, 0.0);
+    solver.Solve(p, m_nRand, out);
 }
 
-int CRunner::Call(int p) {
-    // A stop asked for between calls is honoured even when the next call
-    // would end before it looks at the event.
-    if (m_s.m_hStopEvent->IsSet())
-        return ZOLV_CANCELLED;
-    CSystem& s = m_s;
-    double* pConc = s.m_pConc + static_cast<size_t>(p) * s.m_nSpecies;
-    int nCode = 0;
-    if (m_bBuffer)
-        BASISU(pConc, m_aPlanR.data() + static_cast<size_t>(p) * m_ncR, m_aMatrixR.data(),
-               m_aKPrime.data(), kPhaseWeights, m_aPhases.data(), m_bActivity ? m_aGamma : nullptr,
-               m_aChargesR.data(), m_ncR, m_nsR, m_nsR, s.m_hStopEvent, &nCode);
-    else
-        BASISU(pConc, s.m_pPlan + static_cast<size_t>(p) * s.m_nComponents, s.m_pMatrix, s.m_pLnK,
-               kPhaseWeights, m_aPhases.data(), m_bActivity ? m_aGamma : nullptr, s.m_pCharges,
-               s.m_nComponents, s.m_nSpecies, s.m_nSpecies, s.m_hStopEvent, &nCode);
-    return nCode;
-}
-
-bool CRunner::SolvePoint(int p) {
-    CSystem& s = m_s;
-    double dPrevI = 0;
-    m_aGamma[0] = m_aGamma[1] = 1.0;
-    int nCycles = 0;
-    int nTotal = 0;
-    if (m_bBuffer)
-        ComputeKPrime(p);
-    for (;;) {
-        const int nCode = Call(p);
-        g_nLastCode = nCode;
-        const int nIter = 50 * flagrep + lf;
-        const int nApprox = flagrep + 1;
-        if (nCode == ZOLV_CANCELLED) {
-            if (m_pLog != nullptr) // StopRun appends it
-                FormatInts(g_strLine, g_strStopFormat, {p + 1});
-            return false;
-        }
-        if (nCode != 0)
-            Log(g_strErrFormat, {p + 1, nCode});
-        else if (!m_bActivity)
-            Log(g_strOkFormat, {p + 1, nIter, nApprox});
-        if (m_bBuffer)
-            PutBack(p);
-        if (!m_bActivity) {
-            ++(nCode != 0 ? s.m_nRunFailedPoints : s.m_nRunSolvedPoints);
-            return true;
-        }
-
-        nTotal += nIter;
-        if (nCycles >= s.m_nMaxIonicCycles) {
-            // The cycle limit (or a limit of 0 or less) ends the point with
-            // its last concentrations, marked so that it cannot pass for a
-            // converged one.
-            if (nCode != 0) {
-                ++s.m_nRunFailedPoints;
-            } else {
-                ++s.m_nRunUnsettledPoints;
-                Log(res::LoadStr(IDS_RUN_UNSETTLED), {p + 1, nCycles, nTotal, nApprox});
+void CRunner::Worker() {
+    bool bFailed = false;
+    try {
+        CPointSolver solver(m_ctx);
+        const int np = m_s.m_nPoints;
+        while (!m_bQuit.load(std::memory_order_relaxed) && !m_s.m_hStopEvent->IsSet()) {
+            const int k = m_nNext.fetch_add(1, std::memory_order_relaxed);
+            const int pBegin = k * m_nChunk;
+            if (k >= m_nChunks)
+                break;
+            const int pEnd = std::min(np, pBegin + m_nChunk);
+            bool bStopped = false;
+            for (int p = pBegin; p < pEnd; ++p) {
+                SPointOutcome& out = m_aOut[static_cast<size_t>(p)];
+                if (bStopped) {
+                    // The rest of the chunk is not solved; the run ends at
+                    // the first stopped point anyway.
+                    out.Clear();
+                    out.m_nKind = POINT_STOPPED;
+                    out.m_nLastCode = ZOLV_CANCELLED;
+                    continue;
+                }
+                solver.Solve(p, m_nRandAtStart, out);
+                bStopped = out.m_nKind == POINT_STOPPED;
             }
-            return true;
-        }
-        ++nCycles;
-        // The ionic strength of the full row, with the full system's charges.
-        const double* pRow = s.m_pConc + static_cast<size_t>(p) * s.m_nSpecies;
-        const double dI = IonicStrength(pRow, s.m_pCharges, s.m_nSpecies, s.m_dExtraIonicStrength);
-        const double dQ = std::fabs(dI - dPrevI) / dI;
-        if (dQ <= s.m_dIonicStrengthEps || std::isnan(dQ)) {
-            // A point whose last call failed already has its error line; it
-            // is not reported as solved.
-            if (nCode != 0) {
-                ++s.m_nRunFailedPoints;
-            } else {
-                ++s.m_nRunSolvedPoints;
-                Log(g_strOkFormat, {p + 1, nTotal, nApprox});
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_aDone[static_cast<size_t>(k)] = 1;
+                if (k == m_nWaitingFor)
+                    m_cvDone.notify_one();
             }
-            return true;
+            if (bStopped)
+                break;
         }
-        m_aGamma[0] = DaviesGamma1(dI);
-        dPrevI = dI;
-        if (m_bBuffer && (s.m_nFlags & SF_PX_ACTIVITY) == 0)
-            ComputeKPrime(p);
+    } catch (...) {
+        bFailed = true; // out of memory
     }
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_bFailed = m_bFailed || bFailed;
+    --m_nActive;
+    m_cvDone.notify_one();
+}
+
+CRunner::Outcome CRunner::RunParallel() {
+    const int np = m_s.m_nPoints;
+    m_nRandAtStart = m_nRand;
+    m_aOut.resize(static_cast<size_t>(np));
+    m_nChunk = ChooseRunChunk(m_s, m_nWorkers);
+    m_nChunks = (np + m_nChunk - 1) / m_nChunk;
+    m_aDone.assign(static_cast<size_t>(m_nChunks), 0);
+    std::vector<std::thread> aThreads;
+    aThreads.reserve(static_cast<size_t>(m_nWorkers));
+    // Ends the workers on every way out: each stops after its point.
+    struct CJoin {
+        CRunner& r;
+        std::vector<std::thread>& a;
+        ~CJoin() {
+            r.m_bQuit.store(true);
+            for (std::thread& t : a)
+                t.join();
+        }
+    } join{*this, aThreads};
+    for (int i = 0; i < m_nWorkers; ++i) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_nActive;
+        }
+        try {
+            aThreads.emplace_back(&CRunner::Worker, this);
+        } catch (const std::system_error&) {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            --m_nActive;
+            break; // fewer workers do the same work
+        }
+    }
+    if (aThreads.empty())
+        return RunSequential(); // no thread could start: the run's own does it
+
+    CPointSolver solver(m_ctx); // for the points solved again
+    for (int k = 0; k < m_nChunks; ++k) {
+        const int pBegin = k * m_nChunk, pEnd = std::min(np, pBegin + m_nChunk);
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_nWaitingFor = k;
+            m_cvDone.wait(lock, [&] {
+                return m_aDone[static_cast<size_t>(k)] || m_nActive == 0 || m_bFailed;
+            });
+            if (m_bFailed)
+                throw std::bad_alloc();
+            if (!m_aDone[static_cast<size_t>(k)]) {
+                // Every worker saw the stop before it took these points.
+                lock.unlock();
+                g_nLastCode = ZOLV_CANCELLED;
+                if (m_pLog != nullptr)
+                    FormatInts(g_strLine, g_strStopFormat, {pBegin + 1});
+                return RUN_STOPPED;
+            }
+        }
+        for (int p = pBegin; p < pEnd; ++p) {
+            SPointOutcome& out = m_aOut[static_cast<size_t>(p)];
+            // A stop ends the run at the first point not yet taken, as one
+            // worker ends it at the point it solves, however far the others
+            // have gone.
+            if (m_s.m_hStopEvent->IsSet()) {
+                g_nLastCode = ZOLV_CANCELLED;
+                if (m_pLog != nullptr)
+                    FormatInts(g_strLine, g_strStopFormat, {p + 1});
+                return RUN_STOPPED;
+            }
+            if (out.m_nKind != POINT_STOPPED && out.m_nDraws > 0 && out.m_nRandStart != m_nRand)
+                Redo(solver, p, out);
+            if (out.m_nKind == POINT_STOPPED && m_pLog != nullptr && out.m_strStopLine.empty())
+                FormatInts(out.m_strStopLine, g_strStopFormat, {p + 1});
+            if (!Commit(p, out))
+                return RUN_STOPPED;
+            // The lines are in the log now: memory stays at one working set
+            // per worker plus the outcomes not yet taken.
+            std::string().swap(out.m_strLines);
+            std::vector<unsigned>().swap(out.m_aLineEnds);
+        }
+    }
+    return RUN_COMPLETED;
 }
 
 } // namespace
@@ -366,7 +425,7 @@ void CSystem::RunThread(CSystem* pSystem) {
         // A failed point keeps what the solver last wrote; never a stale row
         // of an earlier calculation.
         s.ClearResults();
-        CRunner runner(s);
+        CRunner runner(s, ChooseRunWorkers(s, GetRunWorkers()));
         bCompleted = runner.Run() == CRunner::RUN_COMPLETED;
     } catch (...) {
         bCompleted = false; // out of memory: no results rather than partial ones

@@ -1,18 +1,20 @@
 #include "cli/Commands.h"
 #include "cli/DocumentIo.h"
 
+#include "calc/LogQueue.h"
+#include "calc/RunWorkers.h"
+#include "model/Doc.h"
 #include "model/DocFile.h"
 #include "model/Report.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
-#include "calc/LogQueue.h"
-#include "model/Doc.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -247,6 +249,24 @@ bool GetOutputEncoding(const char* pszCommand, const COptions& opt, bool& bUtf8)
         PrintError(pszCommand + (res::TXT_CLI_UNKNOWN_ENCODING + opt.Get("--encoding") +
                                  res::TXT_CLI_UNKNOWN_ENCODING_END));
     return bOk;
+}
+
+bool ApplyThreads(const char* pszCommand, const COptions& opt) {
+    if (!opt.Has("--threads")) {
+        SetRunWorkers(0);
+        return true;
+    }
+    const std::string strValue = opt.Get("--threads");
+    int n = 0;
+    const char* pEnd = strValue.data() + strValue.size();
+    const auto r = std::from_chars(strValue.data(), pEnd, n);
+    if (strValue.empty() || r.ec != std::errc() || r.ptr != pEnd || n < 1 || n > kRunWorkersMax) {
+        PrintError(pszCommand +
+                   (res::TXT_CLI_BAD_THREADS + strValue + res::TXT_CLI_BAD_THREADS_END));
+        return false;
+    }
+    SetRunWorkers(n);
+    return true;
 }
 
 bool OpenDocument(const std::string& strFile, CDoc& doc) {

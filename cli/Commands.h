@@ -76,6 +76,10 @@ int ParseCommandLine(const char* pszCommand, const char* pszHelp, const Args& ar
 /// False, the user told, on an unknown encoding.
 bool GetOutputEncoding(const char* pszCommand, const COptions& opt, bool& bUtf8);
 
+/// The "--threads" of the run: N workers (1..256), or the run's own choice
+/// when not given. False, the user told, on anything else.
+bool ApplyThreads(const char* pszCommand, const COptions& opt);
+
 /// Loads strFile and checks that it can be calculated. False, the user told
 /// with the file's name and the reason: the command ends with EXIT_BAD_INPUT.
 bool OpenDocument(const std::string& strFile, CDoc& doc);

@@ -103,6 +103,7 @@ int PlotCommand(const Args& args) {
                                         {nullptr, "--kind", true},
                                         {nullptr, "--size", true},
                                         {nullptr, "--encoding", true},
+                                        {nullptr, "--threads", true},
                                         {"-h", "--help", false}},
                                        opt);
     if (nExit >= 0)
@@ -126,7 +127,7 @@ int PlotCommand(const Args& args) {
         return EXIT_BAD_INPUT;
     }
     bool bUtf8 = false;
-    if (!GetOutputEncoding("plot", opt, bUtf8))
+    if (!GetOutputEncoding("plot", opt, bUtf8) || !ApplyThreads("plot", opt))
         return EXIT_BAD_INPUT;
     const std::string strFile = opt.m_aPositional[0];
 

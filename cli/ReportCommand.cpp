@@ -16,13 +16,16 @@ const char* const kHelp = res::TXT_CLI_REPORT_HELP;
 
 int ReportCommand(const Args& args) {
     COptions opt;
-    const int nExit = ParseCommandLine(
-        "report", kHelp, args,
-        {{"-o", "--output", true}, {nullptr, "--encoding", true}, {"-h", "--help", false}}, opt);
+    const int nExit = ParseCommandLine("report", kHelp, args,
+                                       {{"-o", "--output", true},
+                                        {nullptr, "--encoding", true},
+                                        {nullptr, "--threads", true},
+                                        {"-h", "--help", false}},
+                                       opt);
     if (nExit >= 0)
         return nExit;
     bool bUtf8 = false;
-    if (!GetOutputEncoding("report", opt, bUtf8))
+    if (!GetOutputEncoding("report", opt, bUtf8) || !ApplyThreads("report", opt))
         return EXIT_BAD_INPUT;
 
     CDoc doc;

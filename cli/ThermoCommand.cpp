@@ -27,6 +27,7 @@ int ThermoCommand(const Args& args) {
                                         {nullptr, "--format", true},
                                         {nullptr, "--quantity", true},
                                         {nullptr, "--encoding", true},
+                                        {nullptr, "--threads", true},
                                         {"-h", "--help", false}},
                                        opt);
     if (nExit >= 0)
@@ -59,7 +60,7 @@ int ThermoCommand(const Args& args) {
         return EXIT_BAD_INPUT;
     }
     bool bUtf8 = false;
-    if (!GetOutputEncoding("thermo", opt, bUtf8))
+    if (!GetOutputEncoding("thermo", opt, bUtf8) || !ApplyThreads("thermo", opt))
         return EXIT_BAD_INPUT;
 
     CDoc doc;

@@ -5,6 +5,7 @@
 // and J_ik is the dot product of t with row k. The loops use two-lane vectors,
 // which every x86-64 has, with independent partial sums.
 #include "Packed.h"
+#include "Simd.h"
 #include "Solve.h"
 #include "Work.h"
 
@@ -72,15 +73,7 @@ template <int NFix, int N2Fix> bool EvaluateN(CWork& w, double* conc, double* pR
             ev[j] += a[j] * l;
     }
 
-    bool bFinite = true;
-    for (int j = 0; j < m; ++j) {
-        double c = std::exp(e[j]);
-        if (c > kConcMax)
-            c = kConcReset;
-        bFinite &= std::isfinite(c);
-        conc[j] = c;
-        w.pCW[j] = c * w.pWSpecies[j];
-    }
+    bool bFinite = Concentrations(w, e, conc);
 
     double resMax = 0;
     const v2d* cw = reinterpret_cast<const v2d*>(w.pCW);
@@ -140,7 +133,23 @@ template <int N2Fix> bool EvaluateSmall(CWork& w, double* conc, double* pResMax)
 
 } // namespace
 
+bool Concentrations(CWork& w, const double* e, double* conc) {
+    bool bFinite = true;
+    for (int j = 0; j < w.nSpecies; ++j) {
+        double c = std::exp(e[j]);
+        if (c > kConcMax)
+            c = kConcReset;
+        bFinite &= std::isfinite(c);
+        conc[j] = c;
+        w.pCW[j] = c * w.pWSpecies[j];
+    }
+    return bFinite;
+}
+
 bool Evaluate(CWork& w, double* conc, double* pResMax) {
+    // Rows longer than 16 species run in the widest vectors there are.
+    if (w.nPad > 16 && GetSimdLevel() == SIMD_AVX2)
+        return EvaluateAvx2(w, conc, pResMax);
     if (w.nComp > g_nUnrollMax)
         return EvaluateN<0, 0>(w, conc, pResMax);
     // Up to 16 species: rows of 8 or 16 lanes.

@@ -1,5 +1,6 @@
 #include "Exchange.h"
 
+#include "Simd.h"
 #include "Work.h"
 
 #include <cmath>
@@ -7,16 +8,21 @@
 
 namespace zolv {
 
-void Exchange(double* A, double* W, double* B, double* B2, double* X, const double* weight,
-              const int* phase, int nSlots, int nRows, int k, int j) {
-    const int n = nSlots;
-    std::memcpy(W, A + static_cast<std::size_t>(j) * n, sizeof(double) * n);
-    const double b = B[j];
-    const double b2 = B2[j];
-    const double pivot = W[k];
+namespace {
 
+// Every row r with a non-zero f is re-expressed in the new basis. Plain
+// element-wise loops: the compiler widens them to the vectors of the
+// function's target, and every element sees the same operations.
+inline __attribute__((always_inline)) void ExchangeRowsBody(double* A, const double* W, double* B,
+                                                            double* B2, int n, int nRows, int k,
+                                                            double pivot, double b, double b2) {
+    // A zero entry gives f = 0 for any pivot but 0 or NaN: most rows are
+    // passed over without the division.
+    const bool bZeroPasses = pivot != 0 && pivot == pivot;
     for (int r = 0; r < nRows; ++r) {
         double* row = A + static_cast<std::size_t>(r) * n;
+        if (bZeroPasses && row[k] == 0)
+            continue;
         const double f = row[k] / pivot;
         if (f == 0)
             continue; // untouched, not even rounded
@@ -36,6 +42,32 @@ void Exchange(double* A, double* W, double* B, double* B2, double* X, const doub
         if (std::fabs(B2[r]) < kRoundToZero)
             B2[r] = 0;
     }
+}
+
+} // namespace
+
+void ExchangeRowsSse2(double* A, const double* W, double* B, double* B2, int nSlots, int nRows,
+                      int k, double pivot, double b, double b2) {
+    ExchangeRowsBody(A, W, B, B2, nSlots, nRows, k, pivot, b, b2);
+}
+
+__attribute__((target("avx2"))) void ExchangeRowsAvx2(double* A, const double* W, double* B,
+                                                      double* B2, int nSlots, int nRows, int k,
+                                                      double pivot, double b, double b2) {
+    ExchangeRowsBody(A, W, B, B2, nSlots, nRows, k, pivot, b, b2);
+}
+
+void Exchange(double* A, double* W, double* B, double* B2, double* X, const double* weight,
+              const int* phase, int nSlots, int nRows, int k, int j) {
+    const int n = nSlots;
+    std::memcpy(W, A + static_cast<std::size_t>(j) * n, sizeof(double) * n);
+    const double b = B[j];
+    const double b2 = B2[j];
+    const double pivot = W[k];
+    if (GetSimdLevel() == SIMD_AVX2)
+        ExchangeRowsAvx2(A, W, B, B2, n, nRows, k, pivot, b, b2);
+    else
+        ExchangeRowsSse2(A, W, B, B2, n, nRows, k, pivot, b, b2);
 
     // Totals of phase p count in the other phase scaled by the weight ratio.
     const int p = phase[k];

@@ -28,9 +28,11 @@ constexpr double kResidualMax = 1e-7; // largest residual of an accepted solutio
 constexpr int kStepLimit = 50;
 constexpr int kAttempts = 4;
 
-double RandFraction() {
-    g_nRandNext = g_nRandNext * 1103515245u + 12345u;
-    return static_cast<double>((g_nRandNext / 65536u) % 32768u) / 32767.0;
+double RandFraction(CWork& w) {
+    std::uint32_t& next = w.pRand != nullptr ? *w.pRand : g_nRandNext;
+    next = next * 1103515245u + 12345u;
+    ++w.nDraws;
+    return static_cast<double>((next / 65536u) % 32768u) / 32767.0;
 }
 
 bool AllFinite(const double* p, std::size_t n) {
@@ -127,7 +129,7 @@ void StartValues(CWork& w, int nAttempt) {
             w.pL[i] = kLnStartSmall;
             break;
         default: {
-            const double d = RandFraction() / 1000;
+            const double d = RandFraction(w) / 1000;
             w.pL[i] = bSmall ? d + kLnStartSmall : std::log((1 + d) * x);
             break;
         }
@@ -196,6 +198,18 @@ int Iterate(CWork& w, double* conc, const void* hStop, int* pLf, int* pFlagrep) 
 }
 
 int Solve(const SInput& in, double* conc, const void* hStop, int* pLf, int* pFlagrep) {
+    SCounters counters;
+    const int code = SolveReentrant(in, conc, hStop, &g_nRandNext, &counters);
+    *pLf = counters.nLf;
+    *pFlagrep = counters.nFlagrep;
+    return code;
+}
+
+int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint32_t* pRand,
+                   SCounters* pOut, CWork* pWork) {
+    int* pLf = &pOut->nLf;
+    int* pFlagrep = &pOut->nFlagrep;
+    pOut->nDraws = 0;
     const int n = in.nComp;
     const int m = in.nSpecies;
     bool bValid = n >= 0 && m >= n && in.nConst >= m;
@@ -205,12 +219,14 @@ int Solve(const SInput& in, double* conc, const void* hStop, int* pLf, int* pFla
     if (bValid && n > 0)
         bValid = in.pTotal != nullptr && in.pMatrix != nullptr;
 
-    CWork w;
-    if (!bValid || !w.Allocate(n, m, in.nConst)) {
+    CWork wOwn;
+    CWork& w = pWork != nullptr ? *pWork : wOwn;
+    if (!bValid || !w.Reserve(n, m, in.nConst)) {
         *pLf = 0;
         *pFlagrep = 0;
         return kFailure;
     }
+    w.nDraws = 0;
     for (int j = 0; j < m; ++j) {
         if (in.pPhase[j] != 0 && in.pPhase[j] != 1) {
             *pLf = 0;
@@ -219,14 +235,17 @@ int Solve(const SInput& in, double* conc, const void* hStop, int* pLf, int* pFla
         }
     }
 
+    w.pRand = pRand;
+    int code = kFailure;
     try {
-        const int code = Prepare(w, in, pLf, pFlagrep);
-        if (code != kOk)
-            return code;
-        return Iterate(w, conc, hStop, pLf, pFlagrep);
+        code = Prepare(w, in, pLf, pFlagrep);
+        if (code == kOk)
+            code = Iterate(w, conc, hStop, pLf, pFlagrep);
     } catch (...) {
-        return kFailure;
+        code = kFailure;
     }
+    pOut->nDraws = w.nDraws;
+    return code;
 }
 
 } // namespace zolv

@@ -42,6 +42,21 @@ struct SInput {
     int nConst = 0;
 };
 
+/// What one call tells its caller besides the code and the concentrations.
+struct SCounters {
+    int nLf = 0;      ///< as lf after BASISU
+    int nFlagrep = 0; ///< as flagrep after BASISU
+    int nDraws = 0;   ///< values drawn from the generator (0, or N when attempt 3 began)
+};
+
+/// The re-entrant call: as BASISU, but the counters come back in *pOut and
+/// attempt 3 draws from *pRand, so that calls on several threads share
+/// nothing. Given &g_nRandNext it is exactly BASISU. A caller that makes many
+/// calls may pass its own working set, kept from call to call (one per
+/// thread); it gives the same bits as a fresh one.
+int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint32_t* pRand,
+                   SCounters* pOut, CWork* pWork = nullptr);
+
 /// The whole call: checks the arguments, obtains the working memory once,
 /// runs under a catch-all and releases the memory. Writes conc (the last
 /// evaluation) and the two counters; returns the result code.
@@ -60,6 +75,11 @@ void StartValues(CWork& w, int nAttempt);
 /// residuals, their largest magnitude into *pResMax, and the packed Jacobian.
 /// False when a concentration, residual or Jacobian entry is not finite.
 bool Evaluate(CWork& w, double* conc, double* pResMax);
+
+/// The concentrations of one evaluation from their exponents e: exp(e_j),
+/// kConcReset above kConcMax, into conc, and c_j·w(j) into w.pCW. False when
+/// one is not finite.
+bool Concentrations(CWork& w, const double* e, double* conc);
 
 /// The attempts of the damped Newton iteration from a prepared work.
 int Iterate(CWork& w, double* conc, const void* hStop, int* pLf, int* pFlagrep);

@@ -41,6 +41,14 @@ CWork::~CWork() {
     std::free(m_pBlock);
 }
 
+bool CWork::Reserve(int nComp_, int nSpecies_, int nConst_) {
+    if (m_pBlock != nullptr && nComp == nComp_ && nSpecies == nSpecies_ && nConst == nConst_)
+        return true;
+    std::free(m_pBlock);
+    m_pBlock = nullptr;
+    return Allocate(nComp_, nSpecies_, nConst_);
+}
+
 bool CWork::Allocate(int nComp_, int nSpecies_, int nConst_) {
     nComp = nComp_;
     nSpecies = nSpecies_;
@@ -66,6 +74,7 @@ bool CWork::Allocate(int nComp_, int nSpecies_, int nConst_) {
     const std::size_t oStep = lay.Add(n);
     const std::size_t oRow = lay.Add(n);
     const std::size_t oT = lay.Add(mp);
+    const std::size_t oT2 = lay.Add(mp);
     const std::size_t oCW = lay.Add(mp);
     const std::size_t oWS = lay.Add(mp);
     const std::size_t oWSlot = lay.Add(n);
@@ -95,6 +104,7 @@ bool CWork::Allocate(int nComp_, int nSpecies_, int nConst_) {
     pStep = base + oStep;
     pRow = base + oRow;
     pT = base + oT;
+    pT2 = base + oT2;
     pCW = base + oCW;
     pWSpecies = base + oWS;
     pWSlot = base + oWSlot;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zolv {
 
@@ -26,10 +27,14 @@ struct CWork {
     double* pStep = nullptr;     // N Newton step
     double* pRow = nullptr;      // N row buffer of the exchange
     double* pT = nullptr;        // nPad exponents, then the products of one Jacobian row
+    double* pT2 = nullptr;       // nPad products of a second Jacobian row
     double* pCW = nullptr;       // nPad c_j·w(j) of the current evaluation
     double* pWSpecies = nullptr; // nPad w(j), zero in the padding
     double* pWSlot = nullptr;    // N w(i): weight of the phase of species i
     double* pLex = nullptr;      // N×N reference rows of the lexicographic ratio test
+
+    std::uint32_t* pRand = nullptr; // generator of attempt 3 (null: the library's own)
+    int nDraws = 0;                 // values drawn from it by this call
 
     const double* pWeight = nullptr; // caller's 2 phase weights
     const int* pPhase = nullptr;     // caller's M phase indices
@@ -42,6 +47,12 @@ struct CWork {
     /// Obtains the block for N slots, M species and K constants. False when
     /// the sizes overflow or the memory cannot be obtained.
     bool Allocate(int nComp, int nSpecies, int nConst);
+
+    /// As Allocate, but keeps the block when it already has these sizes.
+    /// Every array is written before it is read in a call, and the padding
+    /// lanes that must read as 0 are never written, so a kept block serves
+    /// like a fresh one.
+    bool Reserve(int nComp, int nSpecies, int nConst);
 
 private:
     void* m_pBlock = nullptr;

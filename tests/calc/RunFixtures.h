@@ -6,9 +6,10 @@
 #include "platform/LogSink.h"
 
 #include <atomic>
+#include <ctime>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace calctest {
@@ -65,6 +66,55 @@ inline void BuildHL(CSystem& s, const std::vector<std::vector<double>>& plan, do
            {"OH^-", -14, -1, {-1, 0}},
            {"HL", dLgK, 0, {1, 1}}},
           plan);
+}
+
+/// nc components and ns species: the components, their pairs, then triples
+/// spread over the components, uncharged, with constants growing with the
+/// species' size; np points whose totals cycle from 1 to 7 mM. The systems
+/// at the program's limits (40 × 960) are of this kind.
+inline void BuildCombinatorial(CSystem& s, int nc, int ns, int np) {
+    s.Resize(nc, ns, np);
+    std::vector<std::vector<int>> members;
+    for (int a = 0; a < nc; ++a)
+        members.push_back({a});
+    for (int a = 0; a < nc && static_cast<int>(members.size()) < ns; ++a)
+        for (int b = a + 1; b < nc && static_cast<int>(members.size()) < ns; ++b)
+            members.push_back({a, b});
+    for (int a = 0; a < nc && static_cast<int>(members.size()) < ns; ++a)
+        for (int b = a + 1; b < nc && static_cast<int>(members.size()) < ns; ++b)
+            for (int c = b + 1; c < nc && static_cast<int>(members.size()) < ns; c += 7)
+                members.push_back({a, b, c});
+    for (int j = 0; j < ns; ++j) {
+        s.SetName(j, ("S" + std::to_string(j)).c_str());
+        s.m_pCharges[j] = 0;
+        for (int c = 0; c < nc; ++c)
+            s.m_pMatrix[j * nc + c] = 0;
+        for (int c : members[j])
+            s.m_pMatrix[j * nc + c] += 1;
+        s.m_pLnK[j] =
+            j < nc ? 0 : (1.5 * static_cast<double>(members[j].size()) + (j % 5) * 0.3) * TAVO_LN10;
+    }
+    for (int p = 0; p < np; ++p) {
+        for (int c = 0; c < nc; ++c)
+            s.m_pPlan[p * nc + c] = 0.001 * (1 + (p + 3 * c) % 7);
+        s.m_pVolumes[p] = 0;
+        s.m_pPX[p] = 7;
+    }
+    for (int c = 0; c < nc; ++c)
+        s.m_pTitrantAmount[c] = s.m_pInitialConc[c] = 0;
+    s.ClearResults();
+}
+
+/// The run's date line at 05/03/2026 14:07:09.
+inline std::tm FixedRunClock() {
+    std::tm tm{};
+    tm.tm_year = 2026 - 1900;
+    tm.tm_mon = 2;
+    tm.tm_mday = 5;
+    tm.tm_hour = 14;
+    tm.tm_min = 7;
+    tm.tm_sec = 9;
+    return tm;
 }
 
 /// Records what the run writes; appends may come from the worker.
@@ -158,6 +208,8 @@ inline Snapshot Take(const CSystem& s) {
 }
 
 /// cp1251 of a UTF-8 literal.
-inline std::string W(const char* pszUtf8) { return platform::Utf8ToCp1251(pszUtf8); }
+inline std::string W(const char* pszUtf8) {
+    return platform::Utf8ToCp1251(pszUtf8);
+}
 
 } // namespace calctest

@@ -19,20 +19,10 @@ using namespace calctest;
 
 namespace {
 
-std::tm FixedClock() {
-    std::tm tm{};
-    tm.tm_year = 2026 - 1900;
-    tm.tm_mon = 2;
-    tm.tm_mday = 5;
-    tm.tm_hour = 14;
-    tm.tm_min = 7;
-    tm.tm_sec = 9;
-    return tm;
-}
 
 class RunTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_pfnOld = SetRunClock(FixedClock); }
+    void SetUp() override { m_pfnOld = SetRunClock(FixedRunClock); }
     void TearDown() override { SetRunClock(m_pfnOld); }
 
     // Runs s to the end on its worker thread.

@@ -5,11 +5,13 @@
 // system keeps its shape for every reader, in buffer mode too.
 #include "RunFixtures.h"
 
+#include "calc/RunWorkers.h"
+
 #include "calc/CalcCommands.h"
 #include "graphs/GraphLayout.h"
 #include "model/Doc.h"
-#include "platform/Timer.h"
 #include "platform/MessageSink.h"
+#include "platform/Timer.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "views/ComponentGridModel.h"
@@ -59,7 +61,9 @@ void BuildLongBufferRun(CDoc& doc) {
         doc.m_graphics.m_Log.m_Selected.Set(j, true);
 }
 
-TEST(RunReaders, TheInterfaceReadsAndMarksWhileTheRunGoes) {
+// The interface's readers while a run of nWorkers goes.
+void ReadWhileTheRunGoes(int nWorkers) {
+    SetRunWorkers(nWorkers);
     platform::CManualTimers timers;
     CDoc doc;
     doc.OnNewDocument();
@@ -122,6 +126,14 @@ TEST(RunReaders, TheInterfaceReadsAndMarksWhileTheRunGoes) {
     EXPECT_TRUE(Take(doc.m_system) == before);
     ASSERT_FALSE(messages.m_entries.empty());
     EXPECT_EQ(messages.m_entries.back().strText, res::LoadStr(144));
+    SetRunWorkers(0);
+}
+
+TEST(RunReaders, TheInterfaceReadsAndMarksWhileTheRunGoes) {
+    for (const int nWorkers : {1, 4}) {
+        SCOPED_TRACE(std::to_string(nWorkers) + " workers");
+        ReadWhileTheRunGoes(nWorkers);
+    }
 }
 
 } // namespace

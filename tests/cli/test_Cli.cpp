@@ -86,6 +86,11 @@ TEST(CliErrors, UnusableInputExitsWithTwoAndSaysWhy) {
         {{"convert", strAcetic}, "-o"},
         {{"convert", strGarbage, "-o", dir.Path() + "/out.tavo"}, strGarbage},
         {{"report", strAcetic, "-o", dir.Path() + "/no/such/folder/r.txt"}, "no/such/folder"},
+        {{"report", strAcetic, "--threads", "0"}, "«0»"},
+        {{"report", strAcetic, "--threads", "257"}, "«257»"},
+        {{"report", strAcetic, "--threads=4x"}, "«4x»"},
+        {{"thermo", Sample("edta-ca-mg-activity.tavo"), "--threads", "-2"}, "«-2»"},
+        {{"report", strAcetic, "--threads"}, "--threads"},
     };
     for (const Case& c : cases) {
         const Result r = RunCli(c.args);
@@ -177,6 +182,37 @@ TEST(CliReport, FileAndEncodingGiveTheSameReport) {
     EXPECT_EQ(ReadAll(strFile), toStdout.strOut);
     const Result utf8 = RunCli({"report", "--encoding=utf-8", strDoc});
     EXPECT_EQ(utf8.strOut, platform::Cp1251ToUtf8(toStdout.strOut));
+}
+
+// The number of workers changes nothing the user sees: report, thermo table
+// and log (its date line aside) are those of one worker, on every sample.
+TEST(CliThreads, AnyWorkerCountGivesTheOneWorkerOutput) {
+    auto withoutDate = [](const std::string& strErr) {
+        const size_t n = strErr.find('\n');
+        return n == std::string::npos ? strErr : strErr.substr(n + 1);
+    };
+    for (const char* pszSample : {"acetic-acid-titration.tavo", "phosphoric-acid-buffer.tavo",
+                                  "copper-glycine.tavo", "edta-ca-mg-activity.tavo"}) {
+        const std::string strDoc = Sample(pszSample);
+        for (const char* pszCommand : {"report", "thermo"}) {
+            if (std::string(pszCommand) == "thermo" &&
+                std::string(pszSample).find("activity") == std::string::npos)
+                continue;
+            const Result one = RunCli({pszCommand, strDoc, "--threads", "1"});
+            ASSERT_EQ(one.nExit, 0) << pszSample << one.strErr;
+            ASSERT_FALSE(one.strOut.empty());
+            for (const char* pszThreads : {"2", "7", "256"}) {
+                const Result many = RunCli({pszCommand, strDoc, "--threads", pszThreads});
+                EXPECT_EQ(many.nExit, 0) << pszSample << " " << pszThreads;
+                EXPECT_EQ(many.strOut, one.strOut)
+                    << pszCommand << " " << pszSample << " " << pszThreads;
+                EXPECT_EQ(withoutDate(many.strErr), withoutDate(one.strErr))
+                    << pszCommand << " " << pszSample << " " << pszThreads;
+            }
+            const Result automatic = RunCli({pszCommand, strDoc});
+            EXPECT_EQ(automatic.strOut, one.strOut) << pszCommand << " " << pszSample;
+        }
+    }
 }
 
 // A point that fails, or whose ionic strength does not settle, gives exit

@@ -105,6 +105,31 @@ TEST(CliPlot, TextExportOfTheSeries) {
     EXPECT_EQ(ReadAll(strTxt).rfind("Объем титранта\tSUM=", 0), 0u);
 }
 
+// The series of a run of several workers are those of one, in every kind.
+TEST(CliPlot, WorkerCountChangesNoValue) {
+    CTempDir dir;
+    const std::string strOne = dir.File("one.txt"), strMany = dir.File("many.txt");
+    for (const char* pszKind : {"log", "fraction", "sum"}) {
+        for (const char* pszSample : {"copper-glycine.tavo", "phosphoric-acid-buffer.tavo"}) {
+            ASSERT_EQ(RunCli({"plot", Sample(pszSample), "--kind", pszKind, "--threads", "1", "-o",
+                              strOne})
+                          .nExit,
+                      0);
+            ASSERT_EQ(RunCli({"plot", Sample(pszSample), "--kind", pszKind, "--threads", "5", "-o",
+                              strMany})
+                          .nExit,
+                      0);
+            const std::string strText = ReadAll(strOne);
+            EXPECT_FALSE(strText.empty());
+            EXPECT_EQ(ReadAll(strMany), strText) << pszSample << " " << pszKind;
+        }
+    }
+    const Result r =
+        RunCli({"plot", Sample("copper-glycine.tavo"), "--threads", "x", "-o", strOne});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_NE(r.strErr.find("«x»"), std::string::npos) << r.strErr;
+}
+
 TEST(CliPlot, UnusableRequestsExitWithTwoAndWriteNothing) {
     CTempDir dir;
     const std::string strPng = dir.File("never.png");

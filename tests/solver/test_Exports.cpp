@@ -44,8 +44,9 @@ TEST(Exports, ExactlyTheFourNames) {
 TEST(Exports, LinksOnlyTheSystemRuntime) {
     const std::string cmd = std::string("readelf -d '") + ZOLV_LIBRARY_PATH + "'";
     int status = 0;
-    const char* allowed[] = {"libc.so",    "libm.so",    "libstdc++.so", "libgcc_s.so",
-                             "libasan.so", "libubsan.so"}; // the last two in sanitizer builds
+    const char* allowed[] = {
+        "libc.so",    "libm.so",     "libstdc++.so", "libgcc_s.so",
+        "libasan.so", "libubsan.so", "libtsan.so"}; // the last three in sanitizer builds
     int nNeeded = 0;
     for (const std::string& line : Lines(cmd, &status)) {
         const std::size_t at = line.find("Shared library: [");

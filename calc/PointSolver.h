@@ -1,0 +1,75 @@
+// One plan point of a run: every solver call of the point (one, or one per
+// activity cycle), the buffer component taken out and put back, and what the
+// point gives the log and the counters. The point reads only what the run
+// shares read-only (CRunContext) and writes only its own row of m_pConc, so
+// several workers can solve different points at once.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "solver/Work.h"
+
+class CSystem;
+
+/// What a run shares among its workers; fixed before the first point.
+struct CRunContext {
+    CSystem* m_pSystem = nullptr;
+    bool m_bLog = false; ///< lines are formatted only for a log
+    bool m_bActivity = false;
+    bool m_bBuffer = false;
+    std::vector<int> m_aPhases; ///< one phase: ns zeros
+    std::string m_strUnsettledFormat;
+
+    // Buffer mode: the reduced system the solver sees, and what the point
+    // needs of the full one.
+    int m_ncR = 0, m_nsR = 0, m_b = 0;
+    double m_zb = 0;
+    std::vector<double> m_aMatrixR, m_aLnKR, m_aChargesR, m_aPlanR;
+    std::vector<double> m_aNu; ///< column b of the full matrix
+
+    /// Fills the context from the system; in buffer mode makes the reduced
+    /// copy (what RemoveComponent(b, false) would leave, on copies).
+    void Prepare(CSystem& s, bool bLog);
+};
+
+/// How a point ended, for the run's counters.
+enum PointKind { POINT_SOLVED, POINT_FAILED, POINT_UNSETTLED, POINT_STOPPED };
+
+/// What one point leaves for the run to take in point order.
+struct SPointOutcome {
+    PointKind m_nKind = POINT_SOLVED;
+    int m_nLastCode = 0;                            ///< code of the point's last solver call
+    std::string m_strLines;                         ///< its log lines, one after another
+    std::vector<unsigned> m_aLineEnds;              ///< end of each line in m_strLines
+    std::string m_strStopLine;                      ///< when stopped: the stopped line
+    int m_nDraws = 0;                               ///< values the point drew from the generator
+    std::uint32_t m_nRandStart = 0, m_nRandEnd = 0; ///< generator before and after
+
+    void Clear();
+};
+
+/// A worker's own state: activity coefficients, working constants and the
+/// solver's working set. One per worker.
+class CPointSolver {
+public:
+    explicit CPointSolver(const CRunContext& ctx);
+
+    /// Solves point p with the generator in state nRand; fills out.
+    void Solve(int p, std::uint32_t nRand, SPointOutcome& out);
+
+private:
+    int Call(int p, std::uint32_t* pRand, int* pIter, int* pApprox, int* pDraws);
+    void ComputeKPrime(int p);
+    void PutBack(int p);
+    void AddLine(SPointOutcome& out, const std::string& strFormat, std::initializer_list<int> args);
+
+    const CRunContext& m_ctx;
+    CSystem& m_s;
+    double m_aGamma[2] = {1.0, 1.0};
+    std::vector<double> m_aKPrime; ///< working ln constants of the reduced system
+    std::string m_strLine;
+    zolv::CWork m_work; ///< the solver's working set, kept from call to call
+};

@@ -1,0 +1,37 @@
+// How many workers solve the points of a run, and the profile setting that
+// keeps the user's choice.
+#pragma once
+
+class CSystem;
+
+namespace platform {
+class CRegistry;
+}
+
+/// Profile key and value of the worker count (a DWORD; 0 or missing: the
+/// machine's cores).
+inline constexpr const char* kRunWorkersKey = "Software\\Vetrel Software\\LORIN\\Settings";
+inline constexpr const char* kRunWorkersValue = "CalcWorkers";
+/// Largest count the setting and tavo-cli accept.
+inline constexpr int kRunWorkersMax = 256;
+
+/// The count the next runs of this process use: 0 (the default) lets the run
+/// choose, 1 is one worker exactly as ever, n > 1 asks for n workers.
+void SetRunWorkers(int nWorkers);
+int GetRunWorkers();
+
+/// Workers a run of s uses for the requested count: never more than its
+/// points. With 0, the machine's cores, and only as many as the run's size
+/// gains from: a small run takes one worker and starts no thread.
+int ChooseRunWorkers(const CSystem& s, int nRequested);
+
+/// Points a worker of a run of s with nWorkers takes at a time: enough that
+/// handing them over costs little against solving them, few enough that the
+/// work spreads over every worker.
+int ChooseRunChunk(const CSystem& s, int nWorkers);
+
+/// The profile setting: the stored count, 0 when missing or out of range.
+int ReadRunWorkersSetting(const platform::CRegistry& reg);
+/// Stores the count (0..kRunWorkersMax); false when it is out of range or
+/// cannot be written.
+bool WriteRunWorkersSetting(platform::CRegistry& reg, int nWorkers);
