@@ -1,0 +1,48 @@
+// tavo: the desktop program. --help and --version answer without a display.
+#include "resources/FixedTexts.h"
+#include "shell/App.h"
+#include "shell/MessageBoxSink.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool HasDisplay() {
+    for (const char* pszVar : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* pszValue = std::getenv(pszVar);
+        if (pszValue != nullptr && *pszValue != '\0')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("tavo %s\n", TAVO_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(res::TXT_TAVO_USAGE, stdout);
+            return 0;
+        }
+    }
+    if (!HasDisplay()) {
+        std::fputs(res::TXT_TAVO_NO_DISPLAY, stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    CMessageBoxSink sink;
+    CApp theApp;
+    if (!theApp.InitInstance(QCoreApplication::applicationFilePath().toStdString(), app.arguments().mid(1)))
+        return 1;
+    const int nResult = app.exec();
+    theApp.ExitInstance();
+    return nResult;
+}

@@ -1,0 +1,34 @@
+// How the data views of the navigation tree's nodes 1-5 join the program.
+// A view's module registers a factory for its node before the main window is
+// created; the tree creates the view over the right pane at its first
+// initial update. A node without a factory shows a plain page naming it.
+//
+// A data view is not added to the document itself: the tree passes it every
+// update hint (OnDocHint) and every initial update (OnInitialUpdate), as it
+// does for the views it relays to.
+#pragma once
+
+#include <functional>
+
+class CDoc;
+class IDocView;
+class QWidget;
+
+namespace shell {
+
+struct CViewSlot {
+    QWidget* pWidget = nullptr;   ///< shown in the right pane; the tree's splitter owns it
+    IDocView* pDocView = nullptr; ///< hints and initial updates; may be null
+};
+
+/// Node numbers of the tree.
+enum EViewNode { NODE_INFO = 0, NODE_COMPONENTS, NODE_PLAN, NODE_VOLUMES, NODE_CONC, NODE_GRAPHS, NODE_COUNT };
+
+using FnCreateView = std::function<CViewSlot(CDoc& doc, QWidget* pParent)>;
+
+/// Registers the factory of node nNode (1..5); null removes it.
+void RegisterDataView(int nNode, FnCreateView fnCreate);
+/// The registered factory, or an empty function.
+const FnCreateView& GetDataViewFactory(int nNode);
+
+} // namespace shell
