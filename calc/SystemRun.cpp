@@ -2,8 +2,10 @@
 #include "calc/RunState.h"
 #include "calc/Thermo.h"
 #include "model/System.h"
+#include "platform/CodePage.h"
 #include "platform/LogSink.h"
 #include "platform/MessageSink.h"
+#include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 #include "solver/zolv.h"
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <system_error>
 #include <vector>
 
 CDoc* g_pRunDoc = nullptr;
@@ -57,10 +60,11 @@ std::string Format(const char* pszFormat, ...) {
     return str;
 }
 
-// The per-point log lines hold only %d conversions. They are expanded here
-// without vsnprintf, whose cost a 10 000-point run would otherwise pay on
-// every line; a format with any other conversion goes to Format. The line
-// goes into str, whose capacity is reused from point to point.
+// The per-point log lines hold only %d conversions (and %%). They are
+// expanded here without vsnprintf, whose cost a 10 000-point run would
+// otherwise pay on every line, and without handing a format to a varargs
+// call: any other conversion, or a %d past the arguments, is copied as it
+// stands. The line goes into str, whose capacity is reused from point to point.
 void FormatInts(std::string& str, const std::string& strFormat, std::initializer_list<int> args) {
     str.clear();
     const int* pArg = args.begin();
@@ -78,37 +82,23 @@ void FormatInts(std::string& str, const std::string& strFormat, std::initializer
             const auto r = std::to_chars(sz, sz + sizeof sz, *pArg++);
             str.append(sz, static_cast<size_t>(r.ptr - sz));
         } else {
-            int a[4] = {0, 0, 0, 0};
-            std::copy_n(args.begin(), std::min<size_t>(args.size(), 4), a);
-            str = Format(strFormat.c_str(), a[0], a[1], a[2], a[3]);
-            return;
+            str += '%';
+            i = nPercent + 1;
+            continue;
         }
         i = nPercent + 2;
     }
 }
 
-// A buffer-mode run takes component b out of the system; that needs a second
-// component and a b that names a component.
-unsigned BufferRefusal(const CSystem& s) {
-    if ((s.m_nFlags & SF_BUFFER) == 0)
-        return 0;
-    if (s.m_nComponents < 2)
-        return IDS_RUN_BUFFER_ONE;
-    if (s.m_nBufferComponent < 0 || s.m_nBufferComponent >= s.m_nComponents)
-        return IDS_RUN_BUFFER_COMP;
-    return 0;
-}
-
-// One run over every plan point. Owns the run's working state; its
-// destructor puts a reduced system back, also when the run is stopped.
+// One run over every plan point, of a system StartRun has found calculable
+// (GetRunRefusal). Owns the run's working state. In buffer mode it solves a reduced copy of the system (component b taken out); the
+// document's system keeps its shape for every reader during the run, and
+// only the rows of m_pConc are written.
 class CRunner {
 public:
     explicit CRunner(CSystem& s) : m_s(s) {}
-    ~CRunner() { Restore(); }
-    CRunner(const CRunner&) = delete;
-    CRunner& operator=(const CRunner&) = delete;
 
-    enum Outcome { RUN_COMPLETED, RUN_STOPPED, RUN_REFUSED };
+    enum Outcome { RUN_COMPLETED, RUN_STOPPED };
     /// Solves every point.
     Outcome Run();
 
@@ -119,7 +109,6 @@ private:
     void PutBack(int p);
     void Log(const std::string& strFormat, std::initializer_list<int> args);
     void Reduce();
-    void Restore();
 
     CSystem& m_s;
     ILogSink* m_pLog = nullptr;
@@ -128,12 +117,12 @@ private:
     std::vector<int> m_aPhases;
     double m_aGamma[2] = {1.0, 1.0};
 
-    // Buffer mode: the system as it was before the reduction.
-    bool m_bReduced = false;
-    int m_nc = 0, m_ns = 0, m_b = 0;
+    // Buffer mode: the reduced system the solver sees, and what the point
+    // needs of the full one.
+    int m_ncR = 0, m_nsR = 0, m_b = 0;
     double m_zb = 0;
-    std::vector<double> m_aMatrix, m_aLnK, m_aCharges, m_aPlan;
-    std::vector<double> m_aNu;     ///< column b of the kept matrix
+    std::vector<double> m_aMatrixR, m_aLnKR, m_aChargesR, m_aPlanR;
+    std::vector<double> m_aNu;     ///< column b of the full matrix
     std::vector<double> m_aKPrime; ///< working ln constants of the reduced system
 };
 
@@ -163,14 +152,6 @@ CRunner::Outcome CRunner::Run() {
         g_strStopFormat = res::LoadStr(156);
     }
 
-    if (const unsigned nRefusal = BufferRefusal(m_s)) {
-        // Never start a reduction that RemoveComponent would refuse.
-        g_strLine = res::LoadStr(nRefusal) + "\r\n";
-        if (m_pLog != nullptr)
-            m_pLog->AppendText(g_strLine);
-        return RUN_REFUSED;
-    }
-
     if (m_bBuffer)
         Reduce();
     for (int p = 0; p < m_s.m_nPoints; ++p) {
@@ -183,35 +164,26 @@ CRunner::Outcome CRunner::Run() {
     return RUN_COMPLETED;
 }
 
+// The reduced system is what RemoveComponent(b, false) would leave in place,
+// made on copies.
 void CRunner::Reduce() {
     const CSystem& s = m_s;
-    m_nc = s.m_nComponents;
-    m_ns = s.m_nSpecies;
+    const int nc = s.m_nComponents, ns = s.m_nSpecies, np = s.m_nPoints;
+    const size_t nC = static_cast<size_t>(nc), nS = static_cast<size_t>(ns);
     m_b = s.m_nBufferComponent;
-    const size_t nc = static_cast<size_t>(m_nc), ns = static_cast<size_t>(m_ns);
-    m_aMatrix.assign(s.m_pMatrix, s.m_pMatrix + ns * nc);
-    m_aLnK.assign(s.m_pLnK, s.m_pLnK + ns);
-    m_aCharges.assign(s.m_pCharges, s.m_pCharges + ns);
-    m_aPlan.assign(s.m_pPlan, s.m_pPlan + static_cast<size_t>(s.m_nPoints) * nc);
-    m_aNu.resize(ns);
-    for (size_t j = 0; j < ns; ++j)
-        m_aNu[j] = m_aMatrix[j * nc + static_cast<size_t>(m_b)];
-    m_zb = m_aCharges[static_cast<size_t>(m_b)];
-    m_aKPrime.assign(ns, 0.0);
-    m_bReduced = true;
-    m_s.RemoveComponent(m_b, false);
-}
-
-void CRunner::Restore() {
-    if (!m_bReduced)
-        return;
-    m_bReduced = false;
-    m_s.m_nComponents = m_nc;
-    m_s.m_nSpecies = m_ns;
-    std::memcpy(m_s.m_pMatrix, m_aMatrix.data(), m_aMatrix.size() * sizeof(double));
-    std::memcpy(m_s.m_pLnK, m_aLnK.data(), m_aLnK.size() * sizeof(double));
-    std::memcpy(m_s.m_pCharges, m_aCharges.data(), m_aCharges.size() * sizeof(double));
-    std::memcpy(m_s.m_pPlan, m_aPlan.data(), m_aPlan.size() * sizeof(double));
+    m_aMatrixR.assign(s.m_pMatrix, s.m_pMatrix + nS * nC);
+    m_aLnKR.assign(s.m_pLnK, s.m_pLnK + nS);
+    m_aChargesR.assign(s.m_pCharges, s.m_pCharges + nS);
+    m_aPlanR.assign(s.m_pPlan, s.m_pPlan + static_cast<size_t>(np) * nC);
+    m_aNu.resize(nS);
+    for (size_t j = 0; j < nS; ++j)
+        m_aNu[j] = s.m_pMatrix[j * nC + static_cast<size_t>(m_b)];
+    m_zb = s.m_pCharges[m_b];
+    m_aKPrime.assign(nS, 0.0);
+    CSystem::DropComponent(m_aMatrixR.data(), m_aLnKR.data(), m_aChargesR.data(), m_aPlanR.data(),
+                           nc, ns, np, m_b);
+    m_ncR = nc - 1;
+    m_nsR = ns - 1;
 }
 
 // Working constants of the reduced system at point p: the fixed buffer
@@ -219,20 +191,18 @@ void CRunner::Restore() {
 // the concentration but the solver works with activities, the buffer's own
 // z_b²·lg γ1 enters as well.
 void CRunner::ComputeKPrime(int p) {
-    const int nc = m_s.m_nComponents, ns = m_s.m_nSpecies;
     double dP = m_s.m_pPX[p];
     if (m_bActivity && (m_s.m_nFlags & SF_PX_ACTIVITY) == 0)
         dP -= m_zb * m_zb * std::log(m_aGamma[0]) / TAVO_LN10;
-    for (int j = 0; j < nc; ++j)
+    for (int j = 0; j < m_ncR; ++j)
         m_aKPrime[j] = 0;
-    for (int j = nc; j < ns; ++j)
-        m_aKPrime[j] = m_s.m_pLnK[j] - m_aNu[j + 1] * TAVO_LN10 * dP;
+    for (int j = m_ncR; j < m_nsR; ++j)
+        m_aKPrime[j] = m_aLnKR[j] - m_aNu[j + 1] * TAVO_LN10 * dP;
 }
 
 void CRunner::PutBack(int p) {
-    const int ns = m_s.m_nSpecies; // reduced count
-    double* pRow = m_s.m_pConc + static_cast<size_t>(p) * m_ns;
-    std::memmove(pRow + m_b + 1, pRow + m_b, static_cast<size_t>(ns - m_b) * sizeof(double));
+    double* pRow = m_s.m_pConc + static_cast<size_t>(p) * m_s.m_nSpecies;
+    std::memmove(pRow + m_b + 1, pRow + m_b, static_cast<size_t>(m_nsR - m_b) * sizeof(double));
     double dX = m_s.m_pPX[p];
     if (m_bActivity && (m_s.m_nFlags & SF_PX_ACTIVITY) != 0)
         dX += m_zb * m_zb * std::log(m_aGamma[0]) / TAVO_LN10;
@@ -245,12 +215,16 @@ int CRunner::Call(int p) {
     if (m_s.m_hStopEvent->IsSet())
         return ZOLV_CANCELLED;
     CSystem& s = m_s;
-    const int nc = s.m_nComponents, ns = s.m_nSpecies;
-    const int nStride = m_bBuffer ? m_ns : ns;
+    double* pConc = s.m_pConc + static_cast<size_t>(p) * s.m_nSpecies;
     int nCode = 0;
-    BASISU(s.m_pConc + static_cast<size_t>(p) * nStride, s.m_pPlan + static_cast<size_t>(p) * nc,
-           s.m_pMatrix, m_bBuffer ? m_aKPrime.data() : s.m_pLnK, kPhaseWeights, m_aPhases.data(),
-           m_bActivity ? m_aGamma : nullptr, s.m_pCharges, nc, ns, ns, s.m_hStopEvent, &nCode);
+    if (m_bBuffer)
+        BASISU(pConc, m_aPlanR.data() + static_cast<size_t>(p) * m_ncR, m_aMatrixR.data(),
+               m_aKPrime.data(), kPhaseWeights, m_aPhases.data(), m_bActivity ? m_aGamma : nullptr,
+               m_aChargesR.data(), m_ncR, m_nsR, m_nsR, s.m_hStopEvent, &nCode);
+    else
+        BASISU(pConc, s.m_pPlan + static_cast<size_t>(p) * s.m_nComponents, s.m_pMatrix, s.m_pLnK,
+               kPhaseWeights, m_aPhases.data(), m_bActivity ? m_aGamma : nullptr, s.m_pCharges,
+               s.m_nComponents, s.m_nSpecies, s.m_nSpecies, s.m_hStopEvent, &nCode);
     return nCode;
 }
 
@@ -279,8 +253,7 @@ bool CRunner::SolvePoint(int p) {
         if (m_bBuffer)
             PutBack(p);
         if (!m_bActivity) {
-            if (nCode != 0)
-                ++s.m_nRunFailedPoints;
+            ++(nCode != 0 ? s.m_nRunFailedPoints : s.m_nRunSolvedPoints);
             return true;
         }
 
@@ -298,17 +271,19 @@ bool CRunner::SolvePoint(int p) {
             return true;
         }
         ++nCycles;
-        const double* pRow = s.m_pConc + static_cast<size_t>(p) * (m_bBuffer ? m_ns : s.m_nSpecies);
-        const double dI = IonicStrength(pRow, m_bBuffer ? m_aCharges.data() : s.m_pCharges,
-                                        m_bBuffer ? m_ns : s.m_nSpecies, s.m_dExtraIonicStrength);
+        // The ionic strength of the full row, with the full system's charges.
+        const double* pRow = s.m_pConc + static_cast<size_t>(p) * s.m_nSpecies;
+        const double dI = IonicStrength(pRow, s.m_pCharges, s.m_nSpecies, s.m_dExtraIonicStrength);
         const double dQ = std::fabs(dI - dPrevI) / dI;
         if (dQ <= s.m_dIonicStrengthEps || std::isnan(dQ)) {
             // A point whose last call failed already has its error line; it
             // is not reported as solved.
-            if (nCode != 0)
+            if (nCode != 0) {
                 ++s.m_nRunFailedPoints;
-            else
+            } else {
+                ++s.m_nRunSolvedPoints;
                 Log(g_strOkFormat, {p + 1, nTotal, nApprox});
+            }
             return true;
         }
         m_aGamma[0] = DaviesGamma1(dI);
@@ -319,6 +294,18 @@ bool CRunner::SolvePoint(int p) {
 }
 
 } // namespace
+
+// A buffer-mode run takes component b out of the system; that needs a second
+// component and a b that names a component.
+unsigned CSystem::GetRunRefusal() const {
+    if ((m_nFlags & SF_BUFFER) == 0)
+        return 0;
+    if (m_nComponents < 2)
+        return IDS_RUN_BUFFER_ONE;
+    if (m_nBufferComponent < 0 || m_nBufferComponent >= m_nComponents)
+        return IDS_RUN_BUFFER_COMP;
+    return 0;
+}
 
 PFN_RUNCLOCK SetRunClock(PFN_RUNCLOCK pfnClock) {
     PFN_RUNCLOCK pfnOld = g_pfnClock;
@@ -334,7 +321,7 @@ bool CSystem::StartRun(ILogSink* pLog) {
         }
         m_runThread.join();
     }
-    if (const unsigned nRefusal = BufferRefusal(*this)) {
+    if (const unsigned nRefusal = GetRunRefusal()) {
         platform::ShowMessage(res::LoadStr(nRefusal), platform::MSG_ICON_STOP);
         return false;
     }
@@ -349,28 +336,34 @@ bool CSystem::StartRun(ILogSink* pLog) {
     // never sees a started run as idle.
     m_hDoneEvent->Reset();
     m_hStopEvent->Reset();
-    m_bResultsValid = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_resultsLock);
+        m_bDataChangedInRun = false;
+        m_bResultsValid = false;
+    }
     m_bIdle = false;
     m_nRunPointsDone.store(0);
-    m_runThread = std::thread(&CSystem::RunThread, this);
+    m_nRunSolvedPoints = m_nRunFailedPoints = m_nRunUnsettledPoints = 0;
+    m_bRunCompleted = false;
+    g_nLastCode = 0;
+    g_strLine.clear();
+    try {
+        m_runThread = std::thread(&CSystem::RunThread, this);
+    } catch (const std::system_error&) {
+        // No thread could be made: the run never started.
+        m_bIdle = true;
+        g_pRunning.store(nullptr);
+        m_hStopEvent->Set();
+        m_hDoneEvent->Set();
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_RUN_NO_THREAD),
+                              platform::MSG_ICON_STOP);
+        return false;
+    }
     return true;
 }
 
 void CSystem::RunThread(CSystem* pSystem) {
     CSystem& s = *pSystem;
-    // StartRun has entered the running state already; a direct call enters it
-    // here. A new system's stop event is signalled, so it must be reset too.
-    if (s.m_bIdle) {
-        s.m_hDoneEvent->Reset();
-        s.m_hStopEvent->Reset();
-        s.m_bResultsValid = false;
-        s.m_bIdle = false;
-        s.m_nRunPointsDone.store(0);
-    }
-    s.m_nRunFailedPoints = 0;
-    s.m_nRunUnsettledPoints = 0;
-    g_nLastCode = 0;
-    g_strLine.clear();
     bool bCompleted = false;
     try {
         // A failed point keeps what the solver last wrote; never a stale row
@@ -386,7 +379,13 @@ void CSystem::RunThread(CSystem* pSystem) {
         s.m_nRunPointsDone.store(0);
         s.ClearResults();
     }
-    s.m_bResultsValid = bCompleted;
+    s.m_bRunCompleted = bCompleted;
+    {
+        // Data changed while the run went (it should not, but a change must
+        // never be covered by results of the data before it).
+        const std::lock_guard<std::mutex> lock(s.m_resultsLock);
+        s.m_bResultsValid = bCompleted && !s.m_bDataChangedInRun;
+    }
     s.m_bIdle = true;
     CSystem* pSelf = &s;
     g_pRunning.compare_exchange_strong(pSelf, nullptr);

@@ -5,7 +5,8 @@
 #include "model/Report.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
-#include "platform/LogSink.h"
+#include "calc/LogQueue.h"
+#include "model/Doc.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
@@ -16,7 +17,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 namespace cli {
 
@@ -35,24 +35,19 @@ extern "C" void OnInterrupt(int) {
 // line to UTF-8 (line ends reduced to LF, as a terminal wants) and writes at
 // most every 200 ms or 64 KiB, so a 10 000-point run does not pay a system
 // call per line, while a long run still shows its progress.
-class CStderrLog : public ILogSink {
+class CStderrLog : public IDocFrame {
 public:
     CStderrLog() : m_last(std::chrono::steady_clock::now()) {
         m_strBuffer.reserve(kFlushBytes + 1024);
     }
     ~CStderrLog() override { Finish(); }
-    void ClearText() override {}
-    void AppendText(const std::string& strText) override {
-        const std::lock_guard<std::mutex> lock(m_queueLock);
-        m_strQueued += strText;
-    }
-    /// Converts what was queued and writes it when enough has gathered.
+    ILogSink* GetRunLog() override { return &m_queue; }
+    /// Converts what was queued and writes it when enough has gathered. The
+    /// run clears its log only before its first line, so a clear is ignored:
+    /// a terminal keeps what it shows.
     void Pump() {
-        {
-            const std::lock_guard<std::mutex> lock(m_queueLock);
-            m_strTaken.swap(m_strQueued);
-        }
-        if (m_strTaken.empty())
+        bool bCleared = false;
+        if (!m_queue.Take(m_strTaken, bCleared) || m_strTaken.empty())
             return;
         const Utf8Table& table = Table();
         const size_t nOld = m_strBuffer.size();
@@ -115,8 +110,7 @@ private:
     }
 
     static constexpr size_t kFlushBytes = 65536;
-    std::mutex m_queueLock;
-    std::string m_strQueued; ///< cp1251, appended by the worker
+    CLogQueue m_queue;       ///< cp1251, appended by the worker
     std::string m_strTaken;  ///< cp1251, being converted; main thread only
     std::string m_strBuffer; ///< UTF-8
     bool m_bLineOpen = false;
@@ -255,9 +249,9 @@ bool GetOutputEncoding(const char* pszCommand, const COptions& opt, bool& bUtf8)
     return bOk;
 }
 
-bool OpenDocument(const std::string& strFile, CCliDocument& doc) {
+bool OpenDocument(const std::string& strFile, CDoc& doc) {
     std::string strReason;
-    if (LoadDocument(strFile, doc, strReason) && CheckCalculable(doc.System(), strReason))
+    if (LoadDocument(strFile, doc, strReason) && CheckCalculable(doc.m_system, strReason))
         return true;
     PrintError(strFile + ": " + strReason);
     return false;
@@ -290,20 +284,14 @@ bool CheckCalculable(const CSystem& sys, std::string& strReason) {
         strReason = sz;
         return false;
     }
-    if ((sys.m_nFlags & SF_BUFFER) != 0) {
-        if (nc < 2) {
-            strReason = res::LoadStrUtf8(3102);
-            return false;
-        }
-        if (sys.m_nBufferComponent < 0 || sys.m_nBufferComponent >= nc) {
-            strReason = res::LoadStrUtf8(3103);
-            return false;
-        }
+    if (const unsigned nRefusal = sys.GetRunRefusal()) {
+        strReason = res::LoadStrUtf8(nRefusal);
+        return false;
     }
     return true;
 }
 
-int Calculate(CSystem& sys, CReportWhileRunning* pReport) {
+int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
     CStderrLog log;
     const CLogFirstMessages messages(log);
     g_bInterrupted = 0;
@@ -316,7 +304,8 @@ int Calculate(CSystem& sys, CReportWhileRunning* pReport) {
     sigaction(SIGTERM, &action, &oldTerm);
 
     int nResult = EXIT_ALL_CONVERGED;
-    if (!sys.StartRun(&log)) {
+    doc.SetFrame(&log);
+    if (!doc.StartCalculation()) {
         nResult = EXIT_BAD_INPUT;
     } else {
         bool bStopped = false;
@@ -326,26 +315,29 @@ int Calculate(CSystem& sys, CReportWhileRunning* pReport) {
         for (;;) {
             log.Pump();
             const bool bWrote = pReport != nullptr && pReport->Advance();
-            if (sys.PollRunDone(bWrote ? 0 : pReport != nullptr ? 1 : 50))
+            if (doc.m_system.PollRunDone(bWrote ? 0 : pReport != nullptr ? 1 : 50))
                 break;
             if (g_bInterrupted != 0) {
-                sys.StopRun(); // waits for the worker, then tells the user
+                doc.StopCalculation(); // waits for the worker, then tells the user
                 bStopped = true;
                 break;
             }
         }
+        // What the program's completion timer does, at once.
+        doc.OnRunTimer(doc.m_nRunTimer);
         log.Finish();
-        sys.m_pLogWnd = nullptr; // the log lives only as long as this call
+        const CRunResult& result = doc.GetRunResult();
         if (bStopped) {
             nResult = EXIT_INTERRUPTED;
-        } else if (!sys.m_bResultsValid) {
+        } else if (!result.m_bCompleted) {
             // The worker gives up only when it runs out of memory.
             PrintError(res::TXT_CLI_NO_MEMORY);
             nResult = EXIT_BAD_INPUT;
-        } else if (sys.m_nRunFailedPoints > 0 || sys.m_nRunUnsettledPoints > 0) {
+        } else if (result.m_nFailed > 0 || result.m_nUnsettled > 0) {
             nResult = EXIT_POINTS_FAILED;
         }
     }
+    doc.SetFrame(nullptr); // the log lives only as long as this call
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
     return nResult;

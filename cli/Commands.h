@@ -8,6 +8,7 @@
 #include <vector>
 
 class CReportWhileRunning;
+class CDoc;
 class CSystem;
 
 namespace cli {
@@ -60,17 +61,6 @@ void PrintError(const std::string& strUtf8);
 /// Writes text to stdout as it is.
 void PrintOut(const std::string& strText);
 
-/// A document as the command line holds it: the system and its graph
-/// settings (DocumentIo.cpp).
-class CCliDocument;
-
-/// Reads a document; false with the reason (UTF-8) on failure.
-bool LoadDocument(const std::string& strPath, CCliDocument& doc, std::string& strReason);
-/// Writes the document as the program saves it; false with the reason.
-bool SaveDocument(const std::string& strPath, const CCliDocument& doc, std::string& strReason);
-/// The results report of the document (cp1251 bytes).
-std::string ReportText(const CCliDocument& doc);
-
 /// Checks that sys can be calculated (counts within the program's limits,
 /// buffer mode usable); false with the reason.
 bool CheckCalculable(const CSystem& sys, std::string& strReason);
@@ -88,13 +78,13 @@ bool GetOutputEncoding(const char* pszCommand, const COptions& opt, bool& bUtf8)
 
 /// Loads strFile and checks that it can be calculated. False, the user told
 /// with the file's name and the reason: the command ends with EXIT_BAD_INPUT.
-bool OpenDocument(const std::string& strFile, CCliDocument& doc);
+bool OpenDocument(const std::string& strFile, CDoc& doc);
 
 /// Calculates every point as the program does, log lines to stderr in UTF-8.
 /// Ctrl+C stops the run through its stop event. Returns EXIT_ALL_CONVERGED,
 /// EXIT_POINTS_FAILED or EXIT_INTERRUPTED. A pReport made for sys is
 /// advanced while the run works.
-int Calculate(CSystem& sys, CReportWhileRunning* pReport = nullptr);
+int Calculate(CDoc& doc, CReportWhileRunning* pReport = nullptr);
 
 /// Writes bytes to strPath, or to stdout when strPath is empty; false with
 /// the reason.

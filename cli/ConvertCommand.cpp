@@ -28,7 +28,7 @@ int ConvertCommand(const Args& args) {
     }
     const std::string strIn = opt.m_aPositional[0];
     const std::string strOut = opt.Get("--output");
-    CCliDocument doc;
+    CDoc doc;
     std::string strReason;
     if (!LoadDocument(strIn, doc, strReason)) {
         PrintError(strIn + ": " + strReason);

@@ -7,7 +7,7 @@
 
 namespace cli {
 
-bool LoadDocument(const std::string& strPath, CCliDocument& doc, std::string& strReason) {
+bool LoadDocument(const std::string& strPath, CDoc& doc, std::string& strReason) {
     int nErrno = 0;
     const EDocError nError = LoadDocumentFile(strPath, doc.m_system, doc.m_graphics, &nErrno);
     if (nError == DOC_OK)
@@ -22,7 +22,7 @@ bool LoadDocument(const std::string& strPath, CCliDocument& doc, std::string& st
     return false;
 }
 
-bool SaveDocument(const std::string& strPath, const CCliDocument& doc, std::string& strReason) {
+bool SaveDocument(const std::string& strPath, const CDoc& doc, std::string& strReason) {
     int nErrno = 0;
     if (SaveDocumentFile(strPath, doc.m_system, doc.m_graphics, &nErrno))
         return true;
@@ -30,7 +30,7 @@ bool SaveDocument(const std::string& strPath, const CCliDocument& doc, std::stri
     return false;
 }
 
-std::string ReportText(const CCliDocument& doc) {
+std::string ReportText(const CDoc& doc) {
     return FormatReport(doc.m_system);
 }
 

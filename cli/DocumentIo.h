@@ -1,18 +1,18 @@
-// The document as tavo-cli holds it: the system and its graph settings.
+// How tavo-cli reads and writes documents: the program's own document,
+// without messages (a reason goes back to the caller instead).
 #pragma once
 
-#include "graphs/Graphics.h"
-#include "model/System.h"
+#include "model/Doc.h"
+
+#include <string>
 
 namespace cli {
 
-class CCliDocument {
-public:
-    CSystem& System() { return m_system; }
-    const CSystem& System() const { return m_system; }
-
-    CSystem m_system;
-    CGraphics m_graphics;
-};
+/// Reads strPath into doc; false with the reason (UTF-8) when it cannot.
+bool LoadDocument(const std::string& strPath, CDoc& doc, std::string& strReason);
+/// Writes doc to strPath; false with the reason (UTF-8) when it cannot.
+bool SaveDocument(const std::string& strPath, const CDoc& doc, std::string& strReason);
+/// The results report of doc (cp1251).
+std::string ReportText(const CDoc& doc);
 
 } // namespace cli

@@ -130,7 +130,7 @@ int PlotCommand(const Args& args) {
         return EXIT_BAD_INPUT;
     const std::string strFile = opt.m_aPositional[0];
 
-    CCliDocument doc;
+    CDoc doc;
     if (!OpenDocument(strFile, doc))
         return EXIT_BAD_INPUT;
     CGraphics& graphics = doc.m_graphics;
@@ -144,13 +144,10 @@ int PlotCommand(const Args& args) {
     }
     nKind = graphics.GetKind();
 
-    const int nResult = Calculate(doc.System());
+    const int nResult = Calculate(doc);
     if (!HasResults(nResult))
         return nResult;
-    // As at the end of a calculation in the program.
-    graphics.RecalcY(7);
-    graphics.RecalcX(7);
-
+    // The calculation's end has recomputed the series.
     const bool bXValid = nKind == GK_LOG        ? graphics.m_Log.m_bXValid
                          : nKind == GK_FRACTION ? graphics.m_Frac.m_bXValid
                                                 : graphics.m_Sum.m_bXValid;

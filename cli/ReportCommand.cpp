@@ -25,11 +25,11 @@ int ReportCommand(const Args& args) {
     if (!GetOutputEncoding("report", opt, bUtf8))
         return EXIT_BAD_INPUT;
 
-    CCliDocument doc;
+    CDoc doc;
     if (!OpenDocument(opt.m_aPositional[0], doc))
         return EXIT_BAD_INPUT;
-    CReportWhileRunning report(doc.System());
-    const int nResult = Calculate(doc.System(), &report);
+    CReportWhileRunning report(doc.m_system);
+    const int nResult = Calculate(doc, &report);
     if (!HasResults(nResult))
         return nResult;
 

@@ -62,8 +62,8 @@ int ThermoCommand(const Args& args) {
     if (!GetOutputEncoding("thermo", opt, bUtf8))
         return EXIT_BAD_INPUT;
 
-    CCliDocument doc;
-    CSystem& sys = doc.System();
+    CDoc doc;
+    CSystem& sys = doc.m_system;
     if (!OpenDocument(strFile, doc))
         return EXIT_BAD_INPUT;
     if ((sys.m_nFlags & SF_ACTIVITY) == 0) {
@@ -80,7 +80,7 @@ int ThermoCommand(const Args& args) {
         }
     }
 
-    const int nResult = Calculate(sys);
+    const int nResult = Calculate(doc);
     if (!HasResults(nResult))
         return nResult;
 

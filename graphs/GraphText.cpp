@@ -14,12 +14,6 @@ void AppendCell(std::string& out, const std::string& cell) {
 
 } // namespace
 
-std::string FormatG(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
-    return std::string(buf, r.ptr);
-}
-
 std::string FormatAxisLabel(double v, int nDecimals) {
     if (nDecimals < 0)
         nDecimals = 0;

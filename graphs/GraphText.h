@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphs/Graphics.h"
+#include "model/FormatG.h"
 
 #include <string>
 
@@ -11,9 +12,6 @@ class CSystem;
 
 /// The middle dot of code page 1251: the multiplication sign of titles and sums.
 constexpr char GRAPH_MIDDLE_DOT = '\xB7';
-
-/// "%g" in the classic locale whatever the process locale is.
-std::string FormatG(double v);
 
 /// An axis label: v in "%.<nDecimals>f" followed by a blank, as the axes
 /// show it. A value that rounds to zero is written without a minus sign, so

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 const COLORREF CGraphics::s_aDefaultColors[GRAPH_COLORS] = {
     0xFF0000, 0x00FF00, 0x0000FF, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x000000, 0xF0F0F0,
@@ -97,6 +98,28 @@ void CGraphics::FreeSeries() {
     FreeBuffer(m_Sum.m_pY, m_nCapSumY);
     FreeBuffer(m_Sum.m_pX, m_nCapSumX);
     m_nKind = GK_LOG;
+}
+
+void CGraphics::SwapSeries(CGraphics& other) {
+    using std::swap;
+    swap(m_Log.m_pY, other.m_Log.m_pY);
+    swap(m_Log.m_pX, other.m_Log.m_pX);
+    swap(m_Log.m_bXValid, other.m_Log.m_bXValid);
+    swap(m_Log.m_bYValid, other.m_Log.m_bYValid);
+    swap(m_Frac.m_pY, other.m_Frac.m_pY);
+    swap(m_Frac.m_pX, other.m_Frac.m_pX);
+    swap(m_Frac.m_bXValid, other.m_Frac.m_bXValid);
+    swap(m_Frac.m_bYValid, other.m_Frac.m_bYValid);
+    swap(m_Sum.m_pY, other.m_Sum.m_pY);
+    swap(m_Sum.m_pX, other.m_Sum.m_pX);
+    swap(m_Sum.m_bXValid, other.m_Sum.m_bXValid);
+    swap(m_Sum.m_bYValid, other.m_Sum.m_bYValid);
+    swap(m_nCapLogY, other.m_nCapLogY);
+    swap(m_nCapLogX, other.m_nCapLogX);
+    swap(m_nCapFracY, other.m_nCapFracY);
+    swap(m_nCapFracX, other.m_nCapFracX);
+    swap(m_nCapSumY, other.m_nCapSumY);
+    swap(m_nCapSumX, other.m_nCapSumX);
 }
 
 GraphKindView GetKindView(const CGraphics& g, uint32_t nKind) {

@@ -137,6 +137,9 @@ public:
     /// Frees the series buffers and shows the logarithmic graph again; every
     /// other setting stays.
     void FreeSeries();
+    /// Exchanges the series buffers, their capacities and valid flags with
+    /// other; the settings and the system pointers stay.
+    void SwapSeries(CGraphics& other);
     /// Copies every setting of src (kind, colours, flags, selections, axes,
     /// components, coefficients); not the system, the series or their valid flags.
     void CopySettings(const CGraphics& src);

@@ -2,11 +2,14 @@
 // former component becomes an ordinary species written in the new basis.
 #include "model/System.h"
 
+#include "platform/CodePage.h"
 #include "platform/MessageSink.h"
+#include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -27,9 +30,17 @@ bool CSystem::ChangeBasis(int k, int s) {
     if (k < 0 || k >= nc || s < 0 || s >= ns || s == k)
         return false;
 
-    // Composition of s in the present basis; the matrix is rewritten below.
-    std::vector<double> a(m_pMatrix + static_cast<size_t>(s) * nc,
-                          m_pMatrix + static_cast<size_t>(s + 1) * nc);
+    // Composition of s in the present basis (the matrix is rewritten below)
+    // and room for a row swap, both taken before anything changes.
+    std::vector<double> a, row;
+    try {
+        a.assign(m_pMatrix + static_cast<size_t>(s) * nc, m_pMatrix + static_cast<size_t>(s + 1) * nc);
+        row.resize(static_cast<size_t>(nc));
+    } catch (const std::bad_alloc&) {
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_EDIT_NO_MEMORY),
+                              platform::MSG_ICON_STOP);
+        return false;
+    }
     const double ak = a[k];
     if (std::fabs(ak) < kZero) {
         platform::ShowMessage(res::LoadStr(114), platform::MSG_ICON_EXCLAMATION);
@@ -59,7 +70,7 @@ bool CSystem::ChangeBasis(int k, int s) {
     // so that the identity block stays in front.
     double* pRowK = m_pMatrix + static_cast<size_t>(k) * nc;
     double* pRowS = m_pMatrix + static_cast<size_t>(s) * nc;
-    std::vector<double> row(pRowK, pRowK + nc);
+    std::memcpy(row.data(), pRowK, static_cast<size_t>(nc) * sizeof(double));
     std::memcpy(pRowK, pRowS, static_cast<size_t>(nc) * sizeof(double));
     std::memcpy(pRowS, row.data(), static_cast<size_t>(nc) * sizeof(double));
     std::swap(m_pLnK[k], m_pLnK[s]);

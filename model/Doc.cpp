@@ -8,9 +8,10 @@
 #include "resources/FixedTexts.h"
 
 #include <algorithm>
+#include <new>
 
 CDoc::~CDoc() {
-    StopRunningCalculation();
+    StopRunningCalculation(); // kills the completion timer too
     if (g_pRunDoc == this)
         g_pRunDoc = nullptr; // the completion timer must not look at a destroyed document
 }
@@ -18,9 +19,18 @@ CDoc::~CDoc() {
 bool CDoc::OnNewDocument() {
     StopRunningCalculation();
     DeleteContents();
-    m_system.Init();
-    m_graphics.m_pSystem = &m_system;
-    m_graphics.AllocSeries();
+    try {
+        m_system.Init();
+        m_graphics.m_pSystem = &m_system;
+        m_graphics.AllocSeries();
+    } catch (const std::bad_alloc&) {
+        // A few kilobytes were not to be had: leave an empty document rather
+        // than a half-made one.
+        DeleteContents();
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_EDIT_NO_MEMORY),
+                              platform::MSG_ICON_STOP);
+        return false;
+    }
     m_strPathName.clear();
     SetModifiedFlag(MODIFIED_NONE);
     InitialUpdateViews();
@@ -58,9 +68,10 @@ bool CDoc::OnOpenDocument(const std::string& strPath) {
     DeleteContents();
     SwapSystemData(m_system, loaded);
     m_graphics.CopySettings(settings);
-    settings.FreeSeries(); // its buffers were sized for the same counts: give them back first
+    // The reader sized these for the new counts: nothing is allocated once
+    // the old contents are gone.
+    m_graphics.SwapSeries(settings);
     m_graphics.m_pSystem = &m_system;
-    m_graphics.AllocSeries();
     m_strPathName = strPath;
     SetModifiedFlag(MODIFIED_NONE);
     InitialUpdateViews();
@@ -90,11 +101,11 @@ void CDoc::DeleteContents() {
 void CDoc::SetModifiedFlag(int nLevel) {
     m_bModified = nLevel != MODIFIED_NONE;
     if (nLevel < MODIFIED_GRAPHS) {
-        m_system.m_bResultsValid = false;
+        m_system.InvalidateResults();
         Broadcast(HINT_DATA, nullptr);
     }
-    if (m_fnStatusBar)
-        m_fnStatusBar();
+    if (m_pFrame != nullptr)
+        m_pFrame->RedrawStatusBar();
 }
 
 template <class F> void CDoc::ForEachView(F fnCall) {
@@ -117,12 +128,6 @@ void CDoc::AddView(IDocView* pView) {
 
 void CDoc::RemoveView(IDocView* pView) {
     m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
-}
-
-void CDoc::StopRunningCalculation() {
-    // Quietly: the user closed or replaced the document, the stop is implied.
-    // The worker restores a reduced buffer-mode system before it ends.
-    m_system.AbortRun();
 }
 
 bool CDoc::OnSaveResults(const std::string& strPath) const {

@@ -8,7 +8,6 @@
 #include "model/System.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +40,36 @@ public:
     virtual void OnDocHint(uint32_t nHint, IDocView* pSource) = 0;
     /// After a document was created or opened: fill everything anew.
     virtual void OnInitialUpdate() {}
+};
+
+class ILogSink;
+
+/// What the document's calculation needs of the main frame. Every member
+/// has a default that does nothing, so tavo-cli and tests override only what
+/// they use.
+class IDocFrame {
+public:
+    virtual ~IDocFrame() = default;
+    /// Where the run writes its log lines (the log window); null: no log.
+    /// The worker appends there and must never wait for the interface.
+    virtual ILogSink* GetRunLog() { return nullptr; }
+    /// Shows the log window for a run, remembering whether it was shown.
+    virtual void ShowLogForRun() {}
+    /// Hides the log window again when it was hidden before the run.
+    virtual void RestoreLogAfterRun() {}
+    /// Redraws the status bar (the modified and results-valid icons).
+    virtual void RedrawStatusBar() {}
+};
+
+/// Outcome of the document's last calculation, known once it has ended.
+struct CRunResult {
+    int m_nPoints = 0;     ///< plan points of the run
+    int m_nSolved = 0;     ///< points that converged (and whose ionic strength settled)
+    int m_nFailed = 0;     ///< points whose last solver call gave a non-zero code
+    int m_nUnsettled = 0;  ///< activity points ended by the cycle limit
+    bool m_bStopped = false;   ///< stopped by the user or by closing: results zeroed
+    bool m_bCompleted = false; ///< every point was tried (not stopped, not out of memory)
+    int m_nLastCode = 0;   ///< code of the last solver call (-1000 after a stop)
 };
 
 class CDoc {
@@ -78,9 +107,10 @@ public:
     void AddView(IDocView* pView);
     void RemoveView(IDocView* pView);
 
-    /// Called after every change of the modified flag (the status bar shows
-    /// the modified and results-valid icons).
-    void SetStatusBarHook(std::function<void()> fnRedraw) { m_fnStatusBar = std::move(fnRedraw); }
+    /// The main frame (may be null): its status bar is redrawn after every
+    /// change of the modified flag, and a calculation logs through it.
+    void SetFrame(IDocFrame* pFrame) { m_pFrame = pFrame; }
+    IDocFrame* GetFrame() const { return m_pFrame; }
 
     const std::string& GetPathName() const { return m_strPathName; }
     void SetPathName(const std::string& strPath) { m_strPathName = strPath; }
@@ -91,6 +121,23 @@ public:
     /// True from the start of a calculation until its worker has ended. Every
     /// edit is refused meanwhile (message 144).
     bool IsCalculating() const { return !m_system.m_hDoneEvent->IsSet(); }
+
+    // ---- The calculation (calc/DocCalculation.cpp) ----
+    /// "Старт": shows the log for the run, starts the worker on the frame's
+    /// log, and sets the 1000 ms completion timer that calls OnRunTimer.
+    /// False when the run was refused (the user was told; nothing started).
+    bool StartCalculation();
+    /// "Стоп": stops the run and waits for its worker, tells the user (string
+    /// 157) and appends the stopped line. The completion timer then finishes
+    /// the run as any other. No-op when idle.
+    void StopCalculation();
+    /// The completion timer's body. When nIdEvent is this document's timer
+    /// and its run has ended: the timer is killed, the log restored, the
+    /// status bar redrawn, the graph series recomputed, and HINT_RESULTS
+    /// broadcast. True when it finished the run that way.
+    bool OnRunTimer(int nIdEvent);
+    /// Outcome of the last run that OnRunTimer finished (or of a stop).
+    const CRunResult& GetRunResult() const { return m_runResult; }
 
     /// Writes the results report to strPath; messages go to the user.
     bool OnSaveResults(const std::string& strPath) const;
@@ -105,5 +152,7 @@ private:
     bool m_bModified = false;
     std::string m_strPathName;
     std::vector<IDocView*> m_views;
-    std::function<void()> m_fnStatusBar;
+    IDocFrame* m_pFrame = nullptr;
+    CRunResult m_runResult;
+    void TakeRunResult();
 };

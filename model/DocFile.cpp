@@ -445,38 +445,6 @@ bool SaveDocumentFile(const std::string& strPath, const CSystem& sys, const CGra
     return true;
 }
 
-void SwapSystemData(CSystem& a, CSystem& b) {
-    using std::swap;
-    swap(a.m_bResultsValid, b.m_bResultsValid);
-    swap(a.m_nFlags, b.m_nFlags);
-    swap(a.m_szTitle, b.m_szTitle);
-    swap(a.m_nComponents, b.m_nComponents);
-    swap(a.m_nSpecies, b.m_nSpecies);
-    swap(a.m_nPoints, b.m_nPoints);
-    swap(a.m_pNames, b.m_pNames);
-    swap(a.m_pLnK, b.m_pLnK);
-    swap(a.m_pMatrix, b.m_pMatrix);
-    swap(a.m_pPlan, b.m_pPlan);
-    swap(a.m_pConc, b.m_pConc);
-    swap(a.m_pVolumes, b.m_pVolumes);
-    swap(a.m_pPX, b.m_pPX);
-    swap(a.m_nBufferComponent, b.m_nBufferComponent);
-    swap(a.m_dInitialVolume, b.m_dInitialVolume);
-    swap(a.m_pTitrantAmount, b.m_pTitrantAmount);
-    swap(a.m_pInitialConc, b.m_pInitialConc);
-    swap(a.m_dTitrantConc, b.m_dTitrantConc);
-    swap(a.m_pCharges, b.m_pCharges);
-    swap(a.m_dExtraIonicStrength, b.m_dExtraIonicStrength);
-    swap(a.m_dIonicStrengthEps, b.m_dIonicStrengthEps);
-    swap(a.m_nMaxIonicCycles, b.m_nMaxIonicCycles);
-    swap(a.m_nCapNames, b.m_nCapNames);
-    swap(a.m_nCapSpecies, b.m_nCapSpecies);
-    swap(a.m_nCapMatrix, b.m_nCapMatrix);
-    swap(a.m_nCapPlan, b.m_nCapPlan);
-    swap(a.m_nCapConc, b.m_nCapConc);
-    swap(a.m_nCapPoints, b.m_nCapPoints);
-}
-
 // ---- Messages ----
 
 std::string GetDocFormatMessage() {

@@ -76,11 +76,6 @@ EDocError LoadDocumentFile(const std::string& strPath, CSystem& sys, CGraphics& 
 bool SaveDocumentFile(const std::string& strPath, const CSystem& sys, const CGraphics& graphics,
                       int* pErrno = nullptr);
 
-/// Exchanges everything a document file holds, plus the results and the
-/// capacities, between two systems; the events, the run state and the worker
-/// thread stay with their system.
-void SwapSystemData(CSystem& a, CSystem& b);
-
 // ---- Messages (cp1251) ----
 /// "Неподдерживаемый формат файла." for every kind of damage.
 std::string GetDocFormatMessage();

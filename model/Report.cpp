@@ -1,5 +1,6 @@
 #include "model/Report.h"
 
+#include "model/FormatG.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
@@ -24,19 +25,9 @@ struct FormatArg {
     double m_d = 0;
 };
 
-// "%g" of d as the C library writes it in the classic locale. to_chars with
-// precision 6 is defined to give exactly those characters; unlike printf it
-// makes no pass to measure, takes no locale (a GUI's LC_NUMERIC would turn
-// the decimal point into a comma) and writes straight into the report.
-void AppendReal(std::string& str, double d) {
-    char sz[32]; // "-1.23457e-308" at most
-    const auto result = std::to_chars(sz, sz + sizeof sz, d, std::chars_format::general, 6);
-    str.append(sz, static_cast<size_t>(result.ptr - sz)); // the iterator overload goes through replace
-}
-
 // A tab-number: the "%g" text followed by a TAB.
 void AppendNumber(std::string& str, double d) {
-    AppendReal(str, d);
+    AppendG(str, d);
     str += '\t';
 }
 
@@ -65,7 +56,7 @@ void AppendFormat(std::string& str, const char* pszFormat, std::initializer_list
             char sz[16];
             str.append(sz, static_cast<size_t>(std::to_chars(sz, sz + sizeof sz, arg.m_n).ptr - sz));
         } else if (cConv == 'g' && arg.m_nKind == FormatArg::REAL) {
-            AppendReal(str, arg.m_d);
+            AppendG(str, arg.m_d);
         }
     }
 }
@@ -117,7 +108,7 @@ std::string FormatReportHead(const CSystem& sys) {
                          {sys.GetName(c), sys.m_pInitialConc[c], sys.m_pTitrantAmount[c]});
         str += Str(177);
         for (int p = 0; p < np; ++p) {
-            AppendReal(str, sys.m_pVolumes[p]);
+            AppendG(str, sys.m_pVolumes[p]);
             str += "\r\n";
         }
     }
@@ -132,7 +123,7 @@ std::string FormatReportHead(const CSystem& sys) {
     if (bBuffer) {
         AppendFormat(str, Str(181), {BufferName(sys)});
         for (int p = 0; p < np; ++p) {
-            AppendReal(str, sys.m_pPX[p]);
+            AppendG(str, sys.m_pPX[p]);
             str += "\r\n";
         }
     }

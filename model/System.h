@@ -33,8 +33,11 @@ public:
     CSystem& operator=(const CSystem&) = delete;
 
     // ---- Fields, in declaration order ----
-    bool m_bResultsValid = false; ///< m_pConc holds results of the present data
-    bool m_bIdle = true;          ///< no calculation is running
+    // Written by the calculation's worker while others read them: atomics.
+    // A data edit clears the results through InvalidateResults, never by a
+    // plain store, so that a run ending at the same moment cannot undo it.
+    std::atomic<bool> m_bResultsValid{false}; ///< m_pConc holds results of the present data
+    std::atomic<bool> m_bIdle{true};          ///< no calculation is running
     ILogSink* m_pLogWnd = nullptr;
     platform::CEvent* m_hStopEvent = nullptr; ///< manual reset; set to ask the run to stop
     platform::CEvent* m_hDoneEvent = nullptr; ///< manual reset; set by the run when it ends
@@ -76,6 +79,9 @@ public:
     void SetTitle(const char* pszTitle);
     /// Fills m_pConc (np*ns) with zeros.
     void ClearResults();
+    /// Marks the results not valid, also against a run that is ending now:
+    /// a run that ends after this call leaves them not valid.
+    void InvalidateResults();
 
     /// Name record of species j (cp1251, NUL-terminated).
     const char* GetName(int j) const { return m_pNames + static_cast<size_t>(j) * NAME_LEN; }
@@ -93,6 +99,11 @@ public:
     /// Inserts a new component (string 140) at component and species position
     /// q, clamped to 0..nc. Refused with message 117 at MAX_SPECIES species.
     bool AddComponent(int q);
+    /// The compaction of RemoveComponent(q, false) on bare arrays (matrix
+    /// ns*nc, constants and charges ns, plan np*nc), for a run that reduces
+    /// copies of them. q must be a component and nc at least 2.
+    static void DropComponent(double* pMatrix, double* pLnK, double* pCharges, double* pPlan,
+                              int nc, int ns, int np, int q);
     /// Removes component q (clamped to 0..nc-1); refused when nc < 2. A
     /// species made of it just loses that coefficient. With
     /// bMoveNamesAndTitration false the names and the titrant amounts and
@@ -122,6 +133,10 @@ public:
     bool ChangeBasis(int k, int s);
 
     // ---- Calculation run (calc/) ----
+    /// Why this system cannot be calculated: string 3102 (buffer mode with
+    /// one component) or 3103 (the buffer component is not a component); 0
+    /// when it can.
+    unsigned GetRunRefusal() const;
     /// Starts the worker on this system, logging to pLog (may be null).
     /// Refused (false, the user is told) while a run is going or when a
     /// buffer-mode run cannot reduce the system.
@@ -135,8 +150,6 @@ public:
     /// Completion check for the interface thread: true once the worker has
     /// finished (the thread is then joined). Never blocks longer than nWaitMs.
     bool PollRunDone(int nWaitMs = 0);
-    /// The worker's body; runs on the worker thread.
-    static void RunThread(CSystem* pSystem);
 
     // ---- Capacities, in elements (grow-only) ----
     size_t m_nCapNames = 0; ///< bytes
@@ -147,9 +160,15 @@ public:
     size_t m_nCapPoints = 0;
 
     std::thread m_runThread; ///< the worker of the current or last run
+    // InvalidateResults and the worker's last store of m_bResultsValid take
+    // this lock; m_bDataChangedInRun tells the worker that data changed.
+    std::mutex m_resultsLock;
+    bool m_bDataChangedInRun = false;
     // Outcome of the last run, written by the worker, read after m_hDoneEvent.
+    int m_nRunSolvedPoints = 0;    ///< points that converged (and settled)
     int m_nRunFailedPoints = 0;    ///< points whose last solver call gave a non-zero code
     int m_nRunUnsettledPoints = 0; ///< points whose ionic strength did not settle
+    bool m_bRunCompleted = false;  ///< every point was tried: not stopped, not out of memory
     // Progress, for a reader that writes results while the run works: the
     // number of leading points whose rows of m_pConc are final, stored with
     // release ordering after each point. A reader loads it with acquire and
@@ -157,4 +176,13 @@ public:
     // wipes them (and sets the count to 0) under that lock.
     std::atomic<int> m_nRunPointsDone{0};
     mutable std::mutex m_finishedRowsLock;
+
+private:
+    /// The worker's body; runs on the worker thread that StartRun made.
+    static void RunThread(CSystem* pSystem);
 };
+
+/// Exchanges everything a document file holds, plus the results and the
+/// capacities, between two systems; the events, the run state and the worker
+/// thread stay with their system.
+void SwapSystemData(CSystem& a, CSystem& b);

@@ -4,11 +4,14 @@
 // marking the document modified is the caller's business.
 #include "model/System.h"
 
+#include "platform/CodePage.h"
 #include "platform/MessageSink.h"
+#include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -66,6 +69,20 @@ void SetIdentity(double* pMatrix, int nc) {
         pMatrix[static_cast<size_t>(c) * nc + c] = 1.0;
 }
 
+// Runs the capacity growth an edit needs before it changes anything. A block
+// the allocator cannot give refuses the edit, the user is told, and nothing
+// has changed (a block that did grow keeps its contents).
+template <class F> bool Reserve(F fnGrow) {
+    try {
+        fnGrow();
+        return true;
+    } catch (const std::bad_alloc&) {
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_EDIT_NO_MEMORY),
+                              platform::MSG_ICON_STOP);
+        return false;
+    }
+}
+
 bool RefuseAtSpeciesLimit(int ns) {
     if (ns < MAX_SPECIES)
         return false;
@@ -80,11 +97,14 @@ bool CSystem::AddComponent(int q) {
         return false;
     const int nc = m_nComponents, ns = m_nSpecies, np = m_nPoints;
     q = std::clamp(q, 0, nc);
-    EnsureSpecies(ns + 1);
-    EnsureMatrix(nc + 1, ns + 1);
-    EnsurePlan(nc + 1, np);
-    EnsureConc(ns + 1, np);
-    EnsurePoints(np);
+    if (!Reserve([&] {
+            EnsureSpecies(ns + 1);
+            EnsureMatrix(nc + 1, ns + 1);
+            EnsurePlan(nc + 1, np);
+            EnsureConc(ns + 1, np);
+            EnsurePoints(np);
+        }))
+        return false;
 
     // Every row grows by one column, so each row lands above where it was:
     // moving from the last row down reads every row before anything is
@@ -111,36 +131,37 @@ bool CSystem::AddComponent(int q) {
     return true;
 }
 
+void CSystem::DropComponent(double* pMatrix, double* pLnK, double* pCharges, double* pPlan,
+                            int nc, int ns, int np, int q) {
+    const int nNew = nc - 1;
+    // The new identity block ends before the first non-component row
+    // (nNew*nNew < nc*nc), so it can be written first; the rows then move down
+    // and shorten, each landing below where it was read.
+    SetIdentity(pMatrix, nNew);
+    for (int j = nc; j < ns; ++j)
+        NarrowRow(pMatrix + static_cast<size_t>(j) * nc, pMatrix + static_cast<size_t>(j - 1) * nNew,
+                  nc, q);
+    RemoveAt(pLnK, ns, q);
+    RemoveAt(pCharges, ns, q);
+    for (int p = 0; p < np; ++p)
+        NarrowRow(pPlan + static_cast<size_t>(p) * nc, pPlan + static_cast<size_t>(p) * nNew, nc,
+                  q);
+}
+
 bool CSystem::RemoveComponent(int q, bool bMoveNamesAndTitration) {
     const int nc = m_nComponents, ns = m_nSpecies, np = m_nPoints;
     if (nc < 2)
         return false;
     q = std::clamp(q, 0, nc - 1);
-    const int nNew = nc - 1;
-
-    // The new identity block ends before the first non-component row
-    // (nNew*nNew < nc*nc), so it can be written first; the rows then move down
-    // and shorten, each landing below where it was read.
-    SetIdentity(m_pMatrix, nNew);
-    for (int j = nc; j < ns; ++j)
-        NarrowRow(m_pMatrix + static_cast<size_t>(j) * nc,
-                  m_pMatrix + static_cast<size_t>(j - 1) * nNew, nc, q);
-
-    RemoveAt(m_pLnK, ns, q);
-    RemoveAt(m_pCharges, ns, q);
+    DropComponent(m_pMatrix, m_pLnK, m_pCharges, m_pPlan, nc, ns, np, q);
     if (bMoveNamesAndTitration)
         RemoveName(m_pNames, ns, q);
-
-    for (int p = 0; p < np; ++p)
-        NarrowRow(m_pPlan + static_cast<size_t>(p) * nc, m_pPlan + static_cast<size_t>(p) * nNew,
-                  nc, q);
-
     FillZero(m_pConc, static_cast<size_t>(np) * (ns - 1));
     if (bMoveNamesAndTitration) {
         RemoveAt(m_pTitrantAmount, nc, q);
         RemoveAt(m_pInitialConc, nc, q);
     }
-    m_nComponents = nNew;
+    m_nComponents = nc - 1;
     m_nSpecies = ns - 1;
     return true;
 }
@@ -151,9 +172,12 @@ bool CSystem::AddSpecies(int after) {
     const int nc = m_nComponents, ns = m_nSpecies, np = m_nPoints;
     // Never among the components: the identity block stays in front.
     const int p = std::clamp(after + 1, nc, ns);
-    EnsureSpecies(ns + 1);
-    EnsureMatrix(nc, ns + 1);
-    EnsureConc(ns + 1, np);
+    if (!Reserve([&] {
+            EnsureSpecies(ns + 1);
+            EnsureMatrix(nc, ns + 1);
+            EnsureConc(ns + 1, np);
+        }))
+        return false;
 
     double* pRow = m_pMatrix + static_cast<size_t>(p) * nc;
     std::memmove(pRow + nc, pRow, static_cast<size_t>(ns - p) * nc * sizeof(double));
@@ -184,9 +208,12 @@ bool CSystem::RemoveSpecies(int q) {
 bool CSystem::InsertPoint(int after) {
     const int nc = m_nComponents, ns = m_nSpecies, np = m_nPoints;
     const int k = std::clamp(after + 1, 0, np);
-    EnsurePlan(nc, np + 1);
-    EnsureConc(ns, np + 1);
-    EnsurePoints(np + 1);
+    if (!Reserve([&] {
+            EnsurePlan(nc, np + 1);
+            EnsureConc(ns, np + 1);
+            EnsurePoints(np + 1);
+        }))
+        return false;
 
     double* pRow = m_pPlan + static_cast<size_t>(k) * nc;
     std::memmove(pRow + nc, pRow, static_cast<size_t>(np - k) * nc * sizeof(double));

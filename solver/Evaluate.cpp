@@ -75,8 +75,8 @@ template <int NFix, int N2Fix> bool EvaluateN(CWork& w, double* conc, double* pR
     bool bFinite = true;
     for (int j = 0; j < m; ++j) {
         double c = std::exp(e[j]);
-        if (c > 55)
-            c = 0.1;
+        if (c > kConcMax)
+            c = kConcReset;
         bFinite &= std::isfinite(c);
         conc[j] = c;
         w.pCW[j] = c * w.pWSpecies[j];

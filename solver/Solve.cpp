@@ -25,7 +25,6 @@ constexpr double kEps = 1e-7;         // factorisation tolerance
 constexpr double kStepDone = 1e-6;    // converged when the largest step is below
 constexpr double kStepLoose = 0.001;  // accepted after the step limit when below
 constexpr double kResidualMax = 1e-7; // largest residual of an accepted solution
-constexpr double kConcMax = 55;       // an evaluated concentration above counts as 0.1
 constexpr int kStepLimit = 50;
 constexpr int kAttempts = 4;
 

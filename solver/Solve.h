@@ -20,6 +20,11 @@ inline constexpr int kCancelled = -1000;
 /// binary64, about ln 1e-7.
 inline constexpr double kLnStartSmall = -7 * 2.3;
 
+/// An evaluated concentration above kConcMax (mol/l) is taken as kConcReset:
+/// an overshooting step is pulled back rather than followed.
+inline constexpr double kConcMax = 55;
+inline constexpr double kConcReset = 0.1;
+
 /// State of the generator of attempt 3's start values; kept between calls.
 extern std::uint32_t g_nRandNext;
 

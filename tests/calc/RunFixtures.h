@@ -5,7 +5,9 @@
 #include "platform/CodePage.h"
 #include "platform/LogSink.h"
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,63 @@ private:
     std::string m_strText;
     std::vector<std::string> m_aAppends;
 };
+
+/// Holds the worker before its append number nHoldAt (counted from 1; 0
+/// holds it at the clear before the header) until a stop has been asked for
+/// or Release is called, so that a test that acts during a run can never see
+/// it end first, however fast the machine is. Held() tells that the worker
+/// waits there.
+class CGateLog : public CRecordingLog {
+public:
+    explicit CGateLog(const CSystem& s, size_t nHoldAt = 0) : m_s(s), m_nHoldAt(nHoldAt) {}
+    void ClearText() override {
+        if (m_nHoldAt == 0)
+            Hold();
+        CRecordingLog::ClearText();
+    }
+    void AppendText(const std::string& strText) override {
+        if (++m_nAppends == m_nHoldAt)
+            Hold();
+        CRecordingLog::AppendText(strText);
+    }
+
+    void Release() { m_bRelease = true; }
+    bool Held() const { return m_bHeld; }
+
+private:
+    void Hold() {
+        m_bHeld = true;
+        while (!m_s.m_hStopEvent->IsSet() && !m_bRelease)
+            std::this_thread::yield();
+        m_bHeld = false;
+    }
+    const CSystem& m_s;
+    std::atomic<bool> m_bRelease{false};
+    std::atomic<bool> m_bHeld{false};
+    size_t m_nHoldAt;
+    size_t m_nAppends = 0; ///< the worker's own count
+};
+
+/// The shape of a system and everything a run reads of it, results aside.
+struct Snapshot {
+    int nc, ns, np;
+    std::vector<double> aMatrix, aLnK, aCharges, aPlan;
+    std::string strNames;
+    bool operator==(const Snapshot&) const = default;
+};
+
+inline Snapshot Take(const CSystem& s) {
+    Snapshot x;
+    x.nc = s.m_nComponents;
+    x.ns = s.m_nSpecies;
+    x.np = s.m_nPoints;
+    x.aMatrix.assign(s.m_pMatrix, s.m_pMatrix + x.ns * x.nc);
+    x.aLnK.assign(s.m_pLnK, s.m_pLnK + x.ns);
+    x.aCharges.assign(s.m_pCharges, s.m_pCharges + x.ns);
+    x.aPlan.assign(s.m_pPlan, s.m_pPlan + x.np * x.nc);
+    x.strNames.assign(s.m_pNames, s.m_pNames + x.ns * NAME_LEN);
+    return x;
+}
 
 /// cp1251 of a UTF-8 literal.
 inline std::string W(const char* pszUtf8) { return platform::Utf8ToCp1251(pszUtf8); }

@@ -34,7 +34,8 @@ TEST(CalcCommands, FollowTheRunAndTheResults) {
     BuildDiprotic(s, plan);
     Check(s, {true, false, false, true, false, false}, "idle, no results");
 
-    ASSERT_TRUE(s.StartRun(nullptr));
+    CGateLog log(s); // held until the abort: it cannot end by itself first
+    ASSERT_TRUE(s.StartRun(&log));
     Check(s, {false, true, true, false, false, false}, "running");
     s.AbortRun();
     Check(s, {true, false, false, true, false, false}, "stopped");

@@ -95,7 +95,8 @@ TEST(ReportWhileRunning, StoppedRunCountsNoFinishedPoints) {
     CSystem s;
     BuildCopperGlycine(s);
     Lengthen(s, 20000);
-    ASSERT_TRUE(s.StartRun(nullptr));
+    CGateLog log(s);
+    ASSERT_TRUE(s.StartRun(&log));
     s.StopRun();
     EXPECT_FALSE(s.m_bResultsValid);
     EXPECT_EQ(s.m_nRunPointsDone.load(), 0);

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -73,26 +75,6 @@ std::string OkLine(int nPoint, int nIter, int nApprox) {
     return W("Точка №") + W(sz);
 }
 
-struct Snapshot {
-    int nc, ns, np;
-    std::vector<double> aMatrix, aLnK, aCharges, aPlan;
-    std::string strNames;
-    bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot Take(const CSystem& s) {
-    Snapshot x;
-    x.nc = s.m_nComponents;
-    x.ns = s.m_nSpecies;
-    x.np = s.m_nPoints;
-    x.aMatrix.assign(s.m_pMatrix, s.m_pMatrix + x.ns * x.nc);
-    x.aLnK.assign(s.m_pLnK, s.m_pLnK + x.ns);
-    x.aCharges.assign(s.m_pCharges, s.m_pCharges + x.ns);
-    x.aPlan.assign(s.m_pPlan, s.m_pPlan + x.np * x.nc);
-    x.strNames.assign(s.m_pNames, s.m_pNames + x.ns * NAME_LEN);
-    return x;
-}
-
 TEST_F(RunTest, ThreePointsAreLoggedByteForByte) {
     CSystem s;
     BuildDiprotic(s, {{0.01, 0.005}, {0.005, 0.005}, {-0.002, 0.005}});
@@ -135,18 +117,19 @@ TEST_F(RunTest, IterationsCountTheRestarts) {
     }
 }
 
-// The worker run directly, on a new system whose events are both signalled,
-// resets them itself and calculates.
-TEST_F(RunTest, DirectRunResetsTheEvents) {
+// A new system's events are both signalled: the run resets them itself and
+// calculates.
+TEST_F(RunTest, RunOnANewSystemResetsTheEvents) {
     CSystem s;
     ASSERT_TRUE(s.m_hStopEvent->IsSet());
     BuildHL(s, {{0.001, 0.001}, {0.002, 0.001}});
     CRecordingLog log;
-    s.m_pLogWnd = &log;
-    CSystem::RunThread(&s);
+    ASSERT_TRUE(s.StartRun(&log));
+    EXPECT_FALSE(s.m_hStopEvent->IsSet());
+    while (!s.PollRunDone(1000)) {
+    }
     EXPECT_TRUE(s.m_bResultsValid);
     EXPECT_TRUE(s.m_bIdle);
-    EXPECT_TRUE(s.m_hDoneEvent->IsSet());
     EXPECT_FALSE(s.m_hStopEvent->IsSet());
     const Solved ref = Reference(s, 1);
     EXPECT_EQ(log.Appends().back(), OkLine(2, ref.nIter, ref.nApprox));
@@ -279,10 +262,10 @@ TEST_F(RunTest, StopFromAnotherThreadZeroesTheResults) {
     for (int p = 0; p < 200000; ++p)
         plan.push_back({0.01 - 1e-7 * p, 0.005});
     BuildDiprotic(s, plan);
-    CRecordingLog log;
+    CGateLog log(s, 12); // date, system, ten points, then held until the stop
     platform::CMessageRecorder messages;
     ASSERT_TRUE(s.StartRun(&log));
-    while (log.Count() < 10)
+    while (log.Count() < 11)
         std::this_thread::yield();
     std::thread stopper([&s] { s.StopRun(); });
     stopper.join();
@@ -307,18 +290,6 @@ TEST_F(RunTest, StopFromAnotherThreadZeroesTheResults) {
 // worker gets going. The log holds the worker at its header until the stop
 // has been asked for, so that three quick points cannot all be solved first.
 TEST_F(RunTest, StopRightAfterStartStopsAtTheFirstPoint) {
-    class CGateLog : public CRecordingLog {
-    public:
-        explicit CGateLog(const CSystem& s) : m_s(s) {}
-        void ClearText() override {
-            while (!m_s.m_hStopEvent->IsSet())
-                std::this_thread::yield();
-            CRecordingLog::ClearText();
-        }
-
-    private:
-        const CSystem& m_s;
-    };
     CSystem s;
     BuildHL(s, {{0.001, 0.001}, {0.002, 0.001}, {0.003, 0.001}});
     CGateLog log(s);
@@ -336,7 +307,8 @@ TEST_F(RunTest, AbortRunStopsQuietly) {
     std::vector<std::vector<double>> plan(100000, {0.01, 0.005});
     BuildDiprotic(s, plan);
     platform::CMessageRecorder messages;
-    ASSERT_TRUE(s.StartRun(nullptr));
+    CGateLog log(s);
+    ASSERT_TRUE(s.StartRun(&log));
     EXPECT_TRUE(s.AbortRun());
     EXPECT_TRUE(messages.m_entries.empty());
     EXPECT_TRUE(s.m_bIdle);
@@ -402,16 +374,7 @@ TEST_F(RunTest, BufferModeOnOneComponentNeverStarts) {
     EXPECT_EQ(messages.m_entries[0].strText,
               W("Расчет в буферном режиме невозможен: в системе только один компонент."));
     EXPECT_TRUE(s.m_bIdle);
-    EXPECT_TRUE(before == Take(s));
-
-    // The worker itself refuses as well when it is run directly.
-    CRecordingLog log;
-    s.m_pLogWnd = &log;
-    CSystem::RunThread(&s);
-    EXPECT_FALSE(s.m_bResultsValid);
-    EXPECT_TRUE(s.m_bIdle);
-    EXPECT_EQ(log.Appends().back(),
-              W("Расчет в буферном режиме невозможен: в системе только один компонент.\r\n"));
+    EXPECT_TRUE(s.m_hDoneEvent->IsSet());
     EXPECT_TRUE(before == Take(s));
 
     CSystem t;
@@ -449,7 +412,7 @@ TEST_F(RunTest, RunLeavesTheSystemAsItWas) {
         for (int p = 0; p < s.m_nPoints; ++p)
             s.m_pPX[p] = c.nBuffer == 0 ? 2 + p % 7 : 3;
         const Snapshot before = Take(s);
-        CRecordingLog log;
+        CGateLog log(s, c.bStop ? 6 : SIZE_MAX); // a stopped run is held after 3 points
         platform::CMessageRecorder messages;
         ASSERT_TRUE(s.StartRun(&log)) << c.pszName;
         if (c.bStop) {
@@ -470,7 +433,8 @@ TEST_F(RunTest, StartIsRefusedWhileARunIsGoing) {
     std::vector<std::vector<double>> plan(100000, {0.01, 0.005});
     BuildDiprotic(s, plan);
     platform::CMessageRecorder messages;
-    ASSERT_TRUE(s.StartRun(nullptr));
+    CGateLog log(s);
+    ASSERT_TRUE(s.StartRun(&log));
     EXPECT_FALSE(s.StartRun(nullptr));
     ASSERT_FALSE(messages.m_entries.empty());
     EXPECT_EQ(messages.m_entries.back().strText, W("Расчет уже выполняется."));
@@ -492,19 +456,29 @@ TEST_F(RunTest, StartIsRefusedWhileARunIsGoing) {
     EXPECT_TRUE(s.m_bResultsValid);
 }
 
-// A document closed or replaced during a run stops it first; a buffer-mode
-// system is back in shape before anything else touches it.
+// A document closed or replaced during a run stops it first, quietly; the
+// system (buffer mode included) keeps its shape throughout.
 TEST_F(RunTest, ClosingOrReplacingTheDocumentStopsTheRun) {
+    // Each run is held before its first line until the document stops it.
+    class CGateFrame : public IDocFrame {
+    public:
+        explicit CGateFrame(const CSystem& s) : m_log(s) {}
+        ILogSink* GetRunLog() override { return &m_log; }
+        CGateLog m_log;
+    };
     const auto start = [](CDoc& doc) {
         std::vector<std::vector<double>> plan(100000, {0, 0.005});
         BuildDiprotic(doc.m_system, plan);
         doc.m_system.m_nFlags = SF_BUFFER;
-        ASSERT_TRUE(doc.m_system.StartRun(nullptr));
-        g_pRunDoc = &doc;
+        ASSERT_TRUE(doc.StartCalculation());
+        EXPECT_EQ(g_pRunDoc, &doc);
     };
     platform::CMessageRecorder messages;
     {
+        std::unique_ptr<CGateFrame> pFrame; // outlives the document, whose end stops the run
         CDoc doc;
+        pFrame = std::make_unique<CGateFrame>(doc.m_system);
+        doc.SetFrame(pFrame.get());
         start(doc);
         const Snapshot before = [&] {
             CSystem s;

@@ -1,6 +1,8 @@
 // Recomputing the series of a calculation whose counts did not grow must not
-// allocate: the counting operator new below sees every allocation of this
-// test program while a count is open.
+// allocate. The series buffers come from calloc, other memory from operator
+// new: this test program replaces both, and counts every allocation while a
+// count is open. (The sanitizers bring their own allocator, which must not be
+// replaced: there the count is not taken.)
 #include "GraphFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +11,48 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TAVO_COUNT_MALLOC 0
+#else
+#define TAVO_COUNT_MALLOC 1
+#endif
+
 namespace {
 
 std::atomic<bool> g_bCounting{false};
 std::atomic<long> g_nAllocations{0};
 
-} // namespace
-
-void* operator new(std::size_t n) {
+void Count() {
     if (g_bCounting.load(std::memory_order_relaxed))
         g_nAllocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace
+
+#if TAVO_COUNT_MALLOC
+// The C library's own entry points, which the replacements below forward to.
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
+
+extern "C" void* malloc(std::size_t n) {
+    Count();
+    return __libc_malloc(n);
+}
+
+extern "C" void* calloc(std::size_t n, std::size_t nSize) {
+    Count();
+    return __libc_calloc(n, nSize);
+}
+
+extern "C" void* realloc(void* p, std::size_t n) {
+    Count();
+    return __libc_realloc(p, n);
+}
+#endif
+
+void* operator new(std::size_t n) {
+    Count();
     if (void* p = std::malloc(n == 0 ? 1 : n))
         return p;
     throw std::bad_alloc();
@@ -64,6 +98,16 @@ TEST_F(GraphAlloc, RecomputingWithTheSameCountsAllocatesNothing) {
     g_bCounting = false;
     EXPECT_EQ(g_nAllocations.load(), 0);
     EXPECT_TRUE(g.m_Log.m_bYValid && g.m_Frac.m_bYValid && g.m_Sum.m_bYValid);
+
+#if TAVO_COUNT_MALLOC
+    // The count does see the series buffers: more points grow all six.
+    sys.Resize(2, 6, 400);
+    g_nAllocations = 0;
+    g_bCounting = true;
+    g.AllocSeries();
+    g_bCounting = false;
+    EXPECT_EQ(g_nAllocations.load(), 6);
+#endif
 }
 
 } // namespace

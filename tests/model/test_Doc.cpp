@@ -36,6 +36,13 @@ public:
     int m_nInitialUpdates = 0;
 };
 
+// Counts the status bar redraws.
+class CCountingFrame : public IDocFrame {
+public:
+    void RedrawStatusBar() override { ++m_nRedraws; }
+    int m_nRedraws = 0;
+};
+
 class DocTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -44,7 +51,7 @@ protected:
         m_strDir = strTemplate;
         m_doc.OnNewDocument();
         m_doc.AddView(&m_view);
-        m_doc.SetStatusBarHook([this] { ++m_nStatusRedraws; });
+        m_doc.SetFrame(&m_frame);
     }
     void TearDown() override {
         std::error_code ec;
@@ -58,7 +65,8 @@ protected:
     std::string m_strDir;
     CDoc m_doc;
     CFakeView m_view{HINT_ALL};
-    int m_nStatusRedraws = 0;
+    CCountingFrame m_frame;
+    int& m_nStatusRedraws = m_frame.m_nRedraws;
 };
 
 TEST_F(DocTest, ModifiedLevelsDecideWhetherTheResultsSurvive) {

@@ -1,4 +1,5 @@
 #include "ChemSystem.h"
+#include "Solve.h"
 #include "platform/Event.h"
 #include "zolv.h"
 
@@ -212,8 +213,8 @@ TEST(Basisu, NoComponentsNeedsNoTotalsOrMatrix) {
 int UpdatesFrom(double l, double x, int nMax, double* pConc) {
     for (int u = 0;; ++u) {
         double c = std::exp(l);
-        if (c > 55)
-            c = 0.1;
+        if (c > zolv::kConcMax)
+            c = zolv::kConcReset;
         *pConc = c;
         const double step = (c - x) / c;
         if (std::fabs(step) < 1e-6 || u == nMax)

@@ -1,0 +1,43 @@
+// The Linux places that stand in for the Windows folders the installer and
+// uninstaller use. Every place follows HOME and the XDG variables, so an
+// install with HOME (and no XDG variable) set to an empty folder writes
+// nothing outside it.
+//
+//   Windows place            user install                      root (euid 0)
+//   "ProgramFilesDir"        $HOME/.local/opt                  /opt
+//   Start-menu "Programs"    $XDG_DATA_HOME/applications       /usr/local/share/applications
+//   "Desktop"                XDG_DESKTOP_DIR (env, then $XDG_CONFIG_HOME/user-dirs.dirs), else $HOME/Desktop
+//   system folder            $HOME/.local/lib                  /usr/local/lib
+//   MIME database            $XDG_DATA_HOME/mime               /usr/local/share/mime
+//   TEMP                     a private folder made by mkdtemp under $TMPDIR (else /tmp)
+//   registry store           DefaultRegistryRoot() (under $XDG_CONFIG_HOME)
+//
+// XDG_DATA_HOME defaults to $HOME/.local/share, XDG_CONFIG_HOME to
+// $HOME/.config; relative values are ignored as the XDG rules say.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+struct CXdgPlaces {
+    std::filesystem::path m_pathProgramFiles;
+    std::filesystem::path m_pathPrograms;
+    std::filesystem::path m_pathDesktop;
+    std::filesystem::path m_pathSystem;
+    std::filesystem::path m_pathMime;
+    std::filesystem::path m_pathRegistry;
+    bool m_bSystemWide = false;
+};
+
+/// The places for this process: system-wide when running as root.
+CXdgPlaces GetXdgPlaces();
+/// The places for a user install (bSystemWide false) or a system-wide one.
+CXdgPlaces GetXdgPlaces(bool bSystemWide);
+
+/// Makes a private (owner-only) temporary folder under $TMPDIR or /tmp whose
+/// name begins with strPrefix. Empty on failure.
+std::filesystem::path MakePrivateTempFolder(const std::string& strPrefix);
+
+} // namespace platform
