@@ -1,5 +1,6 @@
 #include "shell/App.h"
 
+#include "platform/Registry.h"
 #include "resources/StringTable.h"
 #include "shell/DesktopRegistration.h"
 #include "shell/MainFrame.h"
@@ -44,16 +45,29 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
     m_recent = CRecentFileList(m_pProfile.get());
     m_recent.ReadList();
 
-    if (m_bRegisterDocumentType)
+    if (m_bRegisterDocumentType) {
+        platform::CRegistry registry;
+        RegisterDocumentKeys(registry, strProgramPath);
         RegisterDocumentType(strProgramPath, GetUserDataHome());
+    }
 
-    // The command line: the first argument that is not an option names a document.
+    // The command line: a document, or a print switch with its document and
+    // printer. Other options are the toolkit's.
     QString strPath;
-    for (const QString& strArg : args)
-        if (!strArg.startsWith(QLatin1Char('-'))) {
-            strPath = strArg;
+    QString strPrinter;
+    bool bPrint = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("/p") || args[i] == QLatin1String("/pt")) {
+            bPrint = true;
+            if (i + 1 < args.size())
+                strPath = args[i + 1];
+            if (args[i] == QLatin1String("/pt") && i + 2 < args.size())
+                strPrinter = args[i + 2];
             break;
         }
+        if (strPath.isEmpty() && !args[i].startsWith(QLatin1Char('-')))
+            strPath = args[i];
+    }
     m_pMainWnd = std::make_unique<CMainFrame>(m_doc, &m_recent);
     if (strPath.isEmpty()) {
         m_doc.OnNewDocument();
@@ -61,12 +75,18 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
         const QString strFull = QFileInfo(strPath).absoluteFilePath();
         if (!m_doc.OnOpenDocument(strFull.toStdString())) {
             m_pMainWnd.reset();
+            m_nExitCode = 1;
             return false;
         }
         m_recent.Add(strFull.toStdString());
         m_recent.WriteList();
     }
     m_pMainWnd->OnDocumentChanged();
+    if (bPrint) {
+        m_nExitCode = m_pMainWnd->PrintDirect(strPrinter) ? 0 : 1;
+        m_pMainWnd.reset();
+        return false;
+    }
 
     if (PluginLoader())
         PluginLoader()(*m_pMainWnd);

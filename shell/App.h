@@ -25,9 +25,13 @@ public:
     CApp& operator=(const CApp&) = delete;
 
     /// Starts the program. strProgramPath is the program file; args are the
-    /// command-line arguments after it. False: the program must end (the
-    /// user has been told why); no window is left.
+    /// command-line arguments after it: none, a document, or the print
+    /// switches "/p DOC" and "/pt DOC PRINTER [DRIVER PORT]" (print and end).
+    /// False: the program must end with GetExitCode() (after printing, or
+    /// when the document cannot be opened: the user has been told why); no
+    /// window is left.
     bool InitInstance(const std::string& strProgramPath, const QStringList& args);
+    int GetExitCode() const { return m_nExitCode; }
     /// Writes the profile; returns the exit code.
     int ExitInstance();
 
@@ -56,4 +60,5 @@ private:
     std::unique_ptr<IProfileStore> m_pProfile;
     CRecentFileList m_recent{nullptr};
     std::unique_ptr<CMainFrame> m_pMainWnd;
+    int m_nExitCode = 0;
 };

@@ -1,5 +1,7 @@
 #include "shell/DesktopRegistration.h"
 
+#include "platform/Registry.h"
+
 #include "shell/DocTemplate.h"
 #include "shell/Icons.h"
 
@@ -144,4 +146,29 @@ ERegistration RegisterDocumentType(const std::string& strProgramPath, const std:
     if (bRefreshCaches)
         RefreshCaches(home.path());
     return REG_WRITTEN;
+}
+
+bool RegisterDocumentKeys(platform::CRegistry& registry, const std::string& strProgramPath) {
+    const std::string strType = shell::GetDocTemplateString(shell::DT_REG_FILE_TYPE_ID);
+    const std::string strProgram = "\"" + strProgramPath + "\"";
+    const struct {
+        std::string strKey;
+        std::string strValue;
+    } kKeys[] = {
+        {shell::GetDocTemplateString(shell::DT_FILTER_EXT), strType},
+        {strType, shell::GetDocTemplateString(shell::DT_REG_FILE_TYPE_NAME)},
+        {strType + "\\DefaultIcon", strProgramPath + ",0"},
+        {strType + "\\shell\\open\\command", strProgram + " \"%1\""},
+        {strType + "\\shell\\print\\command", strProgram + " /p \"%1\""},
+        {strType + "\\shell\\printto\\command", strProgram + " /pt \"%1\" \"%2\" \"%3\" \"%4\""},
+    };
+    for (const auto& k : kKeys) {
+        std::string strOld;
+        if (registry.GetString(platform::HIVE_CLASSES_ROOT, k.strKey, "", strOld) && strOld == k.strValue)
+            continue;
+        if (!registry.CreateKey(platform::HIVE_CLASSES_ROOT, k.strKey) ||
+            !registry.SetString(platform::HIVE_CLASSES_ROOT, k.strKey, "", k.strValue))
+            return false;
+    }
+    return true;
 }

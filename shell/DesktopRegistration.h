@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace platform {
+class CRegistry;
+}
+
 /// The user's data folder: $XDG_DATA_HOME when it is an absolute path, else
 /// $HOME/.local/share; empty when neither is known.
 std::string GetUserDataHome();
@@ -24,3 +28,9 @@ enum ERegistration { REG_SKIPPED, REG_UP_TO_DATE, REG_WRITTEN, REG_FAILED };
 /// After writing, the desktop's caches are refreshed when their tools exist.
 ERegistration RegisterDocumentType(const std::string& strProgramPath, const std::string& strDataHome,
                                    bool bRefreshCaches = true);
+
+/// The document type's keys in the registry store's HKEY_CLASSES_ROOT: the
+/// extension, the type "TAVO.Document" with its name and icon, and the open,
+/// print and print-to commands of strProgramPath. Only values that differ are
+/// written. False when the store cannot be written.
+bool RegisterDocumentKeys(platform::CRegistry& registry, const std::string& strProgramPath);

@@ -15,7 +15,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QTimer>
 
 namespace {
 
@@ -134,8 +133,6 @@ bool CMainFrame::DoSaveResults() {
 }
 
 void CMainFrame::OnDocumentChanged() {
-    if (!m_doc.IsCalculating())
-        m_pRunTimer->stop();
     setWindowTitle(DocumentTitle(m_doc) + QStringLiteral(" - ") +
                    Utf8(shell::GetDocTemplateString(shell::DT_WINDOW_TITLE)));
     RebuildRecentMenu();

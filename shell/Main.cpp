@@ -2,6 +2,7 @@
 #include "resources/FixedTexts.h"
 #include "shell/App.h"
 #include "shell/MessageBoxSink.h"
+#include "shell/QtTimerHost.h"
 
 #include <QApplication>
 
@@ -39,9 +40,10 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     CMessageBoxSink sink;
+    CQtTimerHost timers;
     CApp theApp;
     if (!theApp.InitInstance(QCoreApplication::applicationFilePath().toStdString(), app.arguments().mid(1)))
-        return 1;
+        return theApp.GetExitCode();
     const int nResult = app.exec();
     theApp.ExitInstance();
     return nResult;

@@ -27,7 +27,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -81,10 +80,7 @@ CMainFrame::CMainFrame(CDoc& doc, CRecentFileList* pRecent) : m_doc(doc), m_pRec
     m_pLog = new CLogWnd(this);
     m_pLog->hide();
     CreateClient();
-    m_pRunTimer = new QTimer(this);
-    m_pRunTimer->setInterval(1000);
-    connect(m_pRunTimer, &QTimer::timeout, this, &CMainFrame::OnRunTimer);
-    m_doc.SetStatusBarHook([this] { RedrawStatusBar(); });
+    m_doc.SetFrame(this);
     if (const QScreen* pScreen = screen())
         setMinimumSize(MinimumTrackSize(pScreen->size()));
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandUI(); });
@@ -92,7 +88,10 @@ CMainFrame::CMainFrame(CDoc& doc, CRecentFileList* pRecent) : m_doc(doc), m_pRec
 }
 
 CMainFrame::~CMainFrame() {
-    m_doc.SetStatusBarHook(nullptr);
+    // Focus moves while the widgets go; the commands must not follow it then.
+    disconnect(qApp, nullptr, this, nullptr);
+    if (m_doc.GetFrame() == this)
+        m_doc.SetFrame(nullptr);
     if (g_pMainFrame == this)
         g_pMainFrame = nullptr;
 }
@@ -415,7 +414,6 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
     }
     // The worker uses the document's arrays until it has ended.
     m_doc.StopRunningCalculation();
-    m_pRunTimer->stop();
     m_pLog->hide();
     pEvent->accept();
 }

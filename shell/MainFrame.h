@@ -6,6 +6,7 @@
 #pragma once
 
 #include "calc/CalcCommands.h"
+#include "model/Doc.h"
 
 #include <QMainWindow>
 
@@ -14,7 +15,6 @@
 #include <memory>
 #include <string>
 
-class CDoc;
 class CLeftView;
 class CLogWnd;
 class CMyStatusBar;
@@ -27,7 +27,7 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public IDocFrame {
     Q_OBJECT
 public:
     /// Builds the window for doc; pRecent (may be null) is the recent-file list.
@@ -57,13 +57,13 @@ public:
     void InsertModulesMenu(QMenu* pMenu);
 
     // ---- What a calculation needs of the frame ----
-    ILogSink* GetRunLog();
+    ILogSink* GetRunLog() override;
     /// Remembers whether the log was visible and shows it.
-    void ShowLogForRun();
+    void ShowLogForRun() override;
     /// Hides the log again when it was hidden at the start of the run.
-    void RestoreLogAfterRun();
+    void RestoreLogAfterRun() override;
     /// Repaints the status icons at once.
-    void RedrawStatusBar();
+    void RedrawStatusBar() override;
 
     // ---- Documents ----
     /// Opens strPath as File > Open does after its dialog: the unsaved-changes
@@ -80,6 +80,9 @@ public:
     bool DoSaveResults();
     /// Opens recent entry nIndex (0..3).
     bool OpenRecentFile(int nIndex);
+    /// Prints the visible view without asking, on strPrinter (the default
+    /// printer when empty). False when there is no such printer.
+    bool PrintDirect(const QString& strPrinter);
     /// Makes the window title and the recent-file menu follow the document.
     void OnDocumentChanged();
 
@@ -121,10 +124,8 @@ private:
     void Copy(bool bPaste);
     void PrintView(bool bPreview);
     void PrinterSetup();
-    // Calculation commands and the completion timer.
     void OnCalcStart();
     void OnCalcStop();
-    void OnRunTimer();
 
     CDoc& m_doc;
     CRecentFileList* m_pRecent;
@@ -143,7 +144,6 @@ private:
     std::map<unsigned, std::function<CCommandState()>> m_updates;
     FnAskPath m_fnAskPath;
     std::unique_ptr<QPrinter> m_pPrinter; // kept between print and printer setup
-    class QTimer* m_pRunTimer = nullptr;
     bool m_bLogWasVisible = false;
     bool m_bFirstSize = true;
 };

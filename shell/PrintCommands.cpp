@@ -55,3 +55,13 @@ void CMainFrame::PrinterSetup() {
     QPageSetupDialog dlg(m_pPrinter.get(), this);
     dlg.exec();
 }
+
+bool CMainFrame::PrintDirect(const QString& strPrinter) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!strPrinter.isEmpty())
+        printer.setPrinterName(strPrinter);
+    if (!printer.isValid())
+        return false;
+    RenderView(printer, m_pLeftView->GetView(m_pLeftView->GetShownView()));
+    return true;
+}

@@ -1,8 +1,10 @@
 // The user profile: the program's settings under "Vetrel Software" \ "LORIN"
-// (the recent-file list among them). Callers see only this interface, so the
-// store behind it can change without them.
+// (the recent-file list among them), kept in the registry store under
+// HKEY_CURRENT_USER\Software. Values are stored as the bytes given: the
+// recent files are file-system paths.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,6 +20,8 @@ public:
                                     const std::string& strValue) = 0;
 };
 
-/// The store of this user: a settings file under the user's configuration
-/// folder ($XDG_CONFIG_HOME, else ~/.config), "Vetrel Software/LORIN.conf".
+/// The profile of strMaker \ strTitle (UTF-8) in the user's registry store.
 std::unique_ptr<IProfileStore> CreateUserProfile(const std::string& strMaker, const std::string& strTitle);
+/// The same in the registry store at pathRoot.
+std::unique_ptr<IProfileStore> CreateRegistryProfile(const std::filesystem::path& pathRoot,
+                                                     const std::string& strMaker, const std::string& strTitle);

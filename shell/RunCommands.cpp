@@ -1,36 +1,15 @@
-// "Старт" and "Стоп" and the completion timer of a calculation.
+// "Старт" and "Стоп": the document runs the calculation; the frame lends it
+// the log window and the status bar (IDocFrame).
 #include "shell/MainFrame.h"
 
-#include "calc/RunState.h"
 #include "model/Doc.h"
-#include "resources/CommandIds.h"
-
-#include <QTimer>
 
 void CMainFrame::OnCalcStart() {
-    ShowLogForRun();
-    if (!m_doc.m_system.StartRun(GetRunLog())) {
-        RestoreLogAfterRun();
-        return;
-    }
-    g_pRunDoc = &m_doc;
-    m_pRunTimer->start();
-    RedrawStatusBar();
+    m_doc.StartCalculation();
+    UpdateCommandUI();
 }
 
 void CMainFrame::OnCalcStop() {
-    m_doc.m_system.StopRun();
-    RedrawStatusBar();
-}
-
-void CMainFrame::OnRunTimer() {
-    if (g_pRunDoc != &m_doc || !m_doc.m_system.PollRunDone())
-        return;
-    m_pRunTimer->stop();
-    RestoreLogAfterRun();
-    RedrawStatusBar();
-    m_doc.m_graphics.RecalcY(7);
-    m_doc.m_graphics.RecalcX(7);
-    m_doc.Broadcast(HINT_RESULTS);
+    m_doc.StopCalculation();
     UpdateCommandUI();
 }
