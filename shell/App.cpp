@@ -7,6 +7,7 @@
 #include "shell/Profile.h"
 
 #include <QFileInfo>
+#include <QScreen>
 
 namespace {
 
@@ -91,8 +92,13 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
     if (PluginLoader())
         PluginLoader()(*m_pMainWnd);
 
-    if (m_bShowWindow)
+    if (m_bShowWindow) {
+        // Without a window manager a maximized state has no effect: the
+        // window then covers the screen by its own size.
+        if (const QScreen* pScreen = m_pMainWnd->screen())
+            m_pMainWnd->setGeometry(pScreen->availableGeometry());
         m_pMainWnd->showMaximized();
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "resources/StringTable.h"
 #include "shell/Icons.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -31,6 +32,9 @@ QWidget* CreatePlainPage(int k, QWidget* pParent) {
 CLeftView::CLeftView(CDoc& doc, QStackedWidget* pStack, QWidget* pInfoView, QWidget* pParent)
     : QTreeWidget(pParent), m_doc(doc), m_pStack(pStack), m_strHelpKeyword(res::LoadStrUtf8(166)) {
     setHeaderHidden(true);
+    // Long titles scroll sideways rather than being cut short.
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     setRootIsDecorated(true);
     setColumnCount(1);
     setContextMenuPolicy(Qt::PreventContextMenu);
