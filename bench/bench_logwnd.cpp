@@ -14,8 +14,8 @@
 namespace {
 
 std::string PointLine(int p) {
-    static const std::string strFormat =
-        platform::Utf8ToCp1251("Точка №%d — Ok Число итераций: %d  Число начальных приближений: %d\r\n");
+    static const std::string strFormat = platform::Utf8ToCp1251(
+        "Точка №%d — Ok Число итераций: %d  Число начальных приближений: %d\r\n");
     char szLine[256];
     std::snprintf(szLine, sizeof szLine, strFormat.c_str(), p + 1, 7, 1);
     return szLine;
@@ -32,7 +32,11 @@ void BM_LogLinePerUpdate(benchmark::State& state) {
     }
     state.SetComplexityN(nLines);
 }
-BENCHMARK(BM_LogLinePerUpdate)->RangeMultiplier(4)->Range(625, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogLinePerUpdate)
+    ->RangeMultiplier(4)
+    ->Range(625, 10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 // Lines through the worker's queue, taken by the interface in batches.
 void BM_LogThroughQueue(benchmark::State& state) {
@@ -50,7 +54,11 @@ void BM_LogThroughQueue(benchmark::State& state) {
     }
     state.SetComplexityN(nLines);
 }
-BENCHMARK(BM_LogThroughQueue)->RangeMultiplier(4)->Range(625, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogThroughQueue)
+    ->RangeMultiplier(4)
+    ->Range(625, 10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -34,9 +34,13 @@ std::string CApp::GetAppDir(const std::string& strProgramPath) {
     return nSlash == std::string::npos ? std::string() : strProgramPath.substr(0, nSlash + 1);
 }
 
-void CApp::SetPluginLoader(std::function<void(CMainFrame&)> fnLoad) { PluginLoader() = std::move(fnLoad); }
+void CApp::SetPluginLoader(std::function<void(CMainFrame&)> fnLoad) {
+    PluginLoader() = std::move(fnLoad);
+}
 
-void CApp::SetProfile(std::unique_ptr<IProfileStore> pProfile) { m_pProfile = std::move(pProfile); }
+void CApp::SetProfile(std::unique_ptr<IProfileStore> pProfile) {
+    m_pProfile = std::move(pProfile);
+}
 
 bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& args) {
     m_strAppDir = GetAppDir(strProgramPath);

@@ -38,10 +38,18 @@ std::string XmlEscape(const std::string& str) {
     std::string strOut;
     for (char c : str) {
         switch (c) {
-        case '&': strOut += "&amp;"; break;
-        case '<': strOut += "&lt;"; break;
-        case '>': strOut += "&gt;"; break;
-        default: strOut += c; break;
+        case '&':
+            strOut += "&amp;";
+            break;
+        case '<':
+            strOut += "&lt;";
+            break;
+        case '>':
+            strOut += "&gt;";
+            break;
+        default:
+            strOut += c;
+            break;
         }
     }
     return strOut;
@@ -50,10 +58,16 @@ std::string XmlEscape(const std::string& str) {
 QByteArray DesktopEntry(const std::string& strProgramPath) {
     std::string str = "[Desktop Entry]\n"
                       "Type=Application\n"
-                      "Name=" + shell::GetDocTemplateString(shell::DT_WINDOW_TITLE) + "\n"
-                      "Exec=" + DesktopExecLine(strProgramPath) + "\n"
+                      "Name=" +
+                      shell::GetDocTemplateString(shell::DT_WINDOW_TITLE) +
+                      "\n"
+                      "Exec=" +
+                      DesktopExecLine(strProgramPath) +
+                      "\n"
                       "Icon=tavo\n"
-                      "MimeType=" + std::string(TAVO_DOCUMENT_MIME) + ";\n"
+                      "MimeType=" +
+                      std::string(TAVO_DOCUMENT_MIME) +
+                      ";\n"
                       "Terminal=false\n"
                       "Categories=Education;Science;Chemistry;\n";
     return QByteArray::fromStdString(str);
@@ -64,10 +78,16 @@ QByteArray MimeInfo() {
     const std::string str =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"" + std::string(TAVO_DOCUMENT_MIME) + "\">\n"
-        "    <comment>" + XmlEscape(shell::GetDocTemplateString(shell::DT_REG_FILE_TYPE_NAME)) + "</comment>\n"
+        "  <mime-type type=\"" +
+        std::string(TAVO_DOCUMENT_MIME) +
+        "\">\n"
+        "    <comment>" +
+        XmlEscape(shell::GetDocTemplateString(shell::DT_REG_FILE_TYPE_NAME)) +
+        "</comment>\n"
         "    <generic-icon name=\"application-x-tavo-document\"/>\n"
-        "    <glob pattern=\"" + XmlEscape(strGlob) + "\"/>\n"
+        "    <glob pattern=\"" +
+        XmlEscape(strGlob) +
+        "\"/>\n"
         "  </mime-type>\n"
         "</mime-info>\n";
     return QByteArray::fromStdString(str);
@@ -82,7 +102,8 @@ void RefreshCaches(const QString& strDataHome) {
     for (const auto& t : kTools) {
         const QString strTool = QStandardPaths::findExecutable(QString::fromLatin1(t.pszTool));
         if (!strTool.isEmpty())
-            QProcess::startDetached(strTool, {QDir(strDataHome).filePath(QString::fromLatin1(t.pszFolder))});
+            QProcess::startDetached(strTool,
+                                    {QDir(strDataHome).filePath(QString::fromLatin1(t.pszFolder))});
     }
 }
 
@@ -121,9 +142,10 @@ std::string DesktopExecLine(const std::string& strProgramPath) {
     return strLine + " %f";
 }
 
-ERegistration RegisterDocumentType(const std::string& strProgramPath, const std::string& strDataHome,
-                                   bool bRefreshCaches) {
-    if (strProgramPath.empty() || strDataHome.empty() || !QDir::isAbsolutePath(QString::fromStdString(strProgramPath)) ||
+ERegistration RegisterDocumentType(const std::string& strProgramPath,
+                                   const std::string& strDataHome, bool bRefreshCaches) {
+    if (strProgramPath.empty() || strDataHome.empty() ||
+        !QDir::isAbsolutePath(QString::fromStdString(strProgramPath)) ||
         !QDir::isAbsolutePath(QString::fromStdString(strDataHome)))
         return REG_SKIPPED;
     const QDir home(QString::fromStdString(strDataHome));
@@ -164,7 +186,8 @@ bool RegisterDocumentKeys(platform::CRegistry& registry, const std::string& strP
     };
     for (const auto& k : kKeys) {
         std::string strOld;
-        if (registry.GetString(platform::HIVE_CLASSES_ROOT, k.strKey, "", strOld) && strOld == k.strValue)
+        if (registry.GetString(platform::HIVE_CLASSES_ROOT, k.strKey, "", strOld) &&
+            strOld == k.strValue)
             continue;
         if (!registry.CreateKey(platform::HIVE_CLASSES_ROOT, k.strKey) ||
             !registry.SetString(platform::HIVE_CLASSES_ROOT, k.strKey, "", k.strValue))

@@ -26,8 +26,8 @@ enum ERegistration { REG_SKIPPED, REG_UP_TO_DATE, REG_WRITTEN, REG_FAILED };
 /// Registers strProgramPath (absolute) as the program for documents under
 /// strDataHome. REG_SKIPPED when either is empty or the path is relative.
 /// After writing, the desktop's caches are refreshed when their tools exist.
-ERegistration RegisterDocumentType(const std::string& strProgramPath, const std::string& strDataHome,
-                                   bool bRefreshCaches = true);
+ERegistration RegisterDocumentType(const std::string& strProgramPath,
+                                   const std::string& strDataHome, bool bRefreshCaches = true);
 
 /// The document type's keys in the registry store's HKEY_CLASSES_ROOT: the
 /// extension, the type "TAVO.Document" with its name and icon, and the open,

@@ -18,7 +18,9 @@
 
 namespace {
 
-QString Utf8(const std::string& str) { return QString::fromStdString(str); }
+QString Utf8(const std::string& str) {
+    return QString::fromStdString(str);
+}
 
 // What the window title and the question call the document.
 QString DocumentTitle(const CDoc& doc) {
@@ -56,10 +58,14 @@ bool CMainFrame::SaveModified() {
     platform::Utf8ToCp1251(DocumentTitle(m_doc).toStdString(), strTitle);
     std::string strQuestion = platform::Utf8ToCp1251(res::TXT_ASK_SAVE_CHANGES);
     strQuestion.replace(strQuestion.find("%1"), 2, strTitle);
-    switch (platform::ShowMessage(strQuestion, platform::MSG_ICON_EXCLAMATION, platform::MSG_YESNOCANCEL)) {
-    case platform::MSG_IDYES: return DoFileSave();
-    case platform::MSG_IDNO: return true;
-    default: return false;
+    switch (platform::ShowMessage(strQuestion, platform::MSG_ICON_EXCLAMATION,
+                                  platform::MSG_YESNOCANCEL)) {
+    case platform::MSG_IDYES:
+        return DoFileSave();
+    case platform::MSG_IDNO:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -154,7 +160,8 @@ void CMainFrame::RebuildRecentMenu() {
         QString strText = QString::fromUtf8(res::TXT_RECENT_FILE_EMPTY);
         if (nCount > 0) {
             QString strPath = QDir::toNativeSeparators(Utf8((*m_pRecent)[i]));
-            strText = QStringLiteral("&%1 %2").arg(i + 1).arg(strPath.replace(QLatin1Char('&'), QStringLiteral("&&")));
+            strText = QStringLiteral("&%1 %2").arg(i + 1).arg(
+                strPath.replace(QLatin1Char('&'), QStringLiteral("&&")));
         }
         auto* pAction = new QAction(strText, this);
         pAction->setData(nId);

@@ -15,7 +15,8 @@ constexpr int kIconSize = 16;
 // A decoration drawn over a picture in its 16 x 16 coordinates.
 using PFN_DECORATE = void (*)(QPainter& dc);
 
-QPixmap Render(const QString& strName, int nSize, qreal dRatio, PFN_DECORATE pfnDecorate = nullptr) {
+QPixmap Render(const QString& strName, int nSize, qreal dRatio,
+               PFN_DECORATE pfnDecorate = nullptr) {
     QSvgRenderer renderer(QStringLiteral(":/icons/icons/%1.svg").arg(strName));
     const int nPixels = qRound(nSize * dRatio);
     QPixmap pixmap(nPixels, nPixels);
@@ -63,23 +64,38 @@ void DrawCross(QPainter& dc, const QColor& clrOuter, const QColor& clrInner) {
 }
 
 // Results not valid: a dark red cross over the table.
-void DrawDarkRedCross(QPainter& dc) { DrawCross(dc, QColor(0x8b, 0x00, 0x00), QColor()); }
+void DrawDarkRedCross(QPainter& dc) {
+    DrawCross(dc, QColor(0x8b, 0x00, 0x00), QColor());
+}
 // Unsaved changes: a red cross with a yellow core over the floppy disk.
-void DrawRedYellowCross(QPainter& dc) { DrawCross(dc, QColor(0xd0, 0x10, 0x10), QColor(0xff, 0xe0, 0x30)); }
+void DrawRedYellowCross(QPainter& dc) {
+    DrawCross(dc, QColor(0xd0, 0x10, 0x10), QColor(0xff, 0xe0, 0x30));
+}
 
 const char* CommandIconName(unsigned nId) {
     switch (nId) {
-    case res::ID_FILE_NEW: return "new";
-    case res::ID_FILE_OPEN: return "open";
-    case res::ID_FILE_SAVE: return "save";
-    case res::ID_EDIT_COPY: return "copy";
-    case res::ID_EDIT_PASTE: return "paste";
-    case res::ID_FILE_PRINT: return "print";
-    case res::ID_VIEW_LOG: return "log";
-    case res::ID_CALC_START: return "start";
-    case res::ID_CALC_STOP: return "stop";
-    case res::ID_CALC_PARAMETERS: return "parameters";
-    default: return nullptr;
+    case res::ID_FILE_NEW:
+        return "new";
+    case res::ID_FILE_OPEN:
+        return "open";
+    case res::ID_FILE_SAVE:
+        return "save";
+    case res::ID_EDIT_COPY:
+        return "copy";
+    case res::ID_EDIT_PASTE:
+        return "paste";
+    case res::ID_FILE_PRINT:
+        return "print";
+    case res::ID_VIEW_LOG:
+        return "log";
+    case res::ID_CALC_START:
+        return "start";
+    case res::ID_CALC_STOP:
+        return "stop";
+    case res::ID_CALC_PARAMETERS:
+        return "parameters";
+    default:
+        return nullptr;
     }
 }
 
@@ -91,8 +107,8 @@ QIcon CommandIcon(unsigned nId) {
 }
 
 QIcon NodeIcon(int k, bool bSelected) {
-    static const char* const kNames[] = {"node-info",   "node-components", "node-plan",
-                                         "node-volumes", "node-conc",      "node-graphs"};
+    static const char* const kNames[] = {"node-info",    "node-components", "node-plan",
+                                         "node-volumes", "node-conc",       "node-graphs"};
     if (k < 0 || k > 5)
         return QIcon();
     return MakeIcon(QString::fromLatin1(kNames[k]), bSelected ? DrawSelectedFrame : nullptr);
@@ -100,11 +116,16 @@ QIcon NodeIcon(int k, bool bSelected) {
 
 QPixmap StatusIcon(unsigned nIconId, int nDevicePixelRatio) {
     switch (nIconId) {
-    case 147: return Render("status-table", kIconSize, nDevicePixelRatio);
-    case 148: return Render("status-table", kIconSize, nDevicePixelRatio, DrawDarkRedCross);
-    case 149: return Render("status-floppy", kIconSize, nDevicePixelRatio);
-    case 150: return Render("status-floppy", kIconSize, nDevicePixelRatio, DrawRedYellowCross);
-    default: return QPixmap();
+    case 147:
+        return Render("status-table", kIconSize, nDevicePixelRatio);
+    case 148:
+        return Render("status-table", kIconSize, nDevicePixelRatio, DrawDarkRedCross);
+    case 149:
+        return Render("status-floppy", kIconSize, nDevicePixelRatio);
+    case 150:
+        return Render("status-floppy", kIconSize, nDevicePixelRatio, DrawRedYellowCross);
+    default:
+        return QPixmap();
     }
 }
 

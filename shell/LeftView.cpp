@@ -16,7 +16,9 @@ constexpr unsigned kNodeText[] = {0, 130, 131, 132, 133, 134};
 // until the view exists.
 constexpr unsigned kViewName[] = {167, 168, 169, 170, 171, 172};
 
-QString Utf8(unsigned nId) { return QString::fromStdString(res::LoadStrUtf8(nId)); }
+QString Utf8(unsigned nId) {
+    return QString::fromStdString(res::LoadStrUtf8(nId));
+}
 
 // The page of a node whose view is not part of this build.
 QWidget* CreatePlainPage(int k, QWidget* pParent) {
@@ -45,7 +47,9 @@ CLeftView::CLeftView(CDoc& doc, QStackedWidget* pStack, QWidget* pInfoView, QWid
     m_doc.AddView(this);
 }
 
-CLeftView::~CLeftView() { m_doc.RemoveView(this); }
+CLeftView::~CLeftView() {
+    m_doc.RemoveView(this);
+}
 
 void CLeftView::OnInitialUpdate() {
     BuildTree();
@@ -80,7 +84,8 @@ void CLeftView::BuildTree() {
     for (int k = 0; k < shell::NODE_COUNT; ++k) {
         QTreeWidgetItem* pItem = k == 0 ? pRoot : pRoot->child(k - 1);
         QIcon icon;
-        for (const auto& [bSelected, mode] : {std::pair{false, QIcon::Normal}, std::pair{true, QIcon::Selected}})
+        for (const auto& [bSelected, mode] :
+             {std::pair{false, QIcon::Normal}, std::pair{true, QIcon::Selected}})
             for (const QSize& size : {QSize(16, 16), QSize(32, 32)})
                 icon.addPixmap(shell::NodeIcon(k, bSelected).pixmap(size), mode);
         pItem->setIcon(0, icon);

@@ -22,8 +22,7 @@ QString DisplayText(const std::string& strCp1251) {
 
 } // namespace
 
-CLogWnd::CLogWnd(QWidget* pParent)
-    : QWidget(pParent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+CLogWnd::CLogWnd(QWidget* pParent) : QWidget(pParent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QString::fromStdString(res::LoadStrUtf8(153)));
     setAttribute(Qt::WA_QuitOnClose, false);
     m_pEdit = new QPlainTextEdit(this);
@@ -39,7 +38,8 @@ CLogWnd::CLogWnd(QWidget* pParent)
             m_bUserEdited = true;
     });
     // Called on the worker thread: only post, never wait.
-    m_queue.SetNotify([this] { QMetaObject::invokeMethod(this, &CLogWnd::TakeQueued, Qt::QueuedConnection); });
+    m_queue.SetNotify(
+        [this] { QMetaObject::invokeMethod(this, &CLogWnd::TakeQueued, Qt::QueuedConnection); });
 }
 
 void CLogWnd::ClearText() {

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     CMessageBoxSink sink;
     CQtTimerHost timers;
     CApp theApp;
-    if (!theApp.InitInstance(QCoreApplication::applicationFilePath().toStdString(), app.arguments().mid(1)))
+    if (!theApp.InitInstance(QCoreApplication::applicationFilePath().toStdString(),
+                             app.arguments().mid(1)))
         return theApp.GetExitCode();
     const int nResult = app.exec();
     theApp.ExitInstance();

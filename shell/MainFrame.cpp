@@ -38,7 +38,9 @@ constexpr int kOperationsPosition = 3;
 constexpr int kModulesPosition = 5;
 constexpr int kTreeWidth = 200;
 
-QString Utf8(const std::string& str) { return QString::fromStdString(str); }
+QString Utf8(const std::string& str) {
+    return QString::fromStdString(str);
+}
 
 // A command's prompt is its string up to "\n"; the tooltip follows it.
 std::pair<QString, QString> PromptAndTip(unsigned nId) {
@@ -50,8 +52,8 @@ std::pair<QString, QString> PromptAndTip(unsigned nId) {
 }
 
 bool IsCheckCommand(unsigned nId) {
-    return nId == res::ID_VIEW_TOOLBAR || nId == res::ID_VIEW_STATUS_BAR || nId == res::ID_VIEW_LOG ||
-           nId == res::ID_CALC_START;
+    return nId == res::ID_VIEW_TOOLBAR || nId == res::ID_VIEW_STATUS_BAR ||
+           nId == res::ID_VIEW_LOG || nId == res::ID_CALC_START;
 }
 
 bool IsTextEditor(const QWidget* pWidget, bool bWritable) {
@@ -66,7 +68,9 @@ bool IsTextEditor(const QWidget* pWidget, bool bWritable) {
 
 } // namespace
 
-CMainFrame* CMainFrame::GetMainFrame() { return g_pMainFrame; }
+CMainFrame* CMainFrame::GetMainFrame() {
+    return g_pMainFrame;
+}
 
 CMainFrame::CMainFrame(CDoc& doc, CRecentFileList* pRecent) : m_doc(doc), m_pRecent(pRecent) {
     g_pMainFrame = this;
@@ -90,6 +94,8 @@ CMainFrame::CMainFrame(CDoc& doc, CRecentFileList* pRecent) : m_doc(doc), m_pRec
 CMainFrame::~CMainFrame() {
     // Focus moves while the widgets go; the commands must not follow it then.
     disconnect(qApp, nullptr, this, nullptr);
+    // The worker writes into the log window's queue until it has ended.
+    m_doc.StopRunningCalculation();
     if (m_doc.GetFrame() == this)
         m_doc.SetFrame(nullptr);
     if (g_pMainFrame == this)
@@ -224,7 +230,8 @@ bool CMainFrame::ExecuteCommand(unsigned nId) {
 
 CCommandState CMainFrame::GetCommandState(unsigned nId) const {
     CCommandState state;
-    if (auto* pTarget = dynamic_cast<shell::ICommandTarget*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
+    if (auto* pTarget =
+            dynamic_cast<shell::ICommandTarget*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
         if (pTarget->OnUpdateCommand(nId, state))
             return state;
     if (auto it = m_updates.find(nId); it != m_updates.end())
@@ -233,11 +240,21 @@ CCommandState CMainFrame::GetCommandState(unsigned nId) const {
         return state;
     state.m_bEnabled = true;
     switch (nId) {
-    case res::ID_VIEW_TOOLBAR: state.m_bChecked = m_pToolBar->isVisible(); break;
-    case res::ID_VIEW_STATUS_BAR: state.m_bChecked = m_pStatusBar->isVisible(); break;
-    case res::ID_VIEW_LOG: state.m_bChecked = m_pLog->isVisible(); break;
-    case res::ID_EDIT_COPY: state.m_bEnabled = IsTextEditor(QApplication::focusWidget(), false); break;
-    case res::ID_EDIT_PASTE: state.m_bEnabled = IsTextEditor(QApplication::focusWidget(), true); break;
+    case res::ID_VIEW_TOOLBAR:
+        state.m_bChecked = m_pToolBar->isVisible();
+        break;
+    case res::ID_VIEW_STATUS_BAR:
+        state.m_bChecked = m_pStatusBar->isVisible();
+        break;
+    case res::ID_VIEW_LOG:
+        state.m_bChecked = m_pLog->isVisible();
+        break;
+    case res::ID_EDIT_COPY:
+        state.m_bEnabled = IsTextEditor(QApplication::focusWidget(), false);
+        break;
+    case res::ID_EDIT_PASTE:
+        state.m_bEnabled = IsTextEditor(QApplication::focusWidget(), true);
+        break;
     default:
         if (nId >= res::ID_PLUGIN_FIRST && nId <= res::ID_PLUGIN_LAST)
             state.m_bEnabled = m_handlers.count(nId) != 0 && !m_doc.IsCalculating();
@@ -246,17 +263,31 @@ CCommandState CMainFrame::GetCommandState(unsigned nId) const {
     return state;
 }
 
+void CMainFrame::AddCommandAction(unsigned nId, QAction* pAction) {
+    if (pAction == nullptr)
+        return;
+    pAction->setData(nId);
+    connect(pAction, &QAction::triggered, this, [this, nId] { ExecuteCommand(nId); });
+    m_extraActions.emplace_back(nId, pAction);
+}
+
 void CMainFrame::UpdateCommandUI() {
-    for (const auto& [nId, pAction] : m_actions) {
+    auto update = [this](unsigned nId, QAction* pAction) {
         const CCommandState state = GetCommandState(nId);
         pAction->setEnabled(state.m_bEnabled);
         if (pAction->isCheckable())
             pAction->setChecked(state.m_bChecked);
-    }
+    };
+    for (const auto& [nId, pAction] : m_actions)
+        update(nId, pAction);
+    std::erase_if(m_extraActions, [](const auto& entry) { return entry.second.isNull(); });
+    for (const auto& [nId, pAction] : m_extraActions)
+        update(nId, pAction);
 }
 
 void CMainFrame::OnCommand(unsigned nId) {
-    if (auto* pTarget = dynamic_cast<shell::ICommandTarget*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
+    if (auto* pTarget =
+            dynamic_cast<shell::ICommandTarget*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
         if (pTarget->OnCommand(nId)) {
             UpdateCommandUI();
             return;
@@ -283,17 +314,39 @@ void CMainFrame::OnCommand(unsigned nId) {
         if (const QString strPath = AskPath(0, QString()); !strPath.isEmpty())
             OpenDocumentFile(strPath);
         break;
-    case res::ID_FILE_SAVE: DoFileSave(); break;
-    case res::ID_FILE_SAVE_AS: DoFileSaveAs(); break;
-    case res::ID_FILE_SAVE_RESULTS: DoSaveResults(); break;
-    case res::ID_FILE_PRINT: PrintView(false); break;
-    case res::ID_FILE_PRINT_PREVIEW: PrintView(true); break;
-    case res::ID_FILE_PRINT_SETUP: PrinterSetup(); break;
-    case res::ID_APP_EXIT: close(); break;
-    case res::ID_EDIT_COPY: Copy(false); break;
-    case res::ID_EDIT_PASTE: Copy(true); break;
-    case res::ID_VIEW_TOOLBAR: m_pToolBar->setVisible(!m_pToolBar->isVisible()); break;
-    case res::ID_VIEW_STATUS_BAR: m_pStatusBar->setVisible(!m_pStatusBar->isVisible()); break;
+    case res::ID_FILE_SAVE:
+        DoFileSave();
+        break;
+    case res::ID_FILE_SAVE_AS:
+        DoFileSaveAs();
+        break;
+    case res::ID_FILE_SAVE_RESULTS:
+        DoSaveResults();
+        break;
+    case res::ID_FILE_PRINT:
+        PrintView(false);
+        break;
+    case res::ID_FILE_PRINT_PREVIEW:
+        PrintView(true);
+        break;
+    case res::ID_FILE_PRINT_SETUP:
+        PrinterSetup();
+        break;
+    case res::ID_APP_EXIT:
+        close();
+        break;
+    case res::ID_EDIT_COPY:
+        Copy(false);
+        break;
+    case res::ID_EDIT_PASTE:
+        Copy(true);
+        break;
+    case res::ID_VIEW_TOOLBAR:
+        m_pToolBar->setVisible(!m_pToolBar->isVisible());
+        break;
+    case res::ID_VIEW_STATUS_BAR:
+        m_pStatusBar->setVisible(!m_pStatusBar->isVisible());
+        break;
     case res::ID_VIEW_LOG:
         if (m_pLog->isVisible()) {
             m_pLog->hide();
@@ -302,19 +355,31 @@ void CMainFrame::OnCommand(unsigned nId) {
             m_pLog->show();
         }
         break;
-    case res::ID_CALC_START: OnCalcStart(); break;
-    case res::ID_CALC_STOP: OnCalcStop(); break;
-    case res::ID_CONTEXT_HELP: ShowContextHelp(); break;
-    case res::ID_HELP_CONTENTS: InvokeHelp(res::LoadStrUtf8(173).c_str()); break;
+    case res::ID_CALC_START:
+        OnCalcStart();
+        break;
+    case res::ID_CALC_STOP:
+        OnCalcStop();
+        break;
+    case res::ID_CONTEXT_HELP:
+        ShowContextHelp();
+        break;
+    case res::ID_HELP_CONTENTS:
+        InvokeHelp(res::LoadStrUtf8(173).c_str());
+        break;
     case res::ID_HELP_WEB: {
         // Only a web address from the program's own strings is opened.
         const QUrl url(Utf8(res::LoadStrUtf8(174)));
-        if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+        if (url.isValid() &&
+            (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
             QDesktopServices::openUrl(url);
         break;
     }
-    case res::ID_APP_ABOUT: InvokeAbout(this); break;
-    default: break;
+    case res::ID_APP_ABOUT:
+        InvokeAbout(this);
+        break;
+    default:
+        break;
     }
     UpdateCommandUI();
 }
@@ -326,7 +391,8 @@ void CMainFrame::ShowContextHelp() {
         return;
     }
     const QWidget* pView = m_pLeftView->GetView(m_pLeftView->GetShownView());
-    const QString strKeyword = pView != nullptr ? pView->property("helpKeyword").toString() : QString();
+    const QString strKeyword =
+        pView != nullptr ? pView->property("helpKeyword").toString() : QString();
     if (!strKeyword.isEmpty())
         InvokeHelp(strKeyword.toStdString().c_str());
     else
@@ -367,7 +433,9 @@ void CMainFrame::InsertModulesMenu(QMenu* pMenu) {
         menuBar()->addMenu(pMenu);
 }
 
-ILogSink* CMainFrame::GetRunLog() { return m_pLog->GetRunLog(); }
+ILogSink* CMainFrame::GetRunLog() {
+    return m_pLog->GetRunLog();
+}
 
 void CMainFrame::ShowLogForRun() {
     m_bLogWasVisible = m_pLog->isVisible();
@@ -403,7 +471,8 @@ void CMainFrame::resizeEvent(QResizeEvent* pEvent) {
 
 void CMainFrame::changeEvent(QEvent* pEvent) {
     QMainWindow::changeEvent(pEvent);
-    if (pEvent->type() == QEvent::WindowStateChange && isVisible() && !isMaximized() && !isMinimized())
+    if (pEvent->type() == QEvent::WindowStateChange && isVisible() && !isMaximized() &&
+        !isMinimized())
         PlaceLogOnce();
 }
 

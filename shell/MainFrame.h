@@ -9,11 +9,14 @@
 #include "model/Doc.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CLeftView;
 class CLogWnd;
@@ -46,6 +49,13 @@ public:
     void SetCommandUpdate(unsigned nId, std::function<CCommandState()> fnUpdate);
     /// Carries out command nId as the menu does; false when it is disabled.
     bool ExecuteCommand(unsigned nId);
+    /// The present state of command nId: the visible view's, a registered
+    /// update's, the calculation rule's, or the frame's own.
+    CCommandState GetCommandState(unsigned nId) const;
+    /// Makes pAction (of a menu the frame did not build, such as the plug-in
+    /// menu) carry command nId: chosen, it runs the command; its enabled and
+    /// checked state follow the command's.
+    void AddCommandAction(unsigned nId, QAction* pAction);
     /// Refreshes the state of every command (menus, toolbar).
     void UpdateCommandUI();
 
@@ -115,7 +125,6 @@ private:
     void CreateToolBar();
     void CreateClient();
     void OnCommand(unsigned nId);
-    CCommandState GetCommandState(unsigned nId) const;
     void RebuildRecentMenu();
     void PlaceLogOnce();
     QString AskPath(int nKind, const QString& strDefault);
@@ -140,6 +149,7 @@ private:
     QAction* m_pRecentAnchor = nullptr; // the separator after the recent entries
     QList<QAction*> m_recentActions;
     std::map<unsigned, QAction*> m_actions;
+    std::vector<std::pair<unsigned, QPointer<QAction>>> m_extraActions;
     std::map<unsigned, std::function<void()>> m_handlers;
     std::map<unsigned, std::function<CCommandState()>> m_updates;
     FnAskPath m_fnAskPath;

@@ -8,14 +8,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-int CMessageBoxSink::Show(const std::string& strText, platform::MsgIcon nIcon, platform::MsgButtons nButtons) {
-    static const QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Warning,
-                                               QMessageBox::Information, QMessageBox::Question};
+int CMessageBoxSink::Show(const std::string& strText, platform::MsgIcon nIcon,
+                          platform::MsgButtons nButtons) {
+    static const QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
+                                               QMessageBox::Warning, QMessageBox::Information,
+                                               QMessageBox::Question};
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(res::LoadStrUtf8(57344)));
     box.setText(QString::fromStdString(platform::Cp1251ToUtf8(strText)));
-    box.setIcon(nIcon >= platform::MSG_ICON_NONE && nIcon <= platform::MSG_ICON_QUESTION ? kIcons[nIcon]
-                                                                                         : QMessageBox::NoIcon);
+    box.setIcon(nIcon >= platform::MSG_ICON_NONE && nIcon <= platform::MSG_ICON_QUESTION
+                    ? kIcons[nIcon]
+                    : QMessageBox::NoIcon);
     struct Button {
         QMessageBox::StandardButton nButton;
         const char* pszText;
@@ -23,7 +26,9 @@ int CMessageBoxSink::Show(const std::string& strText, platform::MsgIcon nIcon, p
     };
     std::vector<Button> buttons;
     switch (nButtons) {
-    case platform::MSG_OK: buttons = {{QMessageBox::Ok, res::TXT_BTN_OK, platform::MSG_IDOK}}; break;
+    case platform::MSG_OK:
+        buttons = {{QMessageBox::Ok, res::TXT_BTN_OK, platform::MSG_IDOK}};
+        break;
     case platform::MSG_OKCANCEL:
         buttons = {{QMessageBox::Ok, res::TXT_BTN_OK, platform::MSG_IDOK},
                    {QMessageBox::Cancel, res::TXT_BTN_CANCEL, platform::MSG_IDCANCEL}};
@@ -46,7 +51,8 @@ int CMessageBoxSink::Show(const std::string& strText, platform::MsgIcon nIcon, p
         if (box.clickedButton() == box.button(b.nButton))
             return b.nResult;
     // Closed with Escape or the close box: the cancelling answer.
-    return nButtons == platform::MSG_YESNOCANCEL || nButtons == platform::MSG_OKCANCEL ? platform::MSG_IDCANCEL
-           : nButtons == platform::MSG_YESNO                                          ? platform::MSG_IDNO
-                                                                                      : platform::MSG_IDOK;
+    return nButtons == platform::MSG_YESNOCANCEL || nButtons == platform::MSG_OKCANCEL
+               ? platform::MSG_IDCANCEL
+           : nButtons == platform::MSG_YESNO ? platform::MSG_IDNO
+                                             : platform::MSG_IDOK;
 }

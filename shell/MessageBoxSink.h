@@ -8,7 +8,8 @@ class CMessageBoxSink : public platform::IMessageSink {
 public:
     CMessageBoxSink() : m_pPrevious(platform::SetMessageSink(this)) {}
     ~CMessageBoxSink() override { platform::SetMessageSink(m_pPrevious); }
-    int Show(const std::string& strText, platform::MsgIcon nIcon, platform::MsgButtons nButtons) override;
+    int Show(const std::string& strText, platform::MsgIcon nIcon,
+             platform::MsgButtons nButtons) override;
 
 private:
     platform::IMessageSink* m_pPrevious;

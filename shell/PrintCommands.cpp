@@ -27,7 +27,8 @@ void RenderView(QPrinter& printer, QWidget* pView) {
     const QSize size = pView->size();
     if (size.isEmpty())
         return;
-    const qreal dScale = std::min(rcDraw.width() / qreal(size.width()), rcDraw.height() / qreal(size.height()));
+    const qreal dScale =
+        std::min(rcDraw.width() / qreal(size.width()), rcDraw.height() / qreal(size.height()));
     dc.scale(dScale, dScale);
     pView->render(&dc, QPoint(), QRegion(), QWidget::DrawChildren);
 }
@@ -40,7 +41,8 @@ void CMainFrame::PrintView(bool bPreview) {
     QWidget* pView = m_pLeftView->GetView(m_pLeftView->GetShownView());
     if (bPreview) {
         QPrintPreviewDialog dlg(m_pPrinter.get(), this);
-        connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [pView](QPrinter* pPrinter) { RenderView(*pPrinter, pView); });
+        connect(&dlg, &QPrintPreviewDialog::paintRequested, this,
+                [pView](QPrinter* pPrinter) { RenderView(*pPrinter, pView); });
         dlg.exec();
         return;
     }

@@ -8,9 +8,11 @@ namespace {
 // HKEY_CURRENT_USER\Software\<maker>\<title>\<section>: the profile's place.
 class CRegistryProfile : public IProfileStore {
 public:
-    CRegistryProfile(platform::CRegistry registry, const std::string& strMaker, const std::string& strTitle)
+    CRegistryProfile(platform::CRegistry registry, const std::string& strMaker,
+                     const std::string& strTitle)
         : m_registry(std::move(registry)),
-          m_strKey("Software\\" + platform::Utf8ToCp1251(strMaker) + "\\" + platform::Utf8ToCp1251(strTitle)) {}
+          m_strKey("Software\\" + platform::Utf8ToCp1251(strMaker) + "\\" +
+                   platform::Utf8ToCp1251(strTitle)) {}
 
     std::string GetProfileString(const std::string& strSection, const std::string& strEntry,
                                  const std::string& strDefault) override {
@@ -30,7 +32,8 @@ public:
             return m_registry.DeleteValue(platform::HIVE_CURRENT_USER, strKey, strEntry);
         }
         std::string strOld;
-        if (m_registry.GetString(platform::HIVE_CURRENT_USER, strKey, strEntry, strOld) && strOld == strValue)
+        if (m_registry.GetString(platform::HIVE_CURRENT_USER, strKey, strEntry, strOld) &&
+            strOld == strValue)
             return true; // no rewrite of the hive for an unchanged value
         return m_registry.CreateKey(platform::HIVE_CURRENT_USER, strKey) &&
                m_registry.SetString(platform::HIVE_CURRENT_USER, strKey, strEntry, strValue);
@@ -45,11 +48,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<IProfileStore> CreateUserProfile(const std::string& strMaker, const std::string& strTitle) {
+std::unique_ptr<IProfileStore> CreateUserProfile(const std::string& strMaker,
+                                                 const std::string& strTitle) {
     return std::make_unique<CRegistryProfile>(platform::CRegistry(), strMaker, strTitle);
 }
 
 std::unique_ptr<IProfileStore> CreateRegistryProfile(const std::filesystem::path& pathRoot,
-                                                     const std::string& strMaker, const std::string& strTitle) {
+                                                     const std::string& strMaker,
+                                                     const std::string& strTitle) {
     return std::make_unique<CRegistryProfile>(platform::CRegistry(pathRoot), strMaker, strTitle);
 }

@@ -21,7 +21,9 @@ public:
 };
 
 /// The profile of strMaker \ strTitle (UTF-8) in the user's registry store.
-std::unique_ptr<IProfileStore> CreateUserProfile(const std::string& strMaker, const std::string& strTitle);
+std::unique_ptr<IProfileStore> CreateUserProfile(const std::string& strMaker,
+                                                 const std::string& strTitle);
 /// The same in the registry store at pathRoot.
 std::unique_ptr<IProfileStore> CreateRegistryProfile(const std::filesystem::path& pathRoot,
-                                                     const std::string& strMaker, const std::string& strTitle);
+                                                     const std::string& strMaker,
+                                                     const std::string& strTitle);

@@ -6,7 +6,9 @@
 
 namespace {
 const std::string kSection = "Recent File List";
-std::string Entry(int i) { return "File" + std::to_string(i + 1); }
+std::string Entry(int i) {
+    return "File" + std::to_string(i + 1);
+}
 } // namespace
 
 void CRecentFileList::ReadList() {
@@ -15,7 +17,8 @@ void CRecentFileList::ReadList() {
         return;
     for (int i = 0; i < MAX_ENTRIES; ++i) {
         std::string strPath = m_pProfile->GetProfileString(kSection, Entry(i), std::string());
-        if (!strPath.empty() && std::find(m_entries.begin(), m_entries.end(), strPath) == m_entries.end())
+        if (!strPath.empty() &&
+            std::find(m_entries.begin(), m_entries.end(), strPath) == m_entries.end())
             m_entries.push_back(std::move(strPath));
     }
 }
@@ -24,7 +27,8 @@ void CRecentFileList::WriteList() {
     if (m_pProfile == nullptr)
         return;
     for (int i = 0; i < MAX_ENTRIES; ++i)
-        m_pProfile->WriteProfileString(kSection, Entry(i), i < GetSize() ? m_entries[static_cast<size_t>(i)] : std::string());
+        m_pProfile->WriteProfileString(
+            kSection, Entry(i), i < GetSize() ? m_entries[static_cast<size_t>(i)] : std::string());
 }
 
 void CRecentFileList::Add(const std::string& strPath) {

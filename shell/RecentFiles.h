@@ -21,7 +21,9 @@ public:
     void Remove(int nIndex);
 
     int GetSize() const { return static_cast<int>(m_entries.size()); }
-    const std::string& operator[](int nIndex) const { return m_entries[static_cast<size_t>(nIndex)]; }
+    const std::string& operator[](int nIndex) const {
+        return m_entries[static_cast<size_t>(nIndex)];
+    }
 
 private:
     IProfileStore* m_pProfile;

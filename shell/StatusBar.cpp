@@ -41,7 +41,8 @@ private:
 // has none (a remote or virtual display).
 bool IsLockOn(const char* pszLed) {
     const QDir leds(QStringLiteral("/sys/class/leds"));
-    for (const QString& strName : leds.entryList({QStringLiteral("*::") + QLatin1String(pszLed)}, QDir::AllEntries)) {
+    for (const QString& strName :
+         leds.entryList({QStringLiteral("*::") + QLatin1String(pszLed)}, QDir::AllEntries)) {
         QFile file(leds.filePath(strName) + QStringLiteral("/brightness"));
         if (file.open(QIODevice::ReadOnly) && file.readAll().trimmed() != "0")
             return true;
@@ -58,11 +59,13 @@ CMyStatusBar::CMyStatusBar(QWidget* pParent) : QStatusBar(pParent) {
         m_pPanes[i] = new CIconPane(*this, i + 1, this);
         addPermanentWidget(m_pPanes[i]);
     }
-    const char* const kKeys[] = {res::TXT_INDICATOR_CAPS, res::TXT_INDICATOR_NUM, res::TXT_INDICATOR_SCRL};
+    const char* const kKeys[] = {res::TXT_INDICATOR_CAPS, res::TXT_INDICATOR_NUM,
+                                 res::TXT_INDICATOR_SCRL};
     for (int i = 0; i < 3; ++i) {
         m_pKeyPanes[i] = new QLabel(QString::fromUtf8(kKeys[i]), this);
         m_pKeyPanes[i]->setAlignment(Qt::AlignCenter);
-        m_pKeyPanes[i]->setMinimumWidth(m_pKeyPanes[i]->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 8);
+        m_pKeyPanes[i]->setMinimumWidth(
+            m_pKeyPanes[i]->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 8);
         addPermanentWidget(m_pKeyPanes[i]);
     }
     auto* pTimer = new QTimer(this);

@@ -22,7 +22,15 @@ struct CViewSlot {
 };
 
 /// Node numbers of the tree.
-enum EViewNode { NODE_INFO = 0, NODE_COMPONENTS, NODE_PLAN, NODE_VOLUMES, NODE_CONC, NODE_GRAPHS, NODE_COUNT };
+enum EViewNode {
+    NODE_INFO = 0,
+    NODE_COMPONENTS,
+    NODE_PLAN,
+    NODE_VOLUMES,
+    NODE_CONC,
+    NODE_GRAPHS,
+    NODE_COUNT
+};
 
 using FnCreateView = std::function<CViewSlot(CDoc& doc, QWidget* pParent)>;
 

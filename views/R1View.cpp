@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kMargin = 7;     // the text box's left (and bottom) margin
+constexpr int kMargin = 7; // the text box's left (and bottom) margin
 constexpr int kButtonTop = 7;
 constexpr int kTextTop = 40;
 
@@ -43,7 +43,9 @@ CR1View::CR1View(CDoc& doc, QWidget* pParent) : QWidget(pParent), m_doc(doc) {
     m_doc.AddView(this);
 }
 
-CR1View::~CR1View() { m_doc.RemoveView(this); }
+CR1View::~CR1View() {
+    m_doc.RemoveView(this);
+}
 
 std::string CR1View::BuildInfoText(const CSystem& sys) {
     std::string str = "\r\n";
@@ -51,7 +53,8 @@ std::string CR1View::BuildInfoText(const CSystem& sys) {
     str += Format(res::LoadStr(148), sys.m_nComponents, sys.m_nSpecies, sys.m_nPoints);
     if (sys.m_nFlags & SF_TITRATION)
         str += res::LoadStr(149);
-    if ((sys.m_nFlags & SF_BUFFER) && sys.m_nBufferComponent >= 0 && sys.m_nBufferComponent < sys.m_nSpecies)
+    if ((sys.m_nFlags & SF_BUFFER) && sys.m_nBufferComponent >= 0 &&
+        sys.m_nBufferComponent < sys.m_nSpecies)
         str += Format(res::LoadStr(150), sys.GetName(sys.m_nBufferComponent));
     return str;
 }

@@ -47,6 +47,6 @@ private:
     void OnChangeTitle();
 
     CDoc& m_doc;
-    QPushButton* m_pButton = nullptr; // control 1000
+    QPushButton* m_pButton = nullptr;  // control 1000
     QPlainTextEdit* m_pText = nullptr; // control 1002
 };

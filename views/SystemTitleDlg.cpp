@@ -34,12 +34,14 @@ void CSystemTitleDlg::SetTitle(const std::string& strTitle) {
 
 bool CSystemTitleDlg::ValidateTitle(const QString& strText, std::string& strCp1251) {
     if (strText.size() > MAX_TITLE_CHARS) {
-        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_TITLE_TOO_LONG), platform::MSG_ICON_EXCLAMATION);
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_TITLE_TOO_LONG),
+                              platform::MSG_ICON_EXCLAMATION);
         return false;
     }
     std::string strConverted;
     if (!platform::Utf8ToCp1251(strText.toStdString(), strConverted)) {
-        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_TITLE_NOT_CP1251), platform::MSG_ICON_EXCLAMATION);
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_TITLE_NOT_CP1251),
+                              platform::MSG_ICON_EXCLAMATION);
         return false;
     }
     strCp1251 = std::move(strConverted);

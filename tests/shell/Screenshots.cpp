@@ -48,7 +48,8 @@ bool Save(CMainFrame& frame, const char* pszName, QWidget* pPopup = nullptr) {
         if (pFloating != nullptr && pFloating->isVisible())
             dc.drawPixmap(pFloating->geometry().topLeft() - origin, pFloating->grab());
     dc.end();
-    const QString strPath = QDir(g_strOut).filePath(QString::fromLatin1(pszName) + QStringLiteral(".png"));
+    const QString strPath =
+        QDir(g_strOut).filePath(QString::fromLatin1(pszName) + QStringLiteral(".png"));
     if (!image.save(strPath)) {
         std::fprintf(stderr, "cannot write %s\n", strPath.toLocal8Bit().constData());
         return false;
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
     CApp theApp;
     theApp.m_bShowWindow = false;
     theApp.m_bRegisterDocumentType = false;
-    theApp.SetProfile(CreateRegistryProfile(places.filePath(QStringLiteral("registry")).toStdString(), "V", "L"));
+    theApp.SetProfile(
+        CreateRegistryProfile(places.filePath(QStringLiteral("registry")).toStdString(), "V", "L"));
     if (!theApp.InitInstance("/opt/tavo/bin/tavo", {}))
         return 1;
     CMainFrame& frame = *theApp.GetMainWnd();
@@ -114,7 +116,8 @@ int main(int argc, char** argv) {
     bOk = Save(frame, "02-sample-opened") && bOk;
 
     QMenu* pFile = frame.menuBar()->actions()[0]->menu();
-    pFile->popup(frame.mapToGlobal(frame.menuBar()->actionGeometry(frame.menuBar()->actions()[0]).bottomLeft()));
+    pFile->popup(frame.mapToGlobal(
+        frame.menuBar()->actionGeometry(frame.menuBar()->actions()[0]).bottomLeft()));
     bOk = Save(frame, "03-file-menu", pFile) && bOk;
     pFile->hide();
 

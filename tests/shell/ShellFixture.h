@@ -26,11 +26,19 @@
 
 namespace shelltest {
 
-inline QString U(const char* pszUtf8) { return QString::fromUtf8(pszUtf8); }
-inline QString Str(unsigned nId) { return QString::fromStdString(res::LoadStrUtf8(nId)); }
-inline std::string W(const char* pszUtf8) { return platform::Utf8ToCp1251(pszUtf8); }
+inline QString U(const char* pszUtf8) {
+    return QString::fromUtf8(pszUtf8);
+}
+inline QString Str(unsigned nId) {
+    return QString::fromStdString(res::LoadStrUtf8(nId));
+}
+inline std::string W(const char* pszUtf8) {
+    return platform::Utf8ToCp1251(pszUtf8);
+}
 
-inline std::string Sample(const char* pszName) { return std::string(TAVO_SOURCE_DIR) + "/samples/" + pszName; }
+inline std::string Sample(const char* pszName) {
+    return std::string(TAVO_SOURCE_DIR) + "/samples/" + pszName;
+}
 
 class ShellTest : public testing::Test {
 protected:
@@ -38,8 +46,9 @@ protected:
     bool Start(const QStringList& args = {}) {
         m_app.m_bShowWindow = false;
         m_app.m_bRegisterDocumentType = false;
-        m_app.SetProfile(CreateRegistryProfile(m_places.filePath(QStringLiteral("registry")).toStdString(),
-                                               "Vetrel Software", "LORIN"));
+        m_app.SetProfile(
+            CreateRegistryProfile(m_places.filePath(QStringLiteral("registry")).toStdString(),
+                                  "Vetrel Software", "LORIN"));
         return m_app.InitInstance("/opt/tavo/bin/tavo", args);
     }
     CMainFrame& Frame() { return *m_app.GetMainWnd(); }

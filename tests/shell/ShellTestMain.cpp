@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     if (!places.isValid())
         return 1;
     setenv("XDG_DATA_HOME", places.filePath(QStringLiteral("data")).toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", places.filePath(QStringLiteral("config")).toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", places.filePath(QStringLiteral("config")).toLocal8Bit().constData(),
+           1);
     setenv("HOME", places.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);

@@ -36,7 +36,8 @@ TEST_F(FileCommands, UnsavedChangesAreAskedAboutBeforeNew) {
     };
     ASSERT_TRUE(Start());
     const QString strSaved = Place("asked.tavo");
-    Frame().SetPathDialog([&](int nKind, const QString&) { return nKind == 1 ? strSaved : QString(); });
+    Frame().SetPathDialog(
+        [&](int nKind, const QString&) { return nKind == 1 ? strSaved : QString(); });
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.nReply);
         QFile::remove(strSaved);
@@ -79,7 +80,8 @@ TEST_F(FileCommands, DocumentThatFailsToOpenLeavesTheOpenOneAsItWas) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(std::string(Doc().m_system.m_szTitle), strTitle);
     EXPECT_EQ(Doc().GetPathName(), Sample("copper-glycine.tavo"));
-    EXPECT_EQ(Tree().topLevelItem(0)->text(0), QString::fromStdString(platform::Cp1251ToUtf8(strTitle)));
+    EXPECT_EQ(Tree().topLevelItem(0)->text(0),
+              QString::fromStdString(platform::Cp1251ToUtf8(strTitle)));
     EXPECT_EQ(m_app.GetRecentFiles().GetSize(), 1);
 }
 
@@ -106,7 +108,8 @@ TEST_F(FileCommands, SaveResultsWritesTheReportUnderTheSuggestedName) {
     Frame().SetPathDialog([&](int, const QString&) { return strBad; });
     ASSERT_TRUE(Frame().ExecuteCommand(32810));
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].rfind("Нарушение доступа к файлу " + strBad.toStdString() + "\n", 0), 0u);
+    EXPECT_EQ(Messages()[0].rfind("Нарушение доступа к файлу " + strBad.toStdString() + "\n", 0),
+              0u);
 }
 
 TEST_F(FileCommands, SaveAsAddsTheExtensionAndTheRecentEntry) {
@@ -126,7 +129,8 @@ TEST_F(FileCommands, SaveAsAddsTheExtensionAndTheRecentEntry) {
 
 TEST(RecentFileList, KeepsFourNewestFirstAcrossStarts) {
     QTemporaryDir dir;
-    auto pProfile = CreateRegistryProfile(dir.filePath(QStringLiteral("registry")).toStdString(), "Vetrel Software", "LORIN");
+    auto pProfile = CreateRegistryProfile(dir.filePath(QStringLiteral("registry")).toStdString(),
+                                          "Vetrel Software", "LORIN");
     CRecentFileList list(pProfile.get());
     for (const char* pszPath : {"/a.tavo", "/b.tavo", "/c.tavo", "/d.tavo", "/b.tavo", "/e.tavo"})
         list.Add(pszPath);
@@ -155,7 +159,8 @@ TEST_F(FileCommands, StaleRecentEntryIsReportedAndDropped) {
 TEST_F(FileCommands, DroppedFilesOpenOneAfterAnother) {
     ASSERT_TRUE(Start());
     const QString strFirst = Place("first.tavo");
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(Sample("acetic-acid-titration.tavo")), strFirst));
+    ASSERT_TRUE(
+        QFile::copy(QString::fromStdString(Sample("acetic-acid-titration.tavo")), strFirst));
     const QString strSecond = QString::fromStdString(Sample("copper-glycine.tavo"));
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(strFirst), QUrl::fromLocalFile(strSecond)});

@@ -36,17 +36,34 @@ TEST_F(MainFrame, MenuBarHasTheEntriesItemsAndIdsOfTheProgram) {
         std::vector<Row> items;
     } kMenus[] = {
         {"&Файл",
-         {{"&Новый\tCtrl+N", 57600}, {"&Открыть...\tCtrl+O", 57601}, {"&Сохранить\tCtrl+S", 57603},
-          {"Сохранить к&ак...", 57604}, {"Сохранить результаты...", 32810}, {"-", 0},
-          {"&Печать...\tCtrl+P", 57607}, {"Просмотр п&ечати", 57609}, {"Настройки п&ринтера", 57606}, {"-", 0},
-          {"MRU", 57616}, {"-", 0}, {"В&ыход", 57665}}},
+         {{"&Новый\tCtrl+N", 57600},
+          {"&Открыть...\tCtrl+O", 57601},
+          {"&Сохранить\tCtrl+S", 57603},
+          {"Сохранить к&ак...", 57604},
+          {"Сохранить результаты...", 32810},
+          {"-", 0},
+          {"&Печать...\tCtrl+P", 57607},
+          {"Просмотр п&ечати", 57609},
+          {"Настройки п&ринтера", 57606},
+          {"-", 0},
+          {"MRU", 57616},
+          {"-", 0},
+          {"В&ыход", 57665}}},
         {"&Правка", {{"&Копировать\tCtrl+C", 57634}, {"&Вставить\tCtrl+V", 57637}}},
-        {"&Вид", {{"&Панель интрументов", 59392}, {"&Строка статуса", 59393}, {"Окно лога", 32788}}},
+        {"&Вид",
+         {{"&Панель интрументов", 59392}, {"&Строка статуса", 59393}, {"Окно лога", 32788}}},
         {"Операции", {}},
         {"Расчет",
-         {{"Старт", 32771}, {"Стоп", 32787}, {"Параметры...", 32809}, {"Термодинамические параметры...", 32811}}},
+         {{"Старт", 32771},
+          {"Стоп", 32787},
+          {"Параметры...", 32809},
+          {"Термодинамические параметры...", 32811}}},
         {"&Помощь",
-         {{"Контекст\tF1", 57666}, {"Содержание", 32804}, {"LORIN на web", 32805}, {"-", 0}, {"&О программе...", 57664}}},
+         {{"Контекст\tF1", 57666},
+          {"Содержание", 32804},
+          {"LORIN на web", 32805},
+          {"-", 0},
+          {"&О программе...", 57664}}},
     };
     const QList<QAction*> entries = Frame().menuBar()->actions();
     ASSERT_EQ(entries.size(), 6);
@@ -82,19 +99,21 @@ TEST_F(MainFrame, AcceleratorsReachTheirCommands) {
     const struct {
         const char* pszKey;
         unsigned nId;
-    } kKeys[] = {{"Ctrl+N", 57600}, {"Ctrl+O", 57601}, {"Ctrl+S", 57603}, {"Ctrl+P", 57607},
-                 {"Ctrl+C", 57634}, {"Ctrl+Ins", 57634}, {"Ctrl+V", 57637}, {"Shift+Ins", 57637},
-                 {"F1", 57666}};
+    } kKeys[] = {{"Ctrl+N", 57600}, {"Ctrl+O", 57601},    {"Ctrl+S", 57603},
+                 {"Ctrl+P", 57607}, {"Ctrl+C", 57634},    {"Ctrl+Ins", 57634},
+                 {"Ctrl+V", 57637}, {"Shift+Ins", 57637}, {"F1", 57666}};
     for (const auto& k : kKeys) {
         const QAction* pAction = Frame().GetAction(k.nId);
         ASSERT_NE(pAction, nullptr);
-        EXPECT_TRUE(pAction->shortcuts().contains(QKeySequence(QString::fromLatin1(k.pszKey)))) << k.pszKey;
+        EXPECT_TRUE(pAction->shortcuts().contains(QKeySequence(QString::fromLatin1(k.pszKey))))
+            << k.pszKey;
     }
 }
 
 TEST_F(MainFrame, ToolbarButtonsInOrderWithPromptsAndTooltips) {
     ASSERT_TRUE(Start());
-    const unsigned kButtons[] = {57600, 57601, 57603, 0, 57634, 57637, 0, 57607, 0, 32788, 0, 32771, 32787, 32809};
+    const unsigned kButtons[] = {57600, 57601, 57603, 0, 57634, 57637, 0,
+                                 57607, 0,     32788, 0, 32771, 32787, 32809};
     const QList<QAction*> actions = Frame().GetToolBar().actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(kButtons)));
     for (size_t i = 0; i < std::size(kButtons); ++i) {
@@ -108,9 +127,11 @@ TEST_F(MainFrame, ToolbarButtonsInOrderWithPromptsAndTooltips) {
         // Sharp at 2x: the icon has a pixmap of its own for it.
         EXPECT_EQ(pAction->icon().pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
     }
-    EXPECT_EQ(Frame().GetAction(32771)->statusTip(), U("Начать расчет равновесных концентраций во всех точках плана"));
+    EXPECT_EQ(Frame().GetAction(32771)->statusTip(),
+              U("Начать расчет равновесных концентраций во всех точках плана"));
     EXPECT_EQ(Frame().GetAction(32771)->toolTip(), U("Старт"));
-    EXPECT_EQ(Frame().GetAction(32810)->statusTip(), U("Сохранить результаты расчета в текстовый файл"));
+    EXPECT_EQ(Frame().GetAction(32810)->statusTip(),
+              U("Сохранить результаты расчета в текстовый файл"));
 }
 
 TEST_F(MainFrame, StatusBarShowsReadyWhenIdle) {
@@ -122,7 +143,8 @@ TEST_F(MainFrame, StatusBarShowsReadyWhenIdle) {
 // menu bar whenever it is shown, as the grid views do.
 class COperationsView : public QLabel, public IDocView {
 public:
-    explicit COperationsView(QWidget* pParent) : QLabel(QStringLiteral("ops"), pParent), m_menu(QStringLiteral("popup")) {
+    explicit COperationsView(QWidget* pParent)
+        : QLabel(QStringLiteral("ops"), pParent), m_menu(QStringLiteral("popup")) {
         m_menu.addAction(QStringLiteral("Добавить точку"));
     }
     void OnDocHint(uint32_t nHint, IDocView*) override { m_hints.push_back(nHint); }
@@ -132,7 +154,9 @@ public:
     int m_nInitialUpdates = 0;
 
 protected:
-    void showEvent(QShowEvent*) override { CMainFrame::GetMainFrame()->SetOperationsMenu(&m_menu, 139); }
+    void showEvent(QShowEvent*) override {
+        CMainFrame::GetMainFrame()->SetOperationsMenu(&m_menu, 139);
+    }
 };
 
 TEST_F(MainFrame, OperationsEntryFollowsTheVisibleView) {
@@ -174,10 +198,24 @@ TEST_F(MainFrame, OperationsEntryFollowsTheVisibleView) {
     EXPECT_EQ(Tree().GetShownView(), 0);
 }
 
-TEST_F(MainFrame, ModulesMenuStandsBeforeHelp) {
+TEST_F(MainFrame, ModulesMenuStandsBeforeHelpAndItsCommandsWaitForTheRun) {
     ASSERT_TRUE(Start());
     QMenu modules(U("Модули"));
+    QAction* pCommand = modules.addAction(U("Модуль"));
+    int nCalls = 0;
+    Frame().SetCommandHandler(1124, [&] { ++nCalls; });
+    Frame().AddCommandAction(1124, pCommand);
     Frame().InsertModulesMenu(&modules);
+    pCommand->trigger();
+    EXPECT_EQ(nCalls, 1);
+    Doc().m_system.m_hDoneEvent->Reset(); // a run is going
+    Frame().UpdateCommandUI();
+    EXPECT_FALSE(pCommand->isEnabled());
+    pCommand->trigger();
+    EXPECT_EQ(nCalls, 1);
+    Doc().m_system.m_hDoneEvent->Set();
+    Frame().UpdateCommandUI();
+    EXPECT_TRUE(pCommand->isEnabled());
     const QList<QAction*> entries = Frame().menuBar()->actions();
     ASSERT_EQ(entries.size(), 7);
     EXPECT_EQ(entries[4]->text(), U("Расчет"));
@@ -201,7 +239,9 @@ TEST_F(MainFrame, RegisteredHandlerRunsItsCommandWithTheCalculationEnabling) {
 }
 
 std::vector<std::string> g_helpCalls;
-void RecordHelp(const char* pszKeyword) { g_helpCalls.push_back(pszKeyword != nullptr ? pszKeyword : "<contents>"); }
+void RecordHelp(const char* pszKeyword) {
+    g_helpCalls.push_back(pszKeyword != nullptr ? pszKeyword : "<contents>");
+}
 
 TEST_F(MainFrame, HelpCommandsGoToTheHelpHook) {
     ASSERT_TRUE(Start());
@@ -238,7 +278,8 @@ TEST_F(MainFrame, LogWindowIsPlacedOnceAtTheLowerRight) {
     QApplication::processEvents();
     const QRect rcFrame = Frame().frameGeometry();
     const QRect rcLog = Frame().GetLogWnd().geometry();
-    EXPECT_EQ(rcLog, QRect(rcFrame.left() + Frame().width() - 420, rcFrame.top() + Frame().height() - 110, 420, 110));
+    EXPECT_EQ(rcLog, QRect(rcFrame.left() + Frame().width() - 420,
+                           rcFrame.top() + Frame().height() - 110, 420, 110));
     // Later sizes leave it where it is.
     Frame().resize(1100, 750);
     QApplication::processEvents();

@@ -26,11 +26,13 @@ TEST(DesktopRegistration, WritesWhenMissingOrElsewhereOnly) {
     const QByteArray mime = Read(home.filePath(QStringLiteral("mime/packages/tavo-document.xml")));
     EXPECT_TRUE(mime.contains("<glob pattern=\"*.tavo\"/>"));
     EXPECT_TRUE(mime.contains("<comment>TAVO Document</comment>"));
-    EXPECT_TRUE(Read(home.filePath(QStringLiteral("icons/hicolor/scalable/apps/tavo.svg"))).startsWith("<svg"));
+    EXPECT_TRUE(Read(home.filePath(QStringLiteral("icons/hicolor/scalable/apps/tavo.svg")))
+                    .startsWith("<svg"));
 
     EXPECT_EQ(RegisterDocumentType("/opt/tavo/bin/tavo", strHome, false), REG_UP_TO_DATE);
     EXPECT_EQ(RegisterDocumentType("/home/u/tavo/build/bin/tavo", strHome, false), REG_WRITTEN);
-    EXPECT_TRUE(Read(home.filePath(QStringLiteral("applications/tavo.desktop"))).contains("Exec=\"/home/u/tavo/build/bin/tavo\" %f"));
+    EXPECT_TRUE(Read(home.filePath(QStringLiteral("applications/tavo.desktop")))
+                    .contains("Exec=\"/home/u/tavo/build/bin/tavo\" %f"));
 
     // Nowhere to write, or a program path that is not absolute: nothing happens.
     EXPECT_EQ(RegisterDocumentType("/opt/tavo/bin/tavo", "", false), REG_SKIPPED);
@@ -79,11 +81,13 @@ TEST(DocumentKeys, NameTheTypeItsIconAndCommands) {
         {"TAVO.Document\\DefaultIcon", "/opt/tavo/bin/tavo,0"},
         {"TAVO.Document\\shell\\open\\command", "\"/opt/tavo/bin/tavo\" \"%1\""},
         {"TAVO.Document\\shell\\print\\command", "\"/opt/tavo/bin/tavo\" /p \"%1\""},
-        {"TAVO.Document\\shell\\printto\\command", "\"/opt/tavo/bin/tavo\" /pt \"%1\" \"%2\" \"%3\" \"%4\""},
+        {"TAVO.Document\\shell\\printto\\command",
+         "\"/opt/tavo/bin/tavo\" /pt \"%1\" \"%2\" \"%3\" \"%4\""},
     };
     for (const auto& k : kKeys) {
         std::string strValue;
-        EXPECT_TRUE(registry.GetString(platform::HIVE_CLASSES_ROOT, k.pszKey, "", strValue)) << k.pszKey;
+        EXPECT_TRUE(registry.GetString(platform::HIVE_CLASSES_ROOT, k.pszKey, "", strValue))
+            << k.pszKey;
         EXPECT_EQ(strValue, k.pszValue);
     }
 }

@@ -37,7 +37,8 @@ TEST_F(Startup, NoArgumentOpensANewDocumentWithTheInformationView) {
 TEST_F(Startup, DocumentPathOpensIt) {
     ASSERT_TRUE(Start({QString::fromStdString(Sample("copper-glycine.tavo"))}));
     EXPECT_EQ(Doc().GetPathName(), Sample("copper-glycine.tavo"));
-    EXPECT_EQ(Tree().topLevelItem(0)->text(0), QString::fromStdString(platform::Cp1251ToUtf8(Doc().m_system.m_szTitle)));
+    EXPECT_EQ(Tree().topLevelItem(0)->text(0),
+              QString::fromStdString(platform::Cp1251ToUtf8(Doc().m_system.m_szTitle)));
     EXPECT_GT(Doc().m_system.m_nPoints, 1);
     EXPECT_EQ(Frame().windowTitle(), U("copper-glycine.tavo - Lorin"));
     ASSERT_EQ(m_app.GetRecentFiles().GetSize(), 1);
@@ -57,7 +58,8 @@ TEST_F(Startup, DocumentThatCannotBeOpenedEndsTheProgramWithoutAWindow) {
         CApp app;
         app.m_bShowWindow = false;
         app.m_bRegisterDocumentType = false;
-        app.SetProfile(CreateRegistryProfile(m_places.filePath(QStringLiteral("registry")).toStdString(), "V", "L"));
+        app.SetProfile(CreateRegistryProfile(
+            m_places.filePath(QStringLiteral("registry")).toStdString(), "V", "L"));
         m_messages.m_entries.clear();
         EXPECT_FALSE(app.InitInstance("/opt/tavo/bin/tavo", {c.strPath}));
         EXPECT_EQ(app.GetMainWnd(), nullptr);

@@ -51,7 +51,8 @@ TEST(InfoText, DescribesTheSystemAndItsModes) {
     EXPECT_EQ(CR1View::BuildInfoText(sys),
               W("\r\nСистема: 100% NaOH\r\n\r\nЧисло компонентов: 1\r\nОбщее число частиц: 2\r\n"
                 "Число точек плана: 1\r\n\r\n"
-                "Концентрации рассчитываются, исходя из объемов титранта\r\nи параметров титриметрической системы\r\n\r\n"
+                "Концентрации рассчитываются, исходя из объемов титранта\r\nи параметров "
+                "титриметрической системы\r\n\r\n"
                 "При расчете учитывается буферная концентрация частицы H^+\r\n\r\n"));
 }
 
@@ -60,8 +61,9 @@ TEST_F(Views, SelectingANodeShowsItsViewAndTheRootShowsInformationAgain) {
     Frame().resize(1000, 700);
     Frame().show();
     QTreeWidgetItem* pRoot = Tree().topLevelItem(0);
-    const char* const kPages[] = {"Окно компонентной матрицы", "Окно матрицы плана", "Окно объемов и значений pX",
-                                  "Окно равновесных концентраций", "Окно графиков"};
+    const char* const kPages[] = {"Окно компонентной матрицы", "Окно матрицы плана",
+                                  "Окно объемов и значений pX", "Окно равновесных концентраций",
+                                  "Окно графиков"};
     for (int k = 1; k <= 5; ++k) {
         ClickNode(pRoot->child(k - 1));
         EXPECT_EQ(Tree().GetShownView(), k);
@@ -95,7 +97,8 @@ TEST_F(Views, NewTitleReachesTheRootAtOnceAndKeepsTheResults) {
     EXPECT_EQ(std::string(Doc().m_system.m_szTitle), W("Медь и глицин, 25 °C"));
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_TRUE(Doc().m_system.m_bResultsValid);
-    EXPECT_TRUE(Frame().GetInfoView().GetTextBox()->toPlainText().contains(U("Система: Медь и глицин, 25 °C")));
+    EXPECT_TRUE(Frame().GetInfoView().GetTextBox()->toPlainText().contains(
+        U("Система: Медь и глицин, 25 °C")));
     EXPECT_TRUE(Frame().GetInfoView().GetTextBox()->isReadOnly());
 
     // Cancel changes nothing.
