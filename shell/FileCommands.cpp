@@ -57,7 +57,8 @@ bool CMainFrame::SaveModified() {
     std::string strTitle;
     platform::Utf8ToCp1251(DocumentTitle(m_doc).toStdString(), strTitle);
     std::string strQuestion = platform::Utf8ToCp1251(res::TXT_ASK_SAVE_CHANGES);
-    strQuestion.replace(strQuestion.find("%1"), 2, strTitle);
+    if (const size_t nAt = strQuestion.find("%1"); nAt != std::string::npos)
+        strQuestion.replace(nAt, 2, strTitle);
     switch (platform::ShowMessage(strQuestion, platform::MSG_ICON_EXCLAMATION,
                                   platform::MSG_YESNOCANCEL)) {
     case platform::MSG_IDYES:

@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "shell/App.h"
+#include "shell/Icons.h"
 #include "shell/LeftView.h"
 #include "shell/LogWnd.h"
 #include "shell/MainFrame.h"
@@ -84,6 +85,45 @@ void BuildLongRun(CSystem& s) {
     s.ClearResults();
 }
 
+// A 2x picture drawn pixel for pixel, to show its detail.
+void DrawDoubled(QPainter& dc, int x, int y, const QPixmap& pixmap) {
+    QImage image = pixmap.toImage();
+    image.setDevicePixelRatio(1.0);
+    dc.drawImage(QPoint(x, y), image);
+}
+
+// Every picture of the program at 1x and at 2x, on the window colour.
+bool SaveIconSheet() {
+    const unsigned kCommands[] = {57600, 57601, 57603, 57634, 57637,
+                                  57607, 32788, 32771, 32787, 32809};
+    QImage sheet(40 * 14 + 8, 120, QImage::Format_ARGB32);
+    sheet.fill(QColor(0xef, 0xef, 0xef));
+    QPainter dc(&sheet);
+    int x = 4;
+    for (unsigned nId : kCommands) {
+        const QIcon icon = shell::CommandIcon(nId);
+        dc.drawPixmap(x, 4, icon.pixmap(QSize(16, 16), 1.0));
+        DrawDoubled(dc, x, 24, icon.pixmap(QSize(16, 16), 2.0));
+        x += 40;
+    }
+    x = 4;
+    for (int k = 0; k < 6; ++k)
+        for (bool bSelected : {false, true}) {
+            const QIcon icon = shell::NodeIcon(k, bSelected);
+            dc.drawPixmap(x, 62, icon.pixmap(QSize(16, 16), 1.0));
+            DrawDoubled(dc, x, 82, icon.pixmap(QSize(16, 16), 2.0));
+            x += 40;
+        }
+    x = 4 + 40 * 10;
+    for (unsigned nIcon : {147u, 148u, 149u, 150u}) {
+        dc.drawPixmap(x, 4, shell::StatusIcon(nIcon, 1));
+        DrawDoubled(dc, x, 24, shell::StatusIcon(nIcon, 2));
+        x += 40;
+    }
+    dc.end();
+    return sheet.save(QDir(g_strOut).filePath(QStringLiteral("00-icons.png")));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -110,7 +150,8 @@ int main(int argc, char** argv) {
     frame.setMinimumSize(0, 0);
     frame.setGeometry(0, 24, 1280, 776);
     frame.show();
-    bool bOk = Save(frame, "01-new-document");
+    bool bOk = SaveIconSheet();
+    bOk = Save(frame, "01-new-document") && bOk;
 
     bOk = frame.OpenDocumentFile(QString::fromLocal8Bit(argv[2])) && bOk;
     bOk = Save(frame, "02-sample-opened") && bOk;
