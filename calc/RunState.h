@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ctime>
+#include <initializer_list>
 #include <string>
 
 class CDoc;
@@ -20,6 +21,12 @@ constexpr unsigned IDS_RUN_UNSETTLED = 3101;   ///< point whose ionic strength d
 constexpr unsigned IDS_RUN_BUFFER_ONE = 3102;  ///< buffer mode with one component
 constexpr unsigned IDS_RUN_BUFFER_COMP = 3103; ///< buffer component is not a component
 constexpr unsigned IDS_RUN_BUSY = 3104;        ///< a calculation is already running
+
+/// A log line: the %d conversions of strFormat replaced by args in order and
+/// %% by %; any other conversion, or a %d past the arguments, is copied as it
+/// stands, so that no format can make the line read what is not there. The
+/// line goes into str, whose capacity is reused from point to point.
+void FormatInts(std::string& str, const std::string& strFormat, std::initializer_list<int> args);
 
 /// Local time of the run's date line. Tests install a fixed clock; null
 /// restores the real one. Returns the previous clock.

@@ -60,36 +60,6 @@ std::string Format(const char* pszFormat, ...) {
     return str;
 }
 
-// The per-point log lines hold only %d conversions (and %%). They are
-// expanded here without vsnprintf, whose cost a 10 000-point run would
-// otherwise pay on every line, and without handing a format to a varargs
-// call: any other conversion, or a %d past the arguments, is copied as it
-// stands. The line goes into str, whose capacity is reused from point to point.
-void FormatInts(std::string& str, const std::string& strFormat, std::initializer_list<int> args) {
-    str.clear();
-    const int* pArg = args.begin();
-    size_t i = 0;
-    for (;;) {
-        const size_t nPercent = strFormat.find('%', i);
-        str.append(strFormat, i, nPercent == std::string::npos ? std::string::npos : nPercent - i);
-        if (nPercent == std::string::npos)
-            return;
-        const char cNext = nPercent + 1 < strFormat.size() ? strFormat[nPercent + 1] : '\0';
-        if (cNext == '%') {
-            str += '%';
-        } else if (cNext == 'd' && pArg != args.end()) {
-            char sz[16];
-            const auto r = std::to_chars(sz, sz + sizeof sz, *pArg++);
-            str.append(sz, static_cast<size_t>(r.ptr - sz));
-        } else {
-            str += '%';
-            i = nPercent + 1;
-            continue;
-        }
-        i = nPercent + 2;
-    }
-}
-
 // One run over every plan point, of a system StartRun has found calculable
 // (GetRunRefusal). Owns the run's working state. In buffer mode it solves a reduced copy of the system (component b taken out); the
 // document's system keeps its shape for every reader during the run, and
@@ -294,6 +264,33 @@ bool CRunner::SolvePoint(int p) {
 }
 
 } // namespace
+
+// Without vsnprintf, whose cost a 10 000-point run would otherwise pay on
+// every line, and without handing a format to a varargs call.
+void FormatInts(std::string& str, const std::string& strFormat, std::initializer_list<int> args) {
+    str.clear();
+    const int* pArg = args.begin();
+    size_t i = 0;
+    for (;;) {
+        const size_t nPercent = strFormat.find('%', i);
+        str.append(strFormat, i, nPercent == std::string::npos ? std::string::npos : nPercent - i);
+        if (nPercent == std::string::npos)
+            return;
+        const char cNext = nPercent + 1 < strFormat.size() ? strFormat[nPercent + 1] : '\0';
+        if (cNext == '%') {
+            str += '%';
+        } else if (cNext == 'd' && pArg != args.end()) {
+            char sz[16];
+            const auto r = std::to_chars(sz, sz + sizeof sz, *pArg++);
+            str.append(sz, static_cast<size_t>(r.ptr - sz));
+        } else {
+            str += '%';
+            i = nPercent + 1;
+            continue;
+        }
+        i = nPercent + 2;
+    }
+}
 
 // A buffer-mode run takes component b out of the system; that needs a second
 // component and a b that names a component.

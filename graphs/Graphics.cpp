@@ -100,20 +100,23 @@ void CGraphics::FreeSeries() {
     m_nKind = GK_LOG;
 }
 
+namespace {
+
+template <class G> void SwapOneSeries(G& a, G& b) {
+    using std::swap;
+    swap(a.m_pY, b.m_pY);
+    swap(a.m_pX, b.m_pX);
+    swap(a.m_bXValid, b.m_bXValid);
+    swap(a.m_bYValid, b.m_bYValid);
+}
+
+} // namespace
+
 void CGraphics::SwapSeries(CGraphics& other) {
     using std::swap;
-    swap(m_Log.m_pY, other.m_Log.m_pY);
-    swap(m_Log.m_pX, other.m_Log.m_pX);
-    swap(m_Log.m_bXValid, other.m_Log.m_bXValid);
-    swap(m_Log.m_bYValid, other.m_Log.m_bYValid);
-    swap(m_Frac.m_pY, other.m_Frac.m_pY);
-    swap(m_Frac.m_pX, other.m_Frac.m_pX);
-    swap(m_Frac.m_bXValid, other.m_Frac.m_bXValid);
-    swap(m_Frac.m_bYValid, other.m_Frac.m_bYValid);
-    swap(m_Sum.m_pY, other.m_Sum.m_pY);
-    swap(m_Sum.m_pX, other.m_Sum.m_pX);
-    swap(m_Sum.m_bXValid, other.m_Sum.m_bXValid);
-    swap(m_Sum.m_bYValid, other.m_Sum.m_bYValid);
+    SwapOneSeries(m_Log, other.m_Log);
+    SwapOneSeries(m_Frac, other.m_Frac);
+    SwapOneSeries(m_Sum, other.m_Sum);
     swap(m_nCapLogY, other.m_nCapLogY);
     swap(m_nCapLogX, other.m_nCapLogX);
     swap(m_nCapFracY, other.m_nCapFracY);

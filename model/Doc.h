@@ -139,6 +139,91 @@ public:
     /// Outcome of the last run that OnRunTimer finished (or of a stop).
     const CRunResult& GetRunResult() const { return m_runResult; }
 
+    // ==== Edit operations (DocEdit.cpp) =================================
+    // Every change a view makes to the document goes through these. Each one
+    // is refused while a calculation runs (message 144, false, nothing
+    // changed), sets the modified level the change calls for and broadcasts
+    // its hint with pSource as the source, so the view that made the change
+    // only has to refresh itself. Positions are zero-based; a position out of
+    // range is refused silently (false). Texts are code page 1251.
+
+    /// True, after telling the user (message 144), while a calculation runs.
+    bool RefuseWhileCalculating();
+
+    /// lgK of species j (decimal; stored as lgK·ln10); not for a component.
+    bool SetSpeciesLgK(int j, double dLgK, IDocView* pSource);
+    /// Coefficient of component c in species j; not for a component row.
+    bool SetCoefficient(int j, int c, double dValue, IDocView* pSource);
+    /// Name of species j, its first NAME_LEN-1 bytes; results stay valid.
+    /// Hint 8 for a component, 16 for any other species.
+    bool SetSpeciesName(int j, const char* pszName, IDocView* pSource);
+    /// The system's title, its first TITLE_LEN-1 bytes; results stay valid.
+    bool SetTitle(const char* pszTitle, IDocView* pSource);
+
+    /// The structural commands of the component matrix (hint 1 or 2).
+    bool AddComponent(int q, IDocView* pSource);
+    bool RemoveComponent(int q, IDocView* pSource);
+    bool AddSpecies(int nAfter, IDocView* pSource);
+    bool RemoveSpecies(int q, IDocView* pSource);
+    /// Makes species s a component in place of component k. On success the
+    /// user is reminded to check the graph settings (116) and hint 4 goes out.
+    bool ChangeBasis(int k, int s, IDocView* pSource);
+
+    /// Total of component c at point p; refused in titration mode.
+    bool SetPlanTotal(int p, int c, double dValue, IDocView* pSource);
+    /// Inserts nCount points, each after point nAfter, so that they stand
+    /// together after it (hint 32).
+    bool InsertPoints(int nAfter, int nCount, IDocView* pSource);
+    /// Removes point q, then the point that takes its place, nCount times in
+    /// all; stops quietly once a single point is left (hint 32). False when
+    /// nothing was removed.
+    bool RemovePoints(int q, int nCount, IDocView* pSource);
+    /// plan(p, c) = dFirst + step accumulated point by point; refused in
+    /// titration mode.
+    bool FillPlanColumn(int c, double dFirst, double dStep, IDocView* pSource);
+
+    /// Titrant volume of point p (titration mode); the plan follows (hint 64).
+    bool SetVolume(int p, double dValue, IDocView* pSource);
+    /// pX of point p.
+    bool SetPX(int p, double dValue, IDocView* pSource);
+    /// Fills the volumes (bVolumes) or the pX values as FillPlanColumn does;
+    /// in titration mode the plan follows (hint 64).
+    bool FillPointColumn(bool bVolumes, double dFirst, double dStep, IDocView* pSource);
+
+    /// Settings of the titration mode as its dialog edits them.
+    struct CTitration {
+        bool m_bOn = false;
+        double m_dInitialVolume = 0;
+        double m_dTitrantConc = 0;
+        std::vector<double> m_aTitrantAmount; ///< nc values
+        std::vector<double> m_aInitialConc;   ///< nc values
+    };
+    CTitration GetTitration() const;
+    /// Applies t (its arrays hold nc values); in titration mode the plan is
+    /// recomputed (hint 384).
+    bool SetTitration(const CTitration& t, IDocView* pSource);
+    /// Switches the buffer mode and its component (0..nc-1).
+    bool SetBuffer(bool bOn, int nComponent, IDocView* pSource);
+    /// In titration mode: recomputes the plan from the volumes. When that
+    /// changed any total the results are dropped and hint 192 goes out; an
+    /// unchanged plan keeps the results. Nothing while a calculation runs.
+    void RefreshTitrationTotals(IDocView* pSource);
+
+    /// A block of values pasted at point p0, column k0 of the plan (k = the
+    /// component) or of the point values (k = the grid's value column:
+    /// volumes first in titration mode, then pX). aValues holds nRows·nCols
+    /// values row by row. Points are appended when the block runs past the
+    /// last one (hint 32); refused when it runs past the last column.
+    bool PastePlanBlock(int p0, int k0, int nRows, int nCols, const std::vector<double>& aValues,
+                        IDocView* pSource);
+    bool PastePointBlock(int p0, int k0, int nRows, int nCols, const std::vector<double>& aValues,
+                         IDocView* pSource);
+    /// Number of value columns of the volumes and pX grid (0, 1 or 2).
+    int GetPointValueColumns() const;
+    /// The array shown in value column k of that grid; null outside 0..columns-1.
+    double* GetPointValueColumn(int k);
+    // ==== end of the edit operations =====================================
+
     /// Writes the results report to strPath; messages go to the user.
     bool OnSaveResults(const std::string& strPath) const;
     /// Suggested name of the results report for this document.

@@ -31,6 +31,9 @@ constexpr unsigned ID_REMOVE_SELECTED_POINTS = 32785;
 constexpr unsigned ID_ADD_POINT = 32800;
 constexpr unsigned ID_REMOVE_POINT = 32801;
 constexpr unsigned ID_FILL_COLUMN = 32802;
+// Beyond the original menus: a TAB/LF block pasted into the plan or the
+// volumes and pX grid (Ctrl+V keeps pasting into the edit box).
+constexpr unsigned ID_PASTE_BLOCK = 32900;
 
 // Graphs view.
 constexpr unsigned ID_GRAPH_LOG = 32780;

@@ -1,12 +1,18 @@
 // tavo: the desktop program. --help and --version answer without a display.
+#include "calc/CalcDialogs.h"
+#include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "shell/App.h"
+#include "shell/MainFrame.h"
 #include "shell/MessageBoxSink.h"
 #include "shell/QtTimerHost.h"
+#include "shell/help/HelpHooks.h"
+#include "shell/plugins/PluginHost.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMenu>
 #include <QTranslator>
 
 #include <cstdio>
@@ -49,7 +55,19 @@ int main(int argc, char** argv) {
         app.installTranslator(&qtTexts);
     CMessageBoxSink sink;
     CQtTimerHost timers;
+    InstallHelpHooks();
+    CPluginHost plugins;
     CApp theApp;
+    CApp::SetPluginLoader([&plugins, &theApp](CMainFrame& frame) {
+        plugins.SetDocument(&frame.GetDocument());
+        plugins.LoadPlugins(std::filesystem::path(theApp.m_strAppDir), frame.GetRunLog());
+        if (QMenu* pMenu = plugins.CreatePluginMenu(&frame))
+            frame.InsertModulesMenu(pMenu);
+        for (unsigned nId : {res::ID_CALC_PARAMETERS, res::ID_CALC_THERMO_PARAMETERS})
+            frame.SetCommandHandler(nId, [&frame, nId] {
+                calcui::OnCalcDialogCommand(&frame, frame.GetDocument(), nId);
+            });
+    });
     if (!theApp.InitInstance(QCoreApplication::applicationFilePath().toStdString(),
                              app.arguments().mid(1)))
         return theApp.GetExitCode();

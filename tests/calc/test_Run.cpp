@@ -501,6 +501,29 @@ TEST_F(RunTest, ClosingOrReplacingTheDocumentStopsTheRun) {
     EXPECT_TRUE(messages.m_entries.empty()); // no "stopped" box for a close
 }
 
+// Log lines take their formats from the string table; a format that holds
+// more than %d never reaches a varargs call.
+TEST(RunLogFormat, OnlyDecimalConversionsTakeArguments) {
+    const struct {
+        const char* pszFormat;
+        std::initializer_list<int> args;
+        const char* pszLine;
+    } cases[] = {
+        {"Точка №%d — Ok: %d, %d", {3, 57, 1}, "Точка №3 — Ok: 57, 1"},
+        {"%d%%", {-1000}, "-1000%"},
+        {"%s и %d", {5}, "%s и 5"},
+        {"%g %x %5d", {1, 2}, "%g %x %5d"},
+        {"%d %d %d", {7}, "7 %d %d"},
+        {"конец %", {1}, "конец %"},
+        {"", {1}, ""},
+    };
+    std::string str = "left over";
+    for (const auto& c : cases) {
+        FormatInts(str, W(c.pszFormat), c.args);
+        EXPECT_EQ(str, W(c.pszLine)) << c.pszFormat;
+    }
+}
+
 TEST(RunClock, DateLineIsTheLocalTimeOfTheStart) {
     CSystem s;
     BuildHL(s, {{0.001, 0.001}});

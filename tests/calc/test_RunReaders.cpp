@@ -1,5 +1,6 @@
 // What the interface does while a calculation runs: repaint the graphs, read
-// the command states and the system, change the modified level. None of it
+// the grids, the command states and the system, try to edit, change the
+// modified level. None of it
 // may race with the worker (CI runs this under ThreadSanitizer), and the
 // system keeps its shape for every reader, in buffer mode too.
 #include "RunFixtures.h"
@@ -8,7 +9,13 @@
 #include "graphs/GraphLayout.h"
 #include "model/Doc.h"
 #include "platform/Timer.h"
+#include "platform/MessageSink.h"
 #include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+#include "views/ComponentGridModel.h"
+#include "views/ConcGridModel.h"
+#include "views/PlanGridModel.h"
+#include "views/VolumesGridModel.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +69,14 @@ TEST(RunReaders, TheInterfaceReadsAndMarksWhileTheRunGoes) {
     doc.SetFrame(&frame);
     ASSERT_TRUE(doc.StartCalculation());
 
+    CComponentGridModel components(doc);
+    CPlanGridModel plan(doc);
+    CVolumesGridModel volumes(doc);
+    CConcGridModel conc(doc);
+    CGridModel* const aGrids[] = {&components, &plan, &volumes, &conc};
+    for (CGridModel* pGrid : aGrids)
+        pGrid->Refresh();
+    platform::CMessageRecorder messages;
     const CFixedMeasure measure;
     const unsigned aCommands[] = {res::ID_CALC_START, res::ID_CALC_STOP, res::ID_CALC_PARAMETERS,
                                   res::ID_FILE_SAVE_RESULTS, res::ID_CALC_THERMO_PARAMETERS};
@@ -82,6 +97,16 @@ TEST(RunReaders, TheInterfaceReadsAndMarksWhileTheRunGoes) {
             ASSERT_TRUE(GetCalcCommandState(doc.m_system, nId, st));
             EXPECT_EQ(st.m_bEnabled, nId == res::ID_CALC_STOP) << nId;
         }
+        // Every cell of every grid is read as a repaint would.
+        for (CGridModel* pGrid : aGrids)
+            for (int r = 0; r < pGrid->GetRows(); r += 1 + r / 8)
+                for (int c = 0; c < pGrid->GetCols(); ++c)
+                    (void)pGrid->GetText(r, c);
+        EXPECT_EQ(conc.GetText(1, 1), ""); // no values while the worker writes them
+        // An edit is refused, and says why.
+        EXPECT_EQ(components.GetEditRefusal(2, 1), 144u);
+        EXPECT_FALSE(doc.SetSpeciesLgK(3, 4.5, nullptr));
+        EXPECT_FALSE(doc.InsertPoints(0, 1, nullptr));
         ASSERT_TRUE(Take(doc.m_system) == before) << "the system changed shape during the run";
         EXPECT_TRUE(doc.IsCalculating());
         doc.SetModifiedFlag(MODIFIED_GRAPHS);
@@ -95,6 +120,8 @@ TEST(RunReaders, TheInterfaceReadsAndMarksWhileTheRunGoes) {
     EXPECT_TRUE(doc.GetRunResult().m_bCompleted);
     EXPECT_FALSE(doc.m_system.m_bResultsValid); // the data changed during the run
     EXPECT_TRUE(Take(doc.m_system) == before);
+    ASSERT_FALSE(messages.m_entries.empty());
+    EXPECT_EQ(messages.m_entries.back().strText, res::LoadStr(144));
 }
 
 } // namespace

@@ -123,14 +123,20 @@ inline void Build(CSystem& sys, int nc, const std::vector<SpeciesDef>& species,
 
 /// {H^+, B^{2-}; OH^- = -1 H^+ (lgK -14); HB^- = H^+ + B^{2-} (lgK 4);
 /// H_2B = 2 H^+ + B^{2-} (lgK 10)}, one point with totals H 0.01, B 0.005.
+inline std::vector<SpeciesDef> DiacidSpecies() {
+    return {{"H^+", 0, {}, 1},
+            {"B^{2-}", 0, {}, -2},
+            {"OH^-", -14, {-1, 0}, -1},
+            {"HB^-", 4, {1, 1}, -1},
+            {"H_2B", 10, {2, 1}, 0}};
+}
 inline void BuildDiacid(CSystem& sys) {
-    Build(sys, 2,
-          {{"H^+", 0, {}, 1},
-           {"B^{2-}", 0, {}, -2},
-           {"OH^-", -14, {-1, 0}, -1},
-           {"HB^-", 4, {1, 1}, -1},
-           {"H_2B", 10, {2, 1}, 0}},
-          {{0.01, 0.005}});
+    Build(sys, 2, DiacidSpecies(), {{0.01, 0.005}});
+}
+
+/// The same diacid with three points: H 0.01, 0.02, 0.03 and B 0.005 each.
+inline void BuildDiacid3(CSystem& sys) {
+    Build(sys, 2, DiacidSpecies(), {{0.01, 0.005}, {0.02, 0.005}, {0.03, 0.005}});
 }
 
 /// Fills the results with non-zero values, as a finished calculation leaves them.

@@ -1,4 +1,5 @@
 #include "SystemSnapshot.h"
+#include "tests/AddressSpaceCap.h"
 
 #include "model/System.h"
 #include "platform/CodePage.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -370,6 +372,40 @@ TEST(Refusals, NoSpeciesBeyondTheLimitWithMessage117) {
     ASSERT_TRUE(sys.RemoveSpecies(5));
     EXPECT_TRUE(sys.AddComponent(1));
     EXPECT_EQ(sys.m_nSpecies, MAX_SPECIES);
+}
+
+// An edit whose blocks cannot grow is refused with a message and changes
+// nothing, where an exception would have ended the program.
+TEST(Refusals, AnEditWithoutMemoryChangesNothing) {
+    if (tavotest::kSanitized)
+        GTEST_SKIP() << "a sanitizer's own address-space reservations defeat the cap";
+    GTEST_FLAG_SET(death_test_style, "fast");
+    auto edit = [](int nEdit) {
+        // 100 000 points: a component more needs almost a megabyte more of
+        // plan, a point more a row, a species more a column of results.
+        CSystem sys;
+        sys.Resize(1, 2, 100000);
+        for (int p = 0; p < sys.m_nPoints; ++p)
+            sys.m_pPlan[p] = 0.001 * p;
+        const CSnapshot before = Take(sys); // no copy may be taken under the cap
+        platform::CMessageRecorder rec;
+        rec.m_entries.reserve(4);
+        const std::string strExpected =
+            platform::Utf8ToCp1251("Не хватает памяти: изменение не выполнено.");
+        if (!tavotest::CapAddressSpace(256 << 10))
+            std::_Exit(2);
+        const bool bDone = nEdit == 0 ? sys.AddComponent(0) : sys.AddSpecies(1);
+        const bool bTold = rec.m_entries.size() == 1 &&
+                           rec.m_entries[0].strText == strExpected &&
+                           rec.m_entries[0].nIcon == platform::MSG_ICON_STOP;
+        bool bSame = sys.m_nComponents == before.nc && sys.m_nSpecies == before.ns &&
+                     sys.m_nPoints == before.np;
+        for (int p = 0; bSame && p < sys.m_nPoints; ++p)
+            bSame = before.plan[p] == sys.m_pPlan[p];
+        std::_Exit(!bDone && bTold && bSame ? 0 : 1);
+    };
+    EXPECT_EXIT(edit(0), testing::ExitedWithCode(0), "") << "AddComponent";
+    EXPECT_EXIT(edit(1), testing::ExitedWithCode(0), "") << "AddSpecies";
 }
 
 // ---- Titration ----

@@ -1,0 +1,131 @@
+#include "calc/ChargePP.h"
+
+#include "calc/DialogFields.h"
+#include "model/Doc.h"
+#include "resources/FixedTexts.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace calcui {
+
+CChargePP::CChargePP(CSystem& sys, int nIndex, int* pLastPage, QWidget* pParent)
+    : CSettingsPage(sys, nIndex, pLastPage, 184, pParent) {
+    m_pList = new QListWidget(this);
+    m_pList->setObjectName(QStringLiteral("1028"));
+    m_pChargeEdit = new QLineEdit(this);
+    m_pChargeEdit->setObjectName(QStringLiteral("1029"));
+    m_pSetButton = new QPushButton(QString::fromUtf8(res::TXT_BTN_SET), this);
+    m_pSetButton->setObjectName(QStringLiteral("1027"));
+    m_pSetButton->setAutoDefault(false);
+    m_pDeriveButton = new QPushButton(QString::fromUtf8(res::TXT_CHARGE_PAGE_DERIVE), this);
+    m_pDeriveButton->setObjectName(QStringLiteral("1030"));
+    m_pDeriveButton->setAutoDefault(false);
+    m_pDeriveButton->setToolTip(QString::fromUtf8(res::TXT_CHARGE_PAGE_DERIVE_HINT));
+    m_pDeriveButton->setFixedWidth(m_pDeriveButton->sizeHint().height() * 3 / 2);
+
+    auto* pListLabel = new QLabel(QString::fromUtf8(res::TXT_CHARGE_PAGE_LIST), this);
+    pListLabel->setBuddy(m_pList);
+    auto* pChargeLabel = new QLabel(QString::fromUtf8(res::TXT_CHARGE_PAGE_CHARGE), this);
+    pChargeLabel->setBuddy(m_pChargeEdit);
+    auto* pDeriveLabel = new QLabel(QString::fromUtf8(res::TXT_CHARGE_PAGE_DERIVE_HINT), this);
+    pDeriveLabel->setWordWrap(true);
+    pDeriveLabel->setBuddy(m_pDeriveButton);
+    auto* pNote = new QLabel(QString::fromUtf8(res::TXT_CHARGE_PAGE_NOTE), this);
+    pNote->setWordWrap(true);
+
+    auto* pLayout = new QGridLayout(this);
+    pLayout->addWidget(pListLabel, 0, 0);
+    pLayout->addWidget(m_pList, 1, 0, 6, 1);
+    pLayout->addWidget(pChargeLabel, 1, 1, 1, 2);
+    pLayout->addWidget(m_pChargeEdit, 2, 1, 1, 2);
+    pLayout->addWidget(m_pSetButton, 3, 1, 1, 2);
+    pLayout->addWidget(m_pDeriveButton, 4, 1, Qt::AlignTop);
+    pLayout->addWidget(pDeriveLabel, 4, 2, Qt::AlignTop);
+    pLayout->addWidget(pNote, 5, 1, 1, 2, Qt::AlignTop);
+    pLayout->setRowStretch(6, 1);
+    pLayout->setColumnStretch(0, 3);
+    pLayout->setColumnStretch(2, 2);
+
+    connect(m_pList, &QListWidget::currentRowChanged, this, &CChargePP::OnSelChange);
+    connect(m_pSetButton, &QPushButton::clicked, this, &CChargePP::OnSet);
+    connect(m_pDeriveButton, &QPushButton::clicked, this, &CChargePP::OnDerive);
+}
+
+std::string CChargePP::ItemText(const char* pszName, double dCharge) {
+    return std::string(pszName) + FormatNumber(": %+g", dCharge);
+}
+
+void CChargePP::AddItem(int j) {
+    m_pList->addItem(FromCp1251(ItemText(m_system.GetName(j), m_aCharges[j])));
+}
+
+void CChargePP::OnInitPage() {
+    const int ns = m_system.m_nSpecies;
+    if (ns > 0)
+        SetRealField(m_pChargeEdit, m_system.m_pCharges[0]);
+    m_aCharges.assign(m_system.m_pCharges, m_system.m_pCharges + ns);
+    const QSignalBlocker block(m_pList);
+    m_pList->clear();
+    for (int j = 0; j < ns; ++j)
+        AddItem(j);
+    m_pList->setCurrentRow(0);
+}
+
+void CChargePP::OnSelChange(int nRow) {
+    if (nRow >= 0 && nRow < static_cast<int>(m_aCharges.size()))
+        SetRealField(m_pChargeEdit, m_aCharges[nRow]);
+}
+
+void CChargePP::OnSet() {
+    double dCharge = 0;
+    if (!ReadRealField(m_pChargeEdit, dCharge))
+        return;
+    const int nRow = m_pList->currentRow();
+    if (nRow < 0 || nRow >= static_cast<int>(m_aCharges.size()))
+        return; // nothing selected: nothing to set
+    m_aCharges[nRow] = dCharge;
+    m_pList->item(nRow)->setText(FromCp1251(ItemText(m_system.GetName(nRow), dCharge)));
+    m_pList->setCurrentRow(nRow);
+    m_bChanged = true;
+}
+
+void CChargePP::OnDerive() {
+    const int nc = m_system.m_nComponents, ns = static_cast<int>(m_aCharges.size());
+    const int nRow = m_pList->currentRow();
+    const QSignalBlocker block(m_pList);
+    m_pList->clear();
+    for (int i = 0; i < std::min(nc, ns); ++i)
+        AddItem(i);
+    for (int j = nc; j < ns; ++j) {
+        double dCharge = 0;
+        for (int i = 0; i < nc; ++i)
+            dCharge += m_system.m_pMatrix[static_cast<size_t>(j) * nc + i] * m_aCharges[i];
+        m_aCharges[j] = dCharge;
+        AddItem(j);
+    }
+    m_pList->setCurrentRow(nRow);
+    OnSelChange(nRow);
+    m_bChanged = true;
+}
+
+bool CChargePP::OnKillActive() {
+    // The charge field is read like every field of a page, though only
+    // "Установить" takes its value.
+    double dCharge = 0;
+    return ReadRealField(m_pChargeEdit, dCharge);
+}
+
+void CChargePP::Apply(CDoc& doc) {
+    if (!m_bChanged)
+        return;
+    std::copy(m_aCharges.begin(), m_aCharges.end(), doc.m_system.m_pCharges);
+    doc.SetModifiedFlag(MODIFIED_DATA);
+}
+
+} // namespace calcui

@@ -1,0 +1,46 @@
+// Page "Заряды частиц" of the calculation parameters sheet: the charge of
+// every species, set one by one or derived from the charges of the components.
+#pragma once
+
+#include "calc/SettingsPage.h"
+
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace calcui {
+
+class CChargePP : public CSettingsPage {
+    Q_OBJECT
+public:
+    CChargePP(CSystem& sys, int nIndex, int* pLastPage, QWidget* pParent = nullptr);
+
+    bool OnKillActive() override;
+    void Apply(CDoc& doc) override;
+
+    bool Changed() const { return m_bChanged; }
+    const std::vector<double>& WorkingCharges() const { return m_aCharges; }
+
+    /// "%s: %+g": the list item of a species (cp1251 name), as the list shows it.
+    static std::string ItemText(const char* pszName, double dCharge);
+
+private:
+    void OnInitPage() override;
+    void OnSelChange(int nRow);
+    void OnSet();
+    void OnDerive();
+    void AddItem(int j);
+
+    QListWidget* m_pList;
+    QLineEdit* m_pChargeEdit;
+    QPushButton* m_pSetButton;
+    QPushButton* m_pDeriveButton;
+
+    std::vector<double> m_aCharges; ///< the working copy, ns charges
+    bool m_bChanged = false;
+};
+
+} // namespace calcui

@@ -1,0 +1,87 @@
+#include "calc/DialogFields.h"
+
+#include "model/ParseDouble.h"
+#include "platform/CodePage.h"
+#include "platform/MessageSink.h"
+#include "resources/FixedTexts.h"
+
+#include <QLineEdit>
+
+#include <climits>
+#include <cstdio>
+
+namespace calcui {
+
+QString FromCp1251(const std::string& strText) {
+    return QString::fromStdString(platform::Cp1251ToUtf8(strText));
+}
+
+std::string ToCp1251(const QString& strText) {
+    std::string str;
+    platform::Utf8ToCp1251(strText.toStdString(), str);
+    return str;
+}
+
+std::string FormatNumber(const char* pszFormat, double dValue) {
+    const locale_t classic = GetClassicLocale();
+    const locale_t prev = classic != nullptr ? uselocale(classic) : nullptr;
+    char sz[64];
+    const int n = std::snprintf(sz, sizeof sz, pszFormat, dValue);
+    if (prev != nullptr)
+        uselocale(prev);
+    return n < 0 ? std::string() : std::string(sz);
+}
+
+void SetRealField(QLineEdit* pEdit, double dValue) {
+    pEdit->setText(QString::fromStdString(FormatNumber("%.15g", dValue)));
+}
+
+namespace {
+
+void Refuse(QLineEdit* pEdit, const std::string& strUtf8) {
+    platform::ShowMessage(platform::Utf8ToCp1251(strUtf8), platform::MSG_ICON_EXCLAMATION);
+    pEdit->setFocus(Qt::OtherFocusReason);
+    pEdit->selectAll();
+}
+
+std::string RangeText(double dMin, double dMax) {
+    std::string str = res::TXT_FIELD_RANGE;
+    for (const auto& [pszMark, dBound] : {std::pair{"%1", dMin}, std::pair{"%2", dMax}}) {
+        const size_t nAt = str.find(pszMark);
+        if (nAt != std::string::npos)
+            str.replace(nAt, 2, FormatNumber("%g", dBound));
+    }
+    return str;
+}
+
+} // namespace
+
+bool ReadRealField(QLineEdit* pEdit, double& dValue, bool bRange, double dMin, double dMax) {
+    double v = 0;
+    if (!ParseDouble(ToCp1251(pEdit->text()).c_str(), v)) {
+        Refuse(pEdit, bRange ? RangeText(dMin, dMax) : res::TXT_FIELD_NUMBER);
+        return false;
+    }
+    if (bRange && (v < dMin || v > dMax)) {
+        Refuse(pEdit, RangeText(dMin, dMax));
+        return false;
+    }
+    dValue = v;
+    return true;
+}
+
+bool ReadCountField(QLineEdit* pEdit, int& nValue) {
+    const QString str = pEdit->text().trimmed();
+    bool bOk = !str.isEmpty();
+    for (QChar ch : str)
+        bOk = bOk && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    const qulonglong n = bOk ? str.toULongLong(&bOk) : 0;
+    if (!bOk || n > static_cast<qulonglong>(INT_MAX)) {
+        Refuse(pEdit, res::TXT_FIELD_COUNT);
+        return false;
+    }
+    nValue = static_cast<int>(n);
+    return true;
+}
+
+} // namespace calcui

@@ -1,0 +1,370 @@
+// The document's edit operations: the one place where a view's change turns
+// into a change of the system, its modified level and its hint.
+#include "model/Doc.h"
+
+#include "platform/MessageSink.h"
+#include "resources/StringTable.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr unsigned IDS_EDIT_DURING_RUN = 144;
+constexpr unsigned IDS_CHECK_GRAPHS = 116;
+
+bool InRange(int n, int nCount) {
+    return n >= 0 && n < nCount;
+}
+
+// dFirst, dFirst + dStep, ... accumulated (not dFirst + p·dStep): the values
+// users have always got from a fill.
+void FillAccumulated(double* pTarget, int nCount, size_t nStride, double dFirst, double dStep) {
+    double v = dFirst;
+    for (int p = 0; p < nCount; ++p) {
+        pTarget[static_cast<size_t>(p) * nStride] = v;
+        v += dStep;
+    }
+}
+
+// A change of the system's shape: refused during a run, then data modified
+// and nHint from the view.
+template <class F> bool ShapeEdit(CDoc& doc, F fnChange, uint32_t nHint, IDocView* pSource) {
+    if (doc.RefuseWhileCalculating() || !fnChange())
+        return false;
+    doc.SetModifiedFlag(MODIFIED_DATA);
+    doc.Broadcast(nHint, pSource);
+    return true;
+}
+
+} // namespace
+
+bool CDoc::RefuseWhileCalculating() {
+    if (!IsCalculating())
+        return false;
+    platform::ShowMessage(res::LoadStr(IDS_EDIT_DURING_RUN), platform::MSG_ICON_EXCLAMATION);
+    return true;
+}
+
+bool CDoc::SetSpeciesLgK(int j, double dLgK, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    if (!InRange(j, m_system.m_nSpecies) || j < m_system.m_nComponents)
+        return false;
+    m_system.m_pLnK[j] = dLgK * TAVO_LN10;
+    Broadcast(HINT_DATA, pSource);
+    SetModifiedFlag(MODIFIED_DATA);
+    return true;
+}
+
+bool CDoc::SetCoefficient(int j, int c, double dValue, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    const int nc = m_system.m_nComponents;
+    if (!InRange(j, m_system.m_nSpecies) || j < nc || !InRange(c, nc))
+        return false;
+    m_system.m_pMatrix[static_cast<size_t>(j) * nc + c] = dValue;
+    Broadcast(HINT_DATA, pSource);
+    SetModifiedFlag(MODIFIED_DATA);
+    return true;
+}
+
+bool CDoc::SetSpeciesName(int j, const char* pszName, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    if (!InRange(j, m_system.m_nSpecies) || pszName == nullptr)
+        return false;
+    m_system.SetName(j, pszName);
+    SetModifiedFlag(MODIFIED_NAMES);
+    Broadcast(j < m_system.m_nComponents ? HINT_COMPONENT_NAME : HINT_SPECIES_NAME, pSource);
+    return true;
+}
+
+bool CDoc::SetTitle(const char* pszTitle, IDocView* pSource) {
+    (void)pSource; // no view shows the title through a hint
+    if (RefuseWhileCalculating())
+        return false;
+    if (pszTitle == nullptr)
+        return false;
+    m_system.SetTitle(pszTitle);
+    SetModifiedFlag(MODIFIED_NAMES);
+    return true;
+}
+
+// ---- Components and species ----
+
+bool CDoc::AddComponent(int q, IDocView* pSource) {
+    return ShapeEdit(
+        *this, [&] { return m_system.AddComponent(q); }, HINT_COMPONENTS, pSource);
+}
+
+bool CDoc::RemoveComponent(int q, IDocView* pSource) {
+    return ShapeEdit(
+        *this, [&] { return m_system.RemoveComponent(q, true); }, HINT_COMPONENTS, pSource);
+}
+
+bool CDoc::AddSpecies(int nAfter, IDocView* pSource) {
+    return ShapeEdit(
+        *this, [&] { return m_system.AddSpecies(nAfter); }, HINT_SPECIES, pSource);
+}
+
+bool CDoc::RemoveSpecies(int q, IDocView* pSource) {
+    return ShapeEdit(
+        *this, [&] { return m_system.RemoveSpecies(q); }, HINT_SPECIES, pSource);
+}
+
+bool CDoc::ChangeBasis(int k, int s, IDocView* pSource) {
+    if (RefuseWhileCalculating() || !m_system.ChangeBasis(k, s))
+        return false;
+    SetModifiedFlag(MODIFIED_DATA);
+    platform::ShowMessage(res::LoadStr(IDS_CHECK_GRAPHS), platform::MSG_ICON_INFORMATION);
+    Broadcast(HINT_BASIS, pSource);
+    return true;
+}
+
+// ---- Plan ----
+
+bool CDoc::SetPlanTotal(int p, int c, double dValue, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    const int nc = m_system.m_nComponents;
+    if ((m_system.m_nFlags & SF_TITRATION) != 0 || !InRange(p, m_system.m_nPoints) ||
+        !InRange(c, nc))
+        return false;
+    m_system.m_pPlan[static_cast<size_t>(p) * nc + c] = dValue;
+    Broadcast(HINT_DATA, pSource);
+    SetModifiedFlag(MODIFIED_DATA);
+    return true;
+}
+
+bool CDoc::InsertPoints(int nAfter, int nCount, IDocView* pSource) {
+    if (RefuseWhileCalculating() || nCount < 1)
+        return false;
+    int nInserted = 0;
+    while (nInserted < nCount && m_system.InsertPoint(nAfter))
+        ++nInserted;
+    if (nInserted == 0)
+        return false;
+    SetModifiedFlag(MODIFIED_DATA);
+    Broadcast(HINT_POINTS, pSource);
+    return nInserted == nCount;
+}
+
+bool CDoc::RemovePoints(int q, int nCount, IDocView* pSource) {
+    if (RefuseWhileCalculating() || !InRange(q, m_system.m_nPoints))
+        return false;
+    int nRemoved = 0;
+    for (int i = 0; i < nCount; ++i)
+        if (m_system.RemovePoint(q))
+            ++nRemoved;
+    if (nRemoved == 0)
+        return false;
+    SetModifiedFlag(MODIFIED_DATA);
+    Broadcast(HINT_POINTS, pSource);
+    return true;
+}
+
+bool CDoc::FillPlanColumn(int c, double dFirst, double dStep, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    const int nc = m_system.m_nComponents;
+    if ((m_system.m_nFlags & SF_TITRATION) != 0 || !InRange(c, nc))
+        return false;
+    FillAccumulated(m_system.m_pPlan + c, m_system.m_nPoints, static_cast<size_t>(nc), dFirst,
+                    dStep);
+    SetModifiedFlag(MODIFIED_DATA);
+    Broadcast(HINT_DATA, pSource);
+    return true;
+}
+
+// ---- Volumes, pX and the two modes ----
+
+int CDoc::GetPointValueColumns() const {
+    return ((m_system.m_nFlags & SF_TITRATION) != 0 ? 1 : 0) +
+           ((m_system.m_nFlags & SF_BUFFER) != 0 ? 1 : 0);
+}
+
+double* CDoc::GetPointValueColumn(int k) {
+    if (!InRange(k, GetPointValueColumns()))
+        return nullptr;
+    const bool bVolumes = k == 0 && (m_system.m_nFlags & SF_TITRATION) != 0;
+    return bVolumes ? m_system.m_pVolumes : m_system.m_pPX;
+}
+
+bool CDoc::SetVolume(int p, double dValue, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    if ((m_system.m_nFlags & SF_TITRATION) == 0 || !InRange(p, m_system.m_nPoints))
+        return false;
+    m_system.m_pVolumes[p] = dValue;
+    SetModifiedFlag(MODIFIED_DATA);
+    m_system.RecalcTitrationTotals();
+    Broadcast(HINT_VOLUMES, pSource);
+    return true;
+}
+
+bool CDoc::SetPX(int p, double dValue, IDocView* pSource) {
+    (void)pSource; // pX feeds only the results: the modified level's hint says it all
+    if (RefuseWhileCalculating())
+        return false;
+    if ((m_system.m_nFlags & SF_BUFFER) == 0 || !InRange(p, m_system.m_nPoints))
+        return false;
+    m_system.m_pPX[p] = dValue;
+    SetModifiedFlag(MODIFIED_DATA);
+    return true;
+}
+
+bool CDoc::FillPointColumn(bool bVolumes, double dFirst, double dStep, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    const uint32_t nMode = bVolumes ? SF_TITRATION : SF_BUFFER;
+    if ((m_system.m_nFlags & nMode) == 0)
+        return false;
+    FillAccumulated(bVolumes ? m_system.m_pVolumes : m_system.m_pPX, m_system.m_nPoints, 1, dFirst,
+                    dStep);
+    SetModifiedFlag(MODIFIED_DATA);
+    if ((m_system.m_nFlags & SF_TITRATION) != 0)
+        m_system.RecalcTitrationTotals();
+    Broadcast(HINT_VOLUMES, pSource);
+    return true;
+}
+
+CDoc::CTitration CDoc::GetTitration() const {
+    const int nc = m_system.m_nComponents;
+    CTitration t;
+    t.m_bOn = (m_system.m_nFlags & SF_TITRATION) != 0;
+    t.m_dInitialVolume = m_system.m_dInitialVolume;
+    t.m_dTitrantConc = m_system.m_dTitrantConc;
+    t.m_aTitrantAmount.assign(m_system.m_pTitrantAmount, m_system.m_pTitrantAmount + nc);
+    t.m_aInitialConc.assign(m_system.m_pInitialConc, m_system.m_pInitialConc + nc);
+    return t;
+}
+
+bool CDoc::SetTitration(const CTitration& t, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    const size_t nc = static_cast<size_t>(m_system.m_nComponents);
+    if (t.m_aTitrantAmount.size() != nc || t.m_aInitialConc.size() != nc)
+        return false;
+    if (t.m_bOn)
+        m_system.m_nFlags |= SF_TITRATION;
+    else
+        m_system.m_nFlags &= ~SF_TITRATION;
+    m_system.m_dInitialVolume = t.m_dInitialVolume;
+    m_system.m_dTitrantConc = t.m_dTitrantConc;
+    std::memcpy(m_system.m_pTitrantAmount, t.m_aTitrantAmount.data(), nc * sizeof(double));
+    std::memcpy(m_system.m_pInitialConc, t.m_aInitialConc.data(), nc * sizeof(double));
+    if (t.m_bOn)
+        m_system.RecalcTitrationTotals();
+    Broadcast(HINT_TITRATION | HINT_DATA, pSource);
+    SetModifiedFlag(MODIFIED_DATA);
+    return true;
+}
+
+bool CDoc::SetBuffer(bool bOn, int nComponent, IDocView* pSource) {
+    (void)pSource; // the mode changes only the volumes view, which made the change
+    if (RefuseWhileCalculating())
+        return false;
+    if (!InRange(nComponent, m_system.m_nComponents))
+        return false;
+    if (bOn)
+        m_system.m_nFlags |= SF_BUFFER;
+    else
+        m_system.m_nFlags &= ~SF_BUFFER;
+    m_system.m_nBufferComponent = nComponent;
+    SetModifiedFlag(MODIFIED_DATA);
+    return true;
+}
+
+void CDoc::RefreshTitrationTotals(IDocView* pSource) {
+    if ((m_system.m_nFlags & SF_TITRATION) == 0 || IsCalculating())
+        return;
+    // Redrawing the volumes must not throw away results that still hold: only
+    // a plan that really moved counts as a change of the data.
+    const size_t n = static_cast<size_t>(m_system.m_nPoints) * m_system.m_nComponents;
+    std::vector<double> aBefore;
+    try {
+        aBefore.assign(m_system.m_pPlan, m_system.m_pPlan + n);
+    } catch (const std::bad_alloc&) {
+        aBefore.clear(); // no copy to compare with: taken as changed
+    }
+    m_system.RecalcTitrationTotals();
+    if (n == 0 || (aBefore.size() == n &&
+                   std::memcmp(aBefore.data(), m_system.m_pPlan, n * sizeof(double)) == 0))
+        return;
+    Broadcast(HINT_VOLUMES | HINT_DATA, pSource);
+    SetModifiedFlag(MODIFIED_DATA);
+}
+
+// ---- Blocks ----
+
+namespace {
+
+// Appends points until the system has nPoints; on a failure the points added
+// are taken away again so that nothing changed.
+bool GrowPoints(CSystem& sys, int nPoints, bool& bGrew) {
+    const int nOld = sys.m_nPoints;
+    bGrew = false;
+    while (sys.m_nPoints < nPoints) {
+        if (!sys.InsertPoint(sys.m_nPoints - 1)) {
+            while (sys.m_nPoints > nOld && sys.RemovePoint(sys.m_nPoints - 1)) {
+            }
+            return false;
+        }
+        bGrew = true;
+    }
+    return true;
+}
+
+bool BlockFits(int p0, int k0, int nRows, int nCols, size_t nValues, int np, int nColumns) {
+    return nRows > 0 && nCols > 0 && InRange(p0, np) && InRange(k0, nColumns) &&
+           k0 + nCols <= nColumns && nValues == static_cast<size_t>(nRows) * nCols;
+}
+
+} // namespace
+
+bool CDoc::PastePlanBlock(int p0, int k0, int nRows, int nCols, const std::vector<double>& aValues,
+                          IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    const int nc = m_system.m_nComponents;
+    if ((m_system.m_nFlags & SF_TITRATION) != 0 ||
+        !BlockFits(p0, k0, nRows, nCols, aValues.size(), m_system.m_nPoints, nc))
+        return false;
+    bool bGrew = false;
+    if (!GrowPoints(m_system, p0 + nRows, bGrew))
+        return false;
+    for (int r = 0; r < nRows; ++r)
+        std::memcpy(m_system.m_pPlan + static_cast<size_t>(p0 + r) * nc + k0,
+                    aValues.data() + static_cast<size_t>(r) * nCols, nCols * sizeof(double));
+    Broadcast(HINT_DATA | (bGrew ? HINT_POINTS : 0), pSource);
+    SetModifiedFlag(MODIFIED_DATA);
+    return true;
+}
+
+bool CDoc::PastePointBlock(int p0, int k0, int nRows, int nCols, const std::vector<double>& aValues,
+                           IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    if (!BlockFits(p0, k0, nRows, nCols, aValues.size(), m_system.m_nPoints,
+                   GetPointValueColumns()))
+        return false;
+    bool bGrew = false;
+    if (!GrowPoints(m_system, p0 + nRows, bGrew))
+        return false;
+    bool bVolumes = false;
+    for (int k = 0; k < nCols; ++k) {
+        double* pColumn = GetPointValueColumn(k0 + k);
+        bVolumes = bVolumes || pColumn == m_system.m_pVolumes;
+        for (int r = 0; r < nRows; ++r)
+            pColumn[p0 + r] = aValues[static_cast<size_t>(r) * nCols + k];
+    }
+    SetModifiedFlag(MODIFIED_DATA);
+    if ((m_system.m_nFlags & SF_TITRATION) != 0)
+        m_system.RecalcTitrationTotals();
+    const uint32_t nHint = (bVolumes || bGrew ? HINT_VOLUMES : 0) | (bGrew ? HINT_POINTS : 0);
+    if (nHint != 0)
+        Broadcast(nHint, pSource);
+    return true;
+}

@@ -1,0 +1,4 @@
+// Registers ShowHelp and ShowAbout with the main frame's hooks.
+#pragma once
+
+void InstallHelpHooks();

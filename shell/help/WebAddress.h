@@ -1,0 +1,44 @@
+// The program's web page: the address kept in the user's profile, or, when it
+// is unset, the page WWW.html beside the program (from a build tree, the
+// project's README).
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace platform {
+class CRegistry;
+}
+
+/// Where the profile keeps the address: entry "WebAddress" of the profile's
+/// section "Settings" (HKEY_CURRENT_USER), UTF-8 or code page 1251.
+inline constexpr char kWebAddressKey[] = "Software\\Vetrel Software\\LORIN\\Settings";
+inline constexpr char kWebAddressValue[] = "WebAddress";
+
+/// The web address setting of the user's profile, empty when unset.
+QString GetProfileWebAddress();
+/// The same from the given registry store.
+QString GetProfileWebAddress(const platform::CRegistry& registry);
+
+/// Where the program's web page is. strAddress is the profile setting; only
+/// an http or https address counts as set. strAppDir is the program's folder;
+/// strReadme the README of a build tree. An empty URL when there is nothing
+/// to open.
+QUrl ResolveWebPage(const QString& strAddress, const QString& strAppDir, const QString& strReadme);
+
+/// ResolveWebPage for this program: profile, program folder, README.
+QUrl ProgramWebPage();
+
+/// Text of the About box's link: the address when it is set, otherwise the
+/// name of the web command.
+QString WebLinkText(const QString& strAddress);
+
+/// Opens a URL the desktop's way. Replaceable for tests; returns the previous
+/// opener.
+using PFN_OPENURL = bool (*)(const QUrl& url);
+PFN_OPENURL SetUrlOpener(PFN_OPENURL pfnOpener);
+bool OpenUrl(const QUrl& url);
+
+/// The command "LORIN на web": opens ProgramWebPage(); false when there is
+/// nothing to open or the desktop refused.
+bool OpenProgramWebPage();

@@ -1,0 +1,62 @@
+// The plug-ins in the main window: the "Модули" menu, the prompts of its items
+// in the status bar, their enabling and running a chosen item on the document.
+// The frame calls LoadPlugins once after the first document exists, then
+// BuildPluginMenu; destroying the host at exit releases every menu block.
+#pragma once
+
+#include "shell/plugins/PluginTable.h"
+
+#include <QObject>
+#include <QString>
+
+#include <filesystem>
+#include <vector>
+
+class CDoc;
+class ILogSink;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+class CPluginHost : public QObject {
+    Q_OBJECT
+public:
+    explicit CPluginHost(QObject* pParent = nullptr);
+    ~CPluginHost() override;
+
+    /// Scans programDir/"Plug-ins" (see CPluginTable::LoadPlugins). Plug-ins
+    /// left out are named in pLog, the log window.
+    void LoadPlugins(const std::filesystem::path& programDir, ILogSink* pLog);
+    /// The document the commands act on (may be null: then they are disabled).
+    void SetDocument(CDoc* pDoc) { m_pDoc = pDoc; }
+
+    /// Builds "Модули" (owned by pParent), one submenu per plug-in, for the
+    /// frame to insert; null without plug-ins or when already built.
+    QMenu* CreatePluginMenu(QWidget* pParent);
+    /// Builds "Модули" and inserts it into pBar before its entry nPosition
+    /// (appended when there are fewer). Without plug-ins nothing is inserted
+    /// and null returned.
+    QMenu* BuildPluginMenu(QMenuBar* pBar, int nPosition);
+
+    /// Prompt of plug-in command nId (UTF-8), empty when no item has that id.
+    QString FindPluginPrompt(unsigned nId) const;
+    /// The commands are enabled exactly while a document is there and no
+    /// calculation runs on it.
+    bool IsCommandEnabled() const;
+    /// Enables or disables every plug-in action by IsCommandEnabled.
+    void OnUpdatePluginCommand();
+    /// Runs plug-in command nId on the document; returns the plug-in's result
+    /// (0 when nothing ran). A non-zero result marks the document modified as
+    /// an edit of its data does, and makes every view reload everything.
+    int OnPluginCommand(unsigned nId);
+
+    const CPluginTable& GetTable() const { return m_table; }
+    const std::vector<QAction*>& GetActions() const { return m_actions; }
+
+private:
+    CPluginTable m_table;
+    CDoc* m_pDoc = nullptr;
+    QMenu* m_pMenu = nullptr;
+    std::vector<QAction*> m_actions;
+};

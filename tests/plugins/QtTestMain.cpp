@@ -1,0 +1,14 @@
+// Main of the Qt plug-in tests: an application on the offscreen platform, so
+// that menus, dialogs and the plug-ins' windows work without a display.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

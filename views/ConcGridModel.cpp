@@ -1,0 +1,35 @@
+#include "views/ConcGridModel.h"
+
+#include "model/Doc.h"
+#include "platform/CodePage.h"
+
+namespace {
+constexpr unsigned IDS_VIEW_NAME = 171;
+constexpr uint32_t CONC_VIEW_MASK = 1023;
+} // namespace
+
+CConcGridModel::CConcGridModel(CDoc& doc)
+    : CGridModel(doc, "CR5View", IDS_VIEW_NAME, CONC_VIEW_MASK) {}
+
+void CConcGridModel::OnHint(uint32_t nHint) {
+    // A running calculation owns m_pConc; edits are refused meanwhile, so a
+    // data hint then comes only from a document that stops the run first.
+    if ((nHint & HINT_DATA) != 0 && !m_doc.IsCalculating())
+        m_doc.m_system.ClearResults();
+}
+
+void CConcGridModel::GetShape(int& nRows, int& nCols) const {
+    nRows = m_doc.m_system.m_nPoints + 1;
+    nCols = m_doc.m_system.m_nSpecies + 1;
+}
+
+std::string CConcGridModel::CellText(int nRow, int nCol) const {
+    const CSystem& sys = m_doc.m_system;
+    if (nRow == 0)
+        return nCol == 0 ? std::string() : platform::Cp1251ToUtf8(sys.GetName(nCol - 1));
+    if (nCol == 0)
+        return std::to_string(nRow);
+    if (m_doc.IsCalculating())
+        return std::string();
+    return Format(sys.m_pConc[static_cast<size_t>(nRow - 1) * sys.m_nSpecies + (nCol - 1)]);
+}

@@ -1,0 +1,20 @@
+// The equilibrium concentrations: one row per point, one column per species,
+// read-only.
+#pragma once
+
+#include "views/GridModel.h"
+
+class CConcGridModel : public CGridModel {
+public:
+    explicit CConcGridModel(CDoc& doc);
+
+    bool HasEditBox() const override { return false; }
+    /// Every hint reaches the view; one with bit 128 (data changed) zeroes the
+    /// results at once, whether the view is shown or not.
+    void OnHint(uint32_t nHint);
+
+protected:
+    void GetShape(int& nRows, int& nCols) const override;
+    /// Values are blank while a calculation runs: the worker is writing them.
+    std::string CellText(int nRow, int nCol) const override;
+};
