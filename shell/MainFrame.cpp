@@ -275,6 +275,9 @@ void CMainFrame::UpdateCommandUI() {
     auto update = [this](unsigned nId, QAction* pAction) {
         const CCommandState state = GetCommandState(nId);
         pAction->setEnabled(state.m_bEnabled);
+        // "Старт" carries a check mark only while it runs; it is no toggle.
+        if (nId == res::ID_CALC_START)
+            pAction->setCheckable(state.m_bChecked);
         if (pAction->isCheckable())
             pAction->setChecked(state.m_bChecked);
     };
@@ -406,21 +409,23 @@ void CMainFrame::Copy(bool bPaste) {
 }
 
 void CMainFrame::SetOperationsMenu(QMenu* pPopup, unsigned nTitleId) {
-    QList<QAction*> entries = menuBar()->actions();
     std::string strTitle = res::LoadStrUtf8(nTitleId);
     if (strTitle.empty())
         strTitle = res::TXT_OPERATIONS_FALLBACK;
-    auto* pEntry = new QAction(Utf8(strTitle), this);
-    pEntry->setMenu(pPopup);
-    if (entries.size() > kOperationsPosition) {
-        QAction* pOld = entries[kOperationsPosition];
-        menuBar()->insertAction(pOld, pEntry);
-        menuBar()->removeAction(pOld);
-        if (pOld->parent() == this && pOld->menu() == nullptr)
-            pOld->deleteLater();
-    } else {
-        menuBar()->addAction(pEntry);
+    if (m_pOperationsEntry == nullptr) {
+        // The first call puts the entry in place of the placeholder popup.
+        m_pOperationsEntry = new QAction(this);
+        const QList<QAction*> entries = menuBar()->actions();
+        if (entries.size() > kOperationsPosition) {
+            QAction* pPlaceholder = entries[kOperationsPosition];
+            menuBar()->insertAction(pPlaceholder, m_pOperationsEntry);
+            menuBar()->removeAction(pPlaceholder);
+        } else {
+            menuBar()->addAction(m_pOperationsEntry);
+        }
     }
+    m_pOperationsEntry->setText(Utf8(strTitle));
+    m_pOperationsEntry->setMenu(pPopup);
 }
 
 void CMainFrame::InsertModulesMenu(QMenu* pMenu) {

@@ -146,7 +146,8 @@ private:
     CLeftView* m_pLeftView = nullptr;
     CR1View* m_pInfoView = nullptr;
     QMenu* m_pFileMenu = nullptr;
-    QAction* m_pRecentAnchor = nullptr; // the separator after the recent entries
+    QAction* m_pRecentAnchor = nullptr;    // the separator after the recent entries
+    QAction* m_pOperationsEntry = nullptr; // menu-bar entry 3, "Операции"
     QList<QAction*> m_recentActions;
     std::map<unsigned, QAction*> m_actions;
     std::vector<std::pair<unsigned, QPointer<QAction>>> m_extraActions;
