@@ -1,6 +1,7 @@
 // Start-up: the command line, the program folder, the first window.
 #include "ShellFixture.h"
 
+#include "platform/Registry.h"
 #include "views/R1View.h"
 
 #include <QFile>
@@ -97,6 +98,20 @@ TEST_F(Startup, PluginStepRunsBeforeTheWindowIsShownWithTheDocumentReady) {
     ASSERT_TRUE(bStarted);
     EXPECT_EQ(nCalls, 1);
     EXPECT_TRUE(bDocumentReady);
+}
+
+TEST_F(Startup, RegistersTheDocumentTypeInTheUsersPlaces) {
+    m_app.m_bShowWindow = false;
+    ASSERT_TRUE(m_app.InitInstance("/opt/tavo/bin/tavo", {}));
+    // The test's own places stand in for the user's (see the test main).
+    const QString strDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    EXPECT_TRUE(QFile::exists(strDataHome + QStringLiteral("/applications/tavo.desktop")));
+    EXPECT_TRUE(QFile::exists(strDataHome + QStringLiteral("/mime/packages/tavo-document.xml")));
+    platform::CRegistry registry;
+    std::string strType;
+    EXPECT_TRUE(registry.GetString(platform::HIVE_CLASSES_ROOT, ".tavo", "", strType));
+    EXPECT_EQ(strType, "TAVO.Document");
+    EXPECT_EQ(registry.Root().string().rfind(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(), 0), 0u);
 }
 
 // The program itself, without a display: --version and --help answer, a
