@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
                 calcui::OnCalcDialogCommand(&frame, frame.GetDocument(), nId);
             });
     });
-    if (!theApp.InitInstance(QCoreApplication::applicationFilePath().toStdString(),
-                             app.arguments().mid(1)))
+    const bool bStarted = theApp.InitInstance(QCoreApplication::applicationFilePath().toStdString(),
+                                              app.arguments().mid(1));
+    CApp::SetPluginLoader(nullptr); // it has run; it refers to this function's objects
+    if (!bStarted)
         return theApp.GetExitCode();
     const int nResult = app.exec();
     theApp.ExitInstance();
