@@ -6,7 +6,9 @@
 #include "calc/CalcCommands.h"
 
 class QPainter;
+class QPrinter;
 class QRect;
+class QWidget;
 
 namespace shell {
 
@@ -25,5 +27,9 @@ public:
     /// Draws the view's printout into rcPage of dc (a printer or a preview).
     virtual void Print(QPainter& dc, const QRect& rcPage) = 0;
 };
+
+/// Prints pView on printer: an IPrintableView draws its own printout into
+/// the page; any other view is drawn as the screen shows it, scaled to fit.
+void RenderPrintout(QPrinter& printer, QWidget* pView);
 
 } // namespace shell

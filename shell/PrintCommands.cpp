@@ -10,11 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-namespace {
-
-// A view that draws its own printout (the graph) does so; any other view is
-// drawn as it looks on the screen, scaled to the page width.
-void RenderView(QPrinter& printer, QWidget* pView) {
+void shell::RenderPrintout(QPrinter& printer, QWidget* pView) {
     if (pView == nullptr)
         return;
     QPainter dc(&printer);
@@ -33,8 +29,6 @@ void RenderView(QPrinter& printer, QWidget* pView) {
     pView->render(&dc, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
-} // namespace
-
 void CMainFrame::PrintView(bool bPreview) {
     if (!m_pPrinter)
         m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -42,13 +36,13 @@ void CMainFrame::PrintView(bool bPreview) {
     if (bPreview) {
         QPrintPreviewDialog dlg(m_pPrinter.get(), this);
         connect(&dlg, &QPrintPreviewDialog::paintRequested, this,
-                [pView](QPrinter* pPrinter) { RenderView(*pPrinter, pView); });
+                [pView](QPrinter* pPrinter) { shell::RenderPrintout(*pPrinter, pView); });
         dlg.exec();
         return;
     }
     QPrintDialog dlg(m_pPrinter.get(), this);
     if (dlg.exec() == QDialog::Accepted)
-        RenderView(*m_pPrinter, pView);
+        shell::RenderPrintout(*m_pPrinter, pView);
 }
 
 void CMainFrame::PrinterSetup() {
@@ -64,6 +58,6 @@ bool CMainFrame::PrintDirect(const QString& strPrinter) {
         printer.setPrinterName(strPrinter);
     if (!printer.isValid())
         return false;
-    RenderView(printer, m_pLeftView->GetView(m_pLeftView->GetShownView()));
+    shell::RenderPrintout(printer, m_pLeftView->GetView(m_pLeftView->GetShownView()));
     return true;
 }

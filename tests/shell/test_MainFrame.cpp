@@ -4,16 +4,21 @@
 #include "ShellFixture.h"
 
 #include "model/Doc.h"
+#include "shell/CommandTarget.h"
 #include "shell/HelpHook.h"
 #include "shell/StatusBar.h"
 #include "shell/ViewRegistry.h"
 #include "views/R1View.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 using namespace shelltest;
@@ -300,6 +305,34 @@ TEST_F(MainFrame, LogWindowHidesOnCloseAndKeepsItsText) {
     Frame().ExecuteCommand(32788);
     EXPECT_TRUE(log.isVisible());
     EXPECT_EQ(log.GetEdit()->toPlainText(), U("строка\n"));
+}
+
+} // namespace
+
+namespace {
+
+// A view with a printout of its own, as the graphs view has.
+class CPrintableLabel : public QLabel, public shell::IPrintableView {
+public:
+    CPrintableLabel() : QLabel(QStringLiteral("graph")) {}
+    void Print(QPainter& dc, const QRect& rcPage) override {
+        m_rcPage = rcPage;
+        dc.drawLine(rcPage.topLeft(), rcPage.bottomRight());
+    }
+    QRect m_rcPage;
+};
+
+TEST(Printout, PrintableViewDrawsItsOwnPage) {
+    QTemporaryDir dir;
+    const QString strPdf = dir.filePath(QStringLiteral("page.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(strPdf);
+    CPrintableLabel graph;
+    shell::RenderPrintout(printer, &graph);
+    const QRect rcPaint = printer.pageLayout().paintRectPixels(printer.resolution());
+    EXPECT_EQ(graph.m_rcPage, QRect(0, 0, rcPaint.width(), rcPaint.height()));
+    EXPECT_GT(QFileInfo(strPdf).size(), 0);
 }
 
 } // namespace
