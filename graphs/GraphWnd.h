@@ -9,6 +9,9 @@
 #include <QWidget>
 
 class CGraphics;
+
+/// Clipboard format of the graph as a vector picture.
+inline constexpr char GRAPH_SVG_MIME[] = "image/svg+xml";
 class QPainter;
 struct GraphLayout;
 
@@ -36,6 +39,12 @@ public:
     /// Draws a computed layout; Draw is LayoutGraph followed by this.
     static void DrawLayout(QPainter& dc, const GraphLayout& layout, const CGraphics& graphics,
                            const QFont& fontNormal, const QFont& fontSmall);
+
+    /// Places the graph on the clipboard: 0 as SVG (with a PNG of the same
+    /// drawing for programs that take no SVG), 1 as a bitmap on white, 2 as
+    /// the tab-separated text of its series; any other value does nothing.
+    /// Nothing is placed when there is nothing to draw; the user is never told.
+    void CopyToClipboard(int nFormat) const;
 
     QFont m_fontNormal;
     QFont m_fontSmall;

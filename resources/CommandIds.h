@@ -44,6 +44,8 @@ constexpr unsigned ID_GRAPH_COLORS = 32790;
 constexpr unsigned ID_GRAPH_FONT = 32791;
 constexpr unsigned ID_COPY_BITMAP = 32806;
 constexpr unsigned ID_COPY_TEXT = 32807;
+// Ours: the graph to an SVG, PNG or PDF file.
+constexpr unsigned ID_GRAPH_SAVE = 32950;
 
 // Main frame.
 constexpr unsigned ID_VIEW_LOG = 32788;

@@ -4,12 +4,14 @@
 #include "graphs/Graphics.h"
 #include "model/System.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
-struct GraphFixture {
-    CSystem sys;
-    CGraphics g;
+/// The filling and accessors, over a system and graphics held elsewhere.
+struct GraphFixtureOn {
+    CSystem& sys;
+    CGraphics& g;
 
     /// nc components, ns species, np points; names from aNames (or "S<j>"),
     /// identity rows for the components, every other array zero; results
@@ -47,4 +49,28 @@ struct GraphFixture {
     double& FracY(int j, int p) {
         return g.m_Frac.m_pY[static_cast<size_t>(j) * sys.m_nPoints + p];
     }
+
+    /// A diprotic acid H_2B over pH 2..12 (np points): every kind has curves
+    /// to draw.
+    void MakeDiproticAcid(int np) {
+        Make(2, 5, np, {"H^+", "B^{2-}", "OH^-", "HB^-", "H_2B"});
+        M(2, 0) = -1, M(3, 0) = 1, M(3, 1) = 1, M(4, 0) = 2, M(4, 1) = 1;
+        for (int p = 0; p < np; ++p) {
+            const double h = std::pow(10.0, -(2 + 10.0 * p / (np - 1))), Bt = 0.005;
+            const double b = Bt / (1 + 1e4 * h + 1e10 * h * h);
+            C(p, 0) = h, C(p, 1) = b, C(p, 2) = 1e-14 / h, C(p, 3) = 1e4 * h * b,
+                 C(p, 4) = 1e10 * h * h * b;
+            Plan(p, 0) = 0.01 - 0.001 * p, Plan(p, 1) = Bt;
+        }
+    }
+};
+
+struct GraphFixtureStore {
+    CSystem m_sysStore;
+    CGraphics m_gStore;
+};
+
+/// A system with hand-filled results and its graphs, owned by the fixture.
+struct GraphFixture : GraphFixtureStore, GraphFixtureOn {
+    GraphFixture() : GraphFixtureOn{m_sysStore, m_gStore} {}
 };

@@ -20,16 +20,7 @@ namespace {
 class GraphPaint : public testing::Test, public GraphFixture {
 protected:
     GraphPaint() : m_fontNormal(DefaultGraphFont()), m_fontSmall(ScriptGraphFont(m_fontNormal)) {
-        const int np = 17;
-        Make(2, 5, np, {"H^+", "B^{2-}", "OH^-", "HB^-", "H_2B"});
-        M(2, 0) = -1, M(3, 0) = 1, M(3, 1) = 1, M(4, 0) = 2, M(4, 1) = 1;
-        for (int p = 0; p < np; ++p) {
-            const double h = std::pow(10.0, -(2 + 10.0 * p / (np - 1))), Bt = 0.005;
-            const double b = Bt / (1 + 1e4 * h + 1e10 * h * h);
-            C(p, 0) = h, C(p, 1) = b, C(p, 2) = 1e-14 / h, C(p, 3) = 1e4 * h * b,
-                 C(p, 4) = 1e10 * h * h * b;
-            Plan(p, 0) = 0.01 - 0.001 * p, Plan(p, 1) = Bt;
-        }
+        MakeDiproticAcid(17);
         g.m_Log.m_Selected.Reset(false);
         g.m_Frac.m_Selected.Set(1, true), g.m_Frac.m_Selected.Set(3, true),
             g.m_Frac.m_Selected.Set(4, true);

@@ -1,0 +1,94 @@
+#include "graphs/AlphaPropertiesDlg.h"
+
+#include "graphs/GraphDlgUtil.h"
+#include "graphs/SpeciesCheckList.h"
+#include "model/System.h"
+#include "resources/FixedTexts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CAlphaPropertiesDlg::CAlphaPropertiesDlg(const CSystem& sys, const SpeciesSet& set,
+                                         int nTotalComponent, int nCoefComponent, bool bLegend,
+                                         bool bLog, bool bStoich, QWidget* pParent)
+    : QDialog(pParent), m_set(set), m_nTotalComponent(ClampComponent(sys, nTotalComponent)),
+      m_nCoefComponent(ClampComponent(sys, nCoefComponent)), m_bLegend(bLegend), m_bLog(bLog),
+      m_bStoich(bStoich), m_sys(sys) {
+    setWindowTitle(DlgText(res::TXT_ALPHA_DLG_CAPTION));
+    m_pLog = MakeCheckBox(this, res::TXT_GRAPH_DLG_LOG_SCALE, 1064, bLog);
+    m_pStoich = MakeCheckBox(this, res::TXT_ALPHA_DLG_USE_STOICH, 1066, bStoich);
+    m_pCoefLabel = new QLabel(DlgText(res::TXT_ALPHA_DLG_COEF_COMPONENT), this);
+    m_pCoefLabel->setObjectName(QStringLiteral("1020"));
+    m_pCoefComponent = new QComboBox(this);
+    m_pCoefComponent->setObjectName(QStringLiteral("1067"));
+    FillComponentCombo(m_pCoefComponent, sys, m_nCoefComponent);
+    m_pLegend = MakeCheckBox(this, res::TXT_GRAPH_DLG_SHOW_LEGENDS, 1019, bLegend);
+
+    auto* pGroup = new QGroupBox(DlgText(res::TXT_GRAPH_DLG_SPECIES), this);
+    m_pList = new CSpeciesCheckList(pGroup);
+    m_pList->setObjectName(QStringLiteral("1065"));
+    m_pList->Fill(sys, set);
+    m_pTotalComponent = new QComboBox(pGroup);
+    m_pTotalComponent->setObjectName(QStringLiteral("1063"));
+    FillComponentCombo(m_pTotalComponent, sys, m_nTotalComponent);
+    QHBoxLayout* pButtons = MakeSelectionButtons(
+        pGroup, [this] { m_pList->CheckAll(true); }, [this] { m_pList->CheckAll(false); },
+        [this] { m_pList->Invert(); });
+    pButtons->addWidget(MakeToolButton(pGroup, res::TXT_GRAPH_DLG_COMPONENT_SPECIES,
+                                       res::TXT_GRAPH_DLG_COMPONENT_SPECIES_HINT, 1057,
+                                       [this] { OnComponentSpecies(); }));
+    pButtons->addStretch();
+    auto* pComponentRow = new QHBoxLayout;
+    pComponentRow->addWidget(new QLabel(DlgText(res::TXT_ALPHA_DLG_TOTAL_COMPONENT), pGroup));
+    pComponentRow->addWidget(m_pTotalComponent, 1);
+    auto* pGroupLayout = new QVBoxLayout(pGroup);
+    pGroupLayout->addWidget(new QLabel(DlgText(res::TXT_ALPHA_DLG_NOTE), pGroup));
+    pGroupLayout->addWidget(m_pList);
+    pGroupLayout->addLayout(pButtons);
+    pGroupLayout->addLayout(pComponentRow);
+
+    auto* pStoichRow = new QHBoxLayout;
+    pStoichRow->addWidget(m_pStoich);
+    pStoichRow->addWidget(m_pCoefLabel);
+    pStoichRow->addWidget(m_pCoefComponent, 1);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(m_pLog);
+    pLayout->addLayout(pStoichRow);
+    pLayout->addWidget(m_pLegend);
+    pLayout->addWidget(pGroup, 1);
+    pLayout->addWidget(MakeOkCancel(this, res::TXT_BTN_CANCEL));
+    connect(m_pStoich, &QCheckBox::toggled, this, [this] { ShowCoefControls(); });
+    ShowCoefControls();
+    resize(520, 460);
+}
+
+void CAlphaPropertiesDlg::ShowCoefControls() {
+    const bool bShow = m_pStoich->isChecked();
+    m_pCoefLabel->setVisible(bShow);
+    m_pCoefComponent->setVisible(bShow);
+}
+
+void CAlphaPropertiesDlg::OnComponentSpecies() {
+    const int c = m_pTotalComponent->currentIndex();
+    const int nc = m_sys.m_nComponents;
+    if (c < 0 || c >= nc)
+        return;
+    m_pList->CheckWhere(
+        [&](int j) { return m_sys.m_pMatrix[static_cast<size_t>(j) * nc + c] != 0; });
+}
+
+void CAlphaPropertiesDlg::accept() {
+    m_bLog = m_pLog->isChecked();
+    m_bStoich = m_pStoich->isChecked();
+    m_bLegend = m_pLegend->isChecked();
+    m_pList->ReadBack(m_set);
+    m_nTotalComponent = std::max(0, m_pTotalComponent->currentIndex());
+    m_nCoefComponent = std::max(0, m_pCoefComponent->currentIndex());
+    QDialog::accept();
+}
