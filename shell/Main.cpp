@@ -3,6 +3,7 @@
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "shell/App.h"
+#include "shell/GraphsPage.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxSink.h"
 #include "shell/QtTimerHost.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     CMessageBoxSink sink;
     CQtTimerHost timers;
     InstallHelpHooks();
+    shell::RegisterGraphsPage();
     CPluginHost plugins;
     CApp theApp;
     CApp::SetPluginLoader([&plugins, &theApp](CMainFrame& frame) {

@@ -1,11 +1,13 @@
 // Writes PNG pictures of the main window, 1280 x 800, in the states the
 // tests reach: a new document, a sample opened, during a run and after it
-// (with the log window where it stands), the title dialog and the File menu.
+// (with the log window where it stands), the graphs, the title dialog and
+// the File menu.
 // Rendered on the offscreen platform: usage shell_screenshots OUTPUT_FOLDER.
 #include "model/Doc.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "shell/App.h"
+#include "shell/GraphsPage.h"
 #include "shell/Icons.h"
 #include "shell/LeftView.h"
 #include "shell/LogWnd.h"
@@ -139,6 +141,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(g_strOut);
     platform::CMessageRecorder messages; // a picture run answers every question with OK
     CQtTimerHost timers;
+    shell::RegisterGraphsPage();
     CApp theApp;
     theApp.m_bShowWindow = false;
     theApp.m_bRegisterDocumentType = false;
@@ -176,6 +179,9 @@ int main(int argc, char** argv) {
     frame.ExecuteCommand(32788); // the log stays up for the picture
     bOk = Save(frame, "05-after-run") && bOk;
     frame.ExecuteCommand(32788);
+    frame.GetLeftView().setCurrentItem(frame.GetLeftView().topLevelItem(0)->child(4));
+    bOk = Save(frame, "06-graphs") && bOk;
+    frame.GetLeftView().setCurrentItem(frame.GetLeftView().topLevelItem(0));
 
     frame.ExecuteCommand(57600);
     BuildLongRun(theApp.m_doc.m_system);
@@ -184,10 +190,10 @@ int main(int argc, char** argv) {
     frame.GetLeftView().UpdateRootText();
     frame.ExecuteCommand(32771);
     Pump(1500);
-    bOk = Save(frame, "06-during-run") && bOk;
+    bOk = Save(frame, "07-during-run") && bOk;
     frame.ExecuteCommand(32787);
     Pump(1200);
-    bOk = Save(frame, "07-stopped") && bOk;
+    bOk = Save(frame, "08-stopped") && bOk;
     theApp.m_doc.SetModifiedFlag(0);
     return bOk ? 0 : 1;
 }

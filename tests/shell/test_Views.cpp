@@ -1,11 +1,14 @@
 // The navigation tree and the information view with its title dialog.
 #include "ShellFixture.h"
 
+#include "shell/GraphsPage.h"
+#include "shell/ViewRegistry.h"
 #include "views/R1View.h"
 #include "views/SystemTitleDlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -17,8 +20,10 @@ namespace {
 class Views : public ShellTest {
 protected:
     void ClickNode(QTreeWidgetItem* pItem, Qt::MouseButton nButton = Qt::LeftButton) {
+        // On the label: a long title makes the row wider than the pane.
         const QRect rc = Tree().visualItemRect(pItem);
-        QTest::mouseClick(Tree().viewport(), nButton, Qt::NoModifier, rc.center());
+        QTest::mouseClick(Tree().viewport(), nButton, Qt::NoModifier,
+                          QPoint(rc.left() + 40, rc.center().y()));
     }
     // Answers the next modal title dialog with strText and the button.
     void AnswerTitleDialog(const QString& strText, bool bOk, bool* pStayedOpen = nullptr) {
@@ -141,6 +146,33 @@ TEST_F(Views, TitleChangeIsRefusedWhileACalculationRuns) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], res::LoadStrUtf8(144));
     EXPECT_EQ(std::string(Doc().m_system.m_szTitle), W("Без названия"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Views, GraphsNodeShowsTheGraphsViewWithItsOperationsMenu) {
+    shell::RegisterGraphsPage();
+    const bool bStarted = Start({QString::fromStdString(Sample("copper-glycine.tavo"))});
+    shell::RegisterDataView(shell::NODE_GRAPHS, nullptr);
+    ASSERT_TRUE(bStarted);
+    Frame().resize(1000, 700);
+    Frame().show();
+    ClickNode(Tree().topLevelItem(0)->child(4));
+    auto* pPage = qobject_cast<CGraphsPage*>(Tree().GetView(5));
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_TRUE(pPage->isVisible());
+    const QAction* pEntry = Frame().menuBar()->actions()[3];
+    EXPECT_EQ(pEntry->menu(), pPage->GetOperationsMenu());
+    EXPECT_EQ(pEntry->text(), U("Операции"));
+    // Without results there is no graph to copy; after a calculation there is.
+    EXPECT_FALSE(Frame().GetCommandState(57634).m_bEnabled);
+    ASSERT_TRUE(Frame().ExecuteCommand(32771));
+    FinishRun();
+    EXPECT_TRUE(Frame().GetCommandState(57634).m_bEnabled);
+    ClickNode(Tree().topLevelItem(0));
+    EXPECT_EQ(Frame().menuBar()->actions()[3]->menu(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#include "shell/GraphsPage.h"
+
+#include "resources/StringTable.h"
+#include "shell/MainFrame.h"
+#include "shell/ViewRegistry.h"
+
+CGraphsPage::CGraphsPage(CDoc& doc, QWidget* pParent) : CR6View(doc, pParent) {
+    setProperty("helpKeyword", QString::fromStdString(res::LoadStrUtf8(172)));
+}
+
+bool CGraphsPage::OnCommand(unsigned nId) {
+    return CR6View::OnCommand(nId);
+}
+
+bool CGraphsPage::OnUpdateCommand(unsigned nId, CCommandState& state) {
+    return GetCommandState(nId, state.m_bEnabled, state.m_bChecked);
+}
+
+void CGraphsPage::showEvent(QShowEvent* pEvent) {
+    CR6View::showEvent(pEvent);
+    if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
+        pFrame->SetOperationsMenu(GetOperationsMenu(), 139);
+}
+
+void shell::RegisterGraphsPage() {
+    RegisterDataView(NODE_GRAPHS, [](CDoc& doc, QWidget* pParent) {
+        auto* pPage = new CGraphsPage(doc, pParent);
+        return CViewSlot{pPage, pPage};
+    });
+}

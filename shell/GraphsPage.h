@@ -1,0 +1,24 @@
+// The graphs view in the main window: CR6View with what the frame asks of a
+// data view. Shown, it puts its "Операции" menu into the menu bar; Copy and
+// Print of the main menu reach it; F1 names its help page.
+#pragma once
+
+#include "graphs/R6View.h"
+#include "shell/CommandTarget.h"
+
+class CGraphsPage : public CR6View, public shell::ICommandTarget {
+    Q_OBJECT
+public:
+    explicit CGraphsPage(CDoc& doc, QWidget* pParent = nullptr);
+
+    bool OnCommand(unsigned nId) override;
+    bool OnUpdateCommand(unsigned nId, CCommandState& state) override;
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+};
+
+namespace shell {
+/// Makes the tree's "Графики" node show CGraphsPage.
+void RegisterGraphsPage();
+} // namespace shell
