@@ -1,10 +1,12 @@
 #include "shell/GraphsPage.h"
 
+#include "graphs/GraphSave.h"
+#include "graphs/GraphWnd.h"
 #include "resources/StringTable.h"
 #include "shell/MainFrame.h"
 #include "shell/ViewRegistry.h"
 
-CGraphsPage::CGraphsPage(CDoc& doc, QWidget* pParent) : CR6View(doc, pParent) {
+CGraphsPage::CGraphsPage(CDoc& doc, QWidget* pParent) : CR6View(doc, pParent), m_pDoc(&doc) {
     setProperty("helpKeyword", QString::fromStdString(res::LoadStrUtf8(172)));
 }
 
@@ -14,6 +16,12 @@ bool CGraphsPage::OnCommand(unsigned nId) {
 
 bool CGraphsPage::OnUpdateCommand(unsigned nId, CCommandState& state) {
     return GetCommandState(nId, state.m_bEnabled, state.m_bChecked);
+}
+
+void CGraphsPage::Print(QPainter& dc, const QRect& rcPage) {
+    if (const CGraphWnd* pGraph = GetGraphWnd())
+        DrawGraphFitted(dc, rcPage, pGraph->size(), m_pDoc->m_graphics, pGraph->m_fontNormal,
+                        pGraph->m_fontSmall);
 }
 
 void CGraphsPage::showEvent(QShowEvent* pEvent) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -171,6 +172,18 @@ TEST_F(Views, GraphsNodeShowsTheGraphsViewWithItsOperationsMenu) {
     ASSERT_TRUE(Frame().ExecuteCommand(32771));
     FinishRun();
     EXPECT_TRUE(Frame().GetCommandState(57634).m_bEnabled);
+    // Its printout is the graph, fitted to the page.
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter dc(&page);
+        pPage->Print(dc, page.rect());
+    }
+    int nInked = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            nInked += page.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(nInked, 1000);
     ClickNode(Tree().topLevelItem(0));
     EXPECT_EQ(Frame().menuBar()->actions()[3]->menu(), nullptr);
 }
