@@ -4,8 +4,12 @@
 // initial update. A node without a factory shows a plain page naming it.
 //
 // A data view is not added to the document itself: the tree passes it every
-// update hint (OnDocHint) and every initial update (OnInitialUpdate), as it
-// does for the views it relays to.
+// update hint (OnDocHint) and every initial update (OnInitialUpdate). When it
+// is shown it puts its operations menu into the menu bar itself
+// (CMainFrame::GetMainFrame()->SetOperationsMenu, null for none). A widget
+// that is also a shell::ICommandTarget gets the main menu's commands first
+// (Copy, Paste, Print...), an IPrintableView draws its own printout, and a
+// "helpKeyword" property (UTF-8) names its help page for F1.
 #pragma once
 
 #include <functional>
