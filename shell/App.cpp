@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 #include "resources/StringTable.h"
+#include "shell/DataPages.h"
 #include "shell/DesktopRegistration.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
@@ -25,6 +26,7 @@ CApp::CApp() = default;
 CApp::~CApp() {
     // The window and its views go before the document they show.
     m_pMainWnd.reset();
+    shell::RestoreViewHooks();
 }
 
 std::string CApp::GetAppDir(const std::string& strProgramPath) {
@@ -49,6 +51,7 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
         m_pProfile = CreateUserProfile(kMakerKey, res::LoadStrUtf8(57344));
     m_recent = CRecentFileList(m_pProfile.get());
     m_recent.ReadList();
+    shell::InstallViewHooks(m_pProfile.get());
 
     if (m_bRegisterDocumentType) {
         platform::CRegistry registry;

@@ -16,9 +16,9 @@ class ICommandTarget {
 public:
     virtual ~ICommandTarget() = default;
     /// Carries out command nId; false when the view does not handle it.
-    virtual bool OnCommand(unsigned nId) = 0;
+    virtual bool OnFrameCommand(unsigned nId) = 0;
     /// The state of command nId; false when the view does not handle it.
-    virtual bool OnUpdateCommand(unsigned nId, CCommandState& state) = 0;
+    virtual bool OnUpdateFrameCommand(unsigned nId, CCommandState& state) = 0;
 };
 
 class IPrintableView {

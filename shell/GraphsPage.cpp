@@ -10,11 +10,11 @@ CGraphsPage::CGraphsPage(CDoc& doc, QWidget* pParent) : CR6View(doc, pParent), m
     setProperty("helpKeyword", QString::fromStdString(res::LoadStrUtf8(172)));
 }
 
-bool CGraphsPage::OnCommand(unsigned nId) {
+bool CGraphsPage::OnFrameCommand(unsigned nId) {
     return CR6View::OnCommand(nId);
 }
 
-bool CGraphsPage::OnUpdateCommand(unsigned nId, CCommandState& state) {
+bool CGraphsPage::OnUpdateFrameCommand(unsigned nId, CCommandState& state) {
     return GetCommandState(nId, state.m_bEnabled, state.m_bChecked);
 }
 

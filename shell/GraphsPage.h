@@ -12,8 +12,8 @@ class CGraphsPage : public CR6View, public shell::ICommandTarget, public shell::
 public:
     explicit CGraphsPage(CDoc& doc, QWidget* pParent = nullptr);
 
-    bool OnCommand(unsigned nId) override;
-    bool OnUpdateCommand(unsigned nId, CCommandState& state) override;
+    bool OnFrameCommand(unsigned nId) override;
+    bool OnUpdateFrameCommand(unsigned nId, CCommandState& state) override;
     void Print(QPainter& dc, const QRect& rcPage) override;
 
 protected:

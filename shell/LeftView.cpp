@@ -58,7 +58,7 @@ void CLeftView::OnInitialUpdate() {
         CreateDataViews();
     }
     for (int k = 1; k < shell::NODE_COUNT; ++k)
-        if (m_pViews[k].pDocView != nullptr)
+        if (m_pViews[k].pDocView != nullptr && !m_pViews[k].bJoinsDocument)
             m_pViews[k].pDocView->OnInitialUpdate();
     const QSignalBlocker block(this);
     setCurrentItem(topLevelItem(0));
@@ -67,7 +67,7 @@ void CLeftView::OnInitialUpdate() {
 
 void CLeftView::OnDocHint(uint32_t nHint, IDocView* pSource) {
     for (int k = 1; k < shell::NODE_COUNT; ++k)
-        if (m_pViews[k].pDocView != nullptr)
+        if (m_pViews[k].pDocView != nullptr && !m_pViews[k].bJoinsDocument)
             m_pViews[k].pDocView->OnDocHint(nHint, pSource);
 }
 
@@ -103,6 +103,10 @@ void CLeftView::CreateDataViews() {
             slot = {CreatePlainPage(k, m_pStack), nullptr};
         m_pStack->addWidget(slot.pWidget);
         m_pViews[k] = slot;
+        // Created while the document's views are being updated: this first
+        // update would pass it by.
+        if (slot.bJoinsDocument && slot.pDocView != nullptr)
+            slot.pDocView->OnInitialUpdate();
     }
 }
 

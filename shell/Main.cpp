@@ -3,6 +3,7 @@
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "shell/App.h"
+#include "shell/DataPages.h"
 #include "shell/GraphsPage.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxSink.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     CMessageBoxSink sink;
     CQtTimerHost timers;
     InstallHelpHooks();
+    shell::RegisterGridPages();
     shell::RegisterGraphsPage();
     CPluginHost plugins;
     CApp theApp;

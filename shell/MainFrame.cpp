@@ -232,7 +232,7 @@ CCommandState CMainFrame::GetCommandState(unsigned nId) const {
     CCommandState state;
     if (auto* pTarget =
             dynamic_cast<shell::ICommandTarget*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
-        if (pTarget->OnUpdateCommand(nId, state))
+        if (pTarget->OnUpdateFrameCommand(nId, state))
             return state;
     if (auto it = m_updates.find(nId); it != m_updates.end())
         return it->second();
@@ -291,7 +291,7 @@ void CMainFrame::UpdateCommandUI() {
 void CMainFrame::OnCommand(unsigned nId) {
     if (auto* pTarget =
             dynamic_cast<shell::ICommandTarget*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
-        if (pTarget->OnCommand(nId)) {
+        if (pTarget->OnFrameCommand(nId)) {
             UpdateCommandUI();
             return;
         }

@@ -3,8 +3,9 @@
 // created; the tree creates the view over the right pane at its first
 // initial update. A node without a factory shows a plain page naming it.
 //
-// A data view is not added to the document itself: the tree passes it every
-// update hint (OnDocHint) and every initial update (OnInitialUpdate). When it
+// A data view that is not added to the document itself gets every update
+// hint (OnDocHint) and every initial update (OnInitialUpdate) from the tree;
+// one that is (bJoinsDocument) gets only its first initial update. When it
 // is shown it puts its operations menu into the menu bar itself
 // (CMainFrame::GetMainFrame()->SetOperationsMenu, null for none). A widget
 // that is also a shell::ICommandTarget gets the main menu's commands first
@@ -23,6 +24,9 @@ namespace shell {
 struct CViewSlot {
     QWidget* pWidget = nullptr;   ///< shown in the right pane; the tree's splitter owns it
     IDocView* pDocView = nullptr; ///< hints and initial updates; may be null
+    /// The view has added itself to the document: the tree passes it no
+    /// hints and only its first initial update (the document sends the rest).
+    bool bJoinsDocument = false;
 };
 
 /// Node numbers of the tree.

@@ -10,6 +10,7 @@
 #include "views/NumberFormat.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -78,6 +79,14 @@ bool CGridModel::GetCommandState(unsigned nCommand, const CGridSel&, CCommandSta
 }
 
 std::string CGridModel::CopyBlock(const CGridSel& sel) const {
+    try {
+        return CopyBlockText(sel);
+    } catch (const std::bad_alloc&) {
+        return std::string(); // nothing copied rather than a part
+    }
+}
+
+std::string CGridModel::CopyBlockText(const CGridSel& sel) const {
     std::string str;
     for (int r = sel.Row1(); r <= sel.Row2(); ++r) {
         if (r > sel.Row1())
@@ -92,6 +101,17 @@ std::string CGridModel::CopyBlock(const CGridSel& sel) const {
 }
 
 bool CGridModel::PasteBlock(const CGridSel& sel, const std::string& strUtf8) {
+    try {
+        return PasteBlockText(sel, strUtf8);
+    } catch (const std::bad_alloc&) {
+        // Only the parsing allocates: the document is not touched yet.
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_EDIT_NO_MEMORY),
+                              platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
+}
+
+bool CGridModel::PasteBlockText(const CGridSel& sel, const std::string& strUtf8) {
     const std::vector<std::vector<std::string>> rows = SplitBlock(strUtf8);
     if (rows.empty())
         return false;

@@ -110,6 +110,9 @@ protected:
     IDocView* m_pView = nullptr;
 
 private:
+    std::string CopyBlockText(const CGridSel& sel) const;
+    bool PasteBlockText(const CGridSel& sel, const std::string& strUtf8);
+
     const char* m_pszClassName;
     unsigned m_nHelpId;
     unsigned m_nUpdateMask;

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "shell/App.h"
+#include "shell/DataPages.h"
 #include "shell/GraphsPage.h"
 #include "shell/Icons.h"
 #include "shell/LeftView.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(g_strOut);
     platform::CMessageRecorder messages; // a picture run answers every question with OK
     CQtTimerHost timers;
+    shell::RegisterGridPages();
     shell::RegisterGraphsPage();
     CApp theApp;
     theApp.m_bShowWindow = false;
@@ -181,6 +183,8 @@ int main(int argc, char** argv) {
     frame.ExecuteCommand(32788);
     frame.GetLeftView().setCurrentItem(frame.GetLeftView().topLevelItem(0)->child(4));
     bOk = Save(frame, "06-graphs") && bOk;
+    frame.GetLeftView().setCurrentItem(frame.GetLeftView().topLevelItem(0)->child(3));
+    bOk = Save(frame, "06-concentrations") && bOk;
     frame.GetLeftView().setCurrentItem(frame.GetLeftView().topLevelItem(0));
 
     frame.ExecuteCommand(57600);

@@ -1,8 +1,11 @@
 // The navigation tree and the information view with its title dialog.
 #include "ShellFixture.h"
 
+#include "shell/DataPages.h"
 #include "shell/GraphsPage.h"
 #include "shell/ViewRegistry.h"
+#include "views/FormBaseView.h"
+#include "views/GridWidget.h"
 #include "views/R1View.h"
 #include "views/SystemTitleDlg.h"
 
@@ -186,6 +189,34 @@ TEST_F(Views, GraphsNodeShowsTheGraphsViewWithItsOperationsMenu) {
     EXPECT_GT(nInked, 1000);
     ClickNode(Tree().topLevelItem(0));
     EXPECT_EQ(Frame().menuBar()->actions()[3]->menu(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Views, GridNodesShowTheGridViewsWithTheirMenusAndHelp) {
+    shell::RegisterGridPages();
+    const bool bStarted = Start({QString::fromStdString(Sample("copper-glycine.tavo"))});
+    for (int k = shell::NODE_COMPONENTS; k <= shell::NODE_CONC; ++k)
+        shell::RegisterDataView(k, nullptr);
+    ASSERT_TRUE(bStarted);
+    Frame().resize(1000, 700);
+    Frame().show();
+    const char* const kKeywords[] = {"Окно компонентной матрицы", "Окно матрицы плана",
+                                     "Окно объемов и значений pX", "Окно равновесных концентраций"};
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        ClickNode(Tree().topLevelItem(0)->child(k - 1));
+        auto* pView = dynamic_cast<CFormBaseView*>(Tree().GetView(k));
+        ASSERT_NE(pView, nullptr);
+        EXPECT_TRUE(pView->isVisible());
+        EXPECT_EQ(Frame().menuBar()->actions()[3]->menu(), pView->GetOperationsMenu());
+        EXPECT_EQ(pView->property("helpKeyword").toString(), U(kKeywords[k - 1]));
+        // The view filled itself for the opened document at its first initial update.
+        EXPECT_EQ(pView->GetGrid()->model()->rowCount(),
+                  k == 1 ? Doc().m_system.m_nSpecies : Doc().m_system.m_nPoints);
+    }
 }
 
 } // namespace

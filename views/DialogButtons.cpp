@@ -1,0 +1,38 @@
+#include "views/DialogButtons.h"
+
+#include "model/ParseDouble.h"
+#include "platform/MessageSink.h"
+#include "resources/FixedTexts.h"
+#include "resources/StringTable.h"
+#include "views/GridModel.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <charconv>
+
+QDialogButtonBox* MakeOkCancel(QDialog* pDlg) {
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDlg);
+    pButtons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8(res::TXT_BTN_OK));
+    pButtons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8(res::TXT_BTN_CANCEL));
+    QObject::connect(pButtons, &QDialogButtonBox::accepted, pDlg, &QDialog::accept);
+    QObject::connect(pButtons, &QDialogButtonBox::rejected, pDlg, &QDialog::reject);
+    return pButtons;
+}
+
+QString DoubleText(double d) {
+    char sz[64];
+    const auto result = std::to_chars(sz, sz + sizeof sz, d, std::chars_format::general, 15);
+    return QString::fromLatin1(sz, static_cast<int>(result.ptr - sz));
+}
+
+bool ReadDouble(QLineEdit* pEdit, double& dValue) {
+    const std::string strText = CGridModel::TrimSpaces(pEdit->text().toStdString());
+    if (ParseDouble(strText.c_str(), dValue))
+        return true;
+    platform::ShowMessage(res::LoadStr(IDS_NEED_NUMBER), platform::MSG_ICON_NONE);
+    pEdit->selectAll();
+    pEdit->setFocus();
+    return false;
+}
