@@ -13,7 +13,7 @@ IMessageSink* SetMessageSink(IMessageSink* pSink) { return g_pSink.exchange(pSin
 int ShowMessage(const std::string& strText, MsgIcon nIcon, MsgButtons nButtons) {
     if (IMessageSink* pSink = g_pSink.load())
         return pSink->Show(strText, nIcon, nButtons);
-    return nButtons == MSG_YESNO ? MSG_IDYES : MSG_IDOK;
+    return nButtons == MSG_YESNO || nButtons == MSG_YESNOCANCEL ? MSG_IDYES : MSG_IDOK;
 }
 
 } // namespace platform

@@ -9,7 +9,7 @@
 namespace platform {
 
 enum MsgIcon { MSG_ICON_NONE = 0, MSG_ICON_STOP, MSG_ICON_EXCLAMATION, MSG_ICON_INFORMATION, MSG_ICON_QUESTION };
-enum MsgButtons { MSG_OK = 0, MSG_OKCANCEL, MSG_YESNO };
+enum MsgButtons { MSG_OK = 0, MSG_OKCANCEL, MSG_YESNO, MSG_YESNOCANCEL };
 enum MsgResult { MSG_IDOK = 1, MSG_IDCANCEL = 2, MSG_IDYES = 6, MSG_IDNO = 7 };
 
 class IMessageSink {

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-qpa-plugins # the display plug-ins the program tavo opens its windows with
+  qt6-translations-l10n # Russian file, print and message dialogs of Qt
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev
   clang libclang-rt-14-dev

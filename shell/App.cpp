@@ -1,0 +1,115 @@
+#include "shell/App.h"
+
+#include "platform/Registry.h"
+#include "resources/StringTable.h"
+#include "shell/DataPages.h"
+#include "shell/DesktopRegistration.h"
+#include "shell/MainFrame.h"
+#include "shell/Profile.h"
+
+#include <QFileInfo>
+#include <QScreen>
+
+namespace {
+
+std::function<void(CMainFrame&)>& PluginLoader() {
+    static std::function<void(CMainFrame&)> fnLoad;
+    return fnLoad;
+}
+
+const char kMakerKey[] = "Vetrel Software";
+
+} // namespace
+
+CApp::CApp() = default;
+
+CApp::~CApp() {
+    // The window and its views go before the document they show.
+    m_pMainWnd.reset();
+    shell::RestoreViewHooks();
+}
+
+std::string CApp::GetAppDir(const std::string& strProgramPath) {
+    size_t nSlash = strProgramPath.find_last_of('\\');
+    if (nSlash == std::string::npos)
+        nSlash = strProgramPath.find_last_of('/');
+    return nSlash == std::string::npos ? std::string() : strProgramPath.substr(0, nSlash + 1);
+}
+
+void CApp::SetPluginLoader(std::function<void(CMainFrame&)> fnLoad) {
+    PluginLoader() = std::move(fnLoad);
+}
+
+void CApp::SetProfile(std::unique_ptr<IProfileStore> pProfile) {
+    m_pProfile = std::move(pProfile);
+}
+
+bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& args) {
+    m_strAppDir = GetAppDir(strProgramPath);
+
+    if (!m_pProfile)
+        m_pProfile = CreateUserProfile(kMakerKey, res::LoadStrUtf8(57344));
+    m_recent = CRecentFileList(m_pProfile.get());
+    m_recent.ReadList();
+    shell::InstallViewHooks(m_pProfile.get());
+
+    if (m_bRegisterDocumentType) {
+        platform::CRegistry registry;
+        RegisterDocumentKeys(registry, strProgramPath);
+        RegisterDocumentType(strProgramPath, GetUserDataHome());
+    }
+
+    // The command line: a document, or a print switch with its document and
+    // printer. Other options are the toolkit's.
+    QString strPath;
+    QString strPrinter;
+    bool bPrint = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("/p") || args[i] == QLatin1String("/pt")) {
+            bPrint = true;
+            if (i + 1 < args.size())
+                strPath = args[i + 1];
+            if (args[i] == QLatin1String("/pt") && i + 2 < args.size())
+                strPrinter = args[i + 2];
+            break;
+        }
+        if (strPath.isEmpty() && !args[i].startsWith(QLatin1Char('-')))
+            strPath = args[i];
+    }
+    m_pMainWnd = std::make_unique<CMainFrame>(m_doc, &m_recent);
+    if (strPath.isEmpty()) {
+        m_doc.OnNewDocument();
+    } else {
+        const QString strFull = QFileInfo(strPath).absoluteFilePath();
+        if (!m_doc.OnOpenDocument(strFull.toStdString())) {
+            m_pMainWnd.reset();
+            m_nExitCode = 1;
+            return false;
+        }
+        m_recent.Add(strFull.toStdString());
+        m_recent.WriteList();
+    }
+    m_pMainWnd->OnDocumentChanged();
+    if (bPrint) {
+        m_nExitCode = m_pMainWnd->PrintDirect(strPrinter) ? 0 : 1;
+        m_pMainWnd.reset();
+        return false;
+    }
+
+    if (PluginLoader())
+        PluginLoader()(*m_pMainWnd);
+
+    if (m_bShowWindow) {
+        // Without a window manager a maximized state has no effect: the
+        // window then covers the screen by its own size.
+        if (const QScreen* pScreen = m_pMainWnd->screen())
+            m_pMainWnd->setGeometry(pScreen->availableGeometry());
+        m_pMainWnd->showMaximized();
+    }
+    return true;
+}
+
+int CApp::ExitInstance() {
+    m_recent.WriteList();
+    return 0;
+}

@@ -1,0 +1,65 @@
+#include "shell/DataPages.h"
+
+#include "shell/HelpHook.h"
+#include "shell/MainFrame.h"
+#include "shell/Profile.h"
+#include "shell/ViewRegistry.h"
+#include "views/CR2View.h"
+#include "views/CR3View.h"
+#include "views/CR4View.h"
+#include "views/CR5View.h"
+#include "views/ViewHooks.h"
+
+#include <optional>
+
+namespace shell {
+
+namespace {
+
+template <class TView> void RegisterPage(int nNode) {
+    RegisterDataView(nNode, [](CDoc& doc, QWidget* pParent) {
+        auto* pPage = new CDataPage<TView>(doc, pParent);
+        // The view is on the document's list already: no relayed hints.
+        return CViewSlot{pPage, pPage, true};
+    });
+}
+
+std::optional<CViewHooks> g_savedHooks;
+
+} // namespace
+
+void RegisterGridPages() {
+    RegisterPage<CR2View>(NODE_COMPONENTS);
+    RegisterPage<CR3View>(NODE_PLAN);
+    RegisterPage<CR4View>(NODE_VOLUMES);
+    RegisterPage<CR5View>(NODE_CONC);
+}
+
+void InstallViewHooks(IProfileStore* pProfile) {
+    CViewHooks& hooks = GetViewHooks();
+    if (!g_savedHooks)
+        g_savedHooks = hooks;
+    hooks.fnHelp = [](const char* pszKeyword) { InvokeHelp(pszKeyword); };
+    hooks.fnSetOperationsMenu = [](QMenu* pMenu) {
+        if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
+            pFrame->SetOperationsMenu(pMenu, 139);
+    };
+    if (pProfile != nullptr) {
+        hooks.fnGetProfile = [pProfile](const std::string& strSection, const std::string& strName) {
+            return pProfile->GetProfileString(strSection, strName, std::string());
+        };
+        hooks.fnWriteProfile = [pProfile](const std::string& strSection, const std::string& strName,
+                                          const std::string& strValue) {
+            pProfile->WriteProfileString(strSection, strName, strValue);
+        };
+    }
+}
+
+void RestoreViewHooks() {
+    if (g_savedHooks) {
+        GetViewHooks() = *g_savedHooks;
+        g_savedHooks.reset();
+    }
+}
+
+} // namespace shell

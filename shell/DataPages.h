@@ -1,0 +1,44 @@
+// The grid views in the main window: each of CR2View..CR5View with what the
+// frame asks of a data view. The main menu's Copy and Paste reach the view
+// shown, F1 names its page; the views put their own "Операции" menu into the
+// menu bar through the view hooks, which the frame installs, and join the
+// document for their hints themselves.
+#pragma once
+
+#include "shell/CommandTarget.h"
+
+#include <QString>
+
+class CDoc;
+class IProfileStore;
+class QWidget;
+
+namespace shell {
+
+template <class TView> class CDataPage : public TView, public ICommandTarget {
+public:
+    CDataPage(CDoc& doc, QWidget* pParent) : TView(doc, pParent) {
+        this->setProperty("helpKeyword", QString::fromStdString(this->GetHelpKeyword()));
+    }
+    bool OnFrameCommand(unsigned nId) override {
+        CCommandState state;
+        if (!TView::GetCommandState(nId, state))
+            return false;
+        if (state.m_bEnabled)
+            TView::OnCommand(nId);
+        return true;
+    }
+    bool OnUpdateFrameCommand(unsigned nId, CCommandState& state) override {
+        return TView::GetCommandState(nId, state);
+    }
+};
+
+/// Makes the tree's nodes 1-4 show the grid views.
+void RegisterGridPages();
+
+/// Points the data views' hooks (help, the "Операции" entry) at the main
+/// window frame and their profile at pProfile; Restore undoes it.
+void InstallViewHooks(IProfileStore* pProfile);
+void RestoreViewHooks();
+
+} // namespace shell

@@ -1,0 +1,38 @@
+#include "shell/GraphsPage.h"
+
+#include "graphs/GraphSave.h"
+#include "graphs/GraphWnd.h"
+#include "resources/StringTable.h"
+#include "shell/MainFrame.h"
+#include "shell/ViewRegistry.h"
+
+CGraphsPage::CGraphsPage(CDoc& doc, QWidget* pParent) : CR6View(doc, pParent), m_pDoc(&doc) {
+    setProperty("helpKeyword", QString::fromStdString(res::LoadStrUtf8(172)));
+}
+
+bool CGraphsPage::OnFrameCommand(unsigned nId) {
+    return CR6View::OnCommand(nId);
+}
+
+bool CGraphsPage::OnUpdateFrameCommand(unsigned nId, CCommandState& state) {
+    return GetCommandState(nId, state.m_bEnabled, state.m_bChecked);
+}
+
+void CGraphsPage::Print(QPainter& dc, const QRect& rcPage) {
+    if (const CGraphWnd* pGraph = GetGraphWnd())
+        DrawGraphFitted(dc, rcPage, pGraph->size(), m_pDoc->m_graphics, pGraph->m_fontNormal,
+                        pGraph->m_fontSmall);
+}
+
+void CGraphsPage::showEvent(QShowEvent* pEvent) {
+    CR6View::showEvent(pEvent);
+    if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
+        pFrame->SetOperationsMenu(GetOperationsMenu(), 139);
+}
+
+void shell::RegisterGraphsPage() {
+    RegisterDataView(NODE_GRAPHS, [](CDoc& doc, QWidget* pParent) {
+        auto* pPage = new CGraphsPage(doc, pParent);
+        return CViewSlot{pPage, pPage};
+    });
+}

@@ -1,0 +1,514 @@
+#include "shell/MainFrame.h"
+
+#include "model/Doc.h"
+#include "resources/CommandIds.h"
+#include "resources/FixedTexts.h"
+#include "resources/MenuTable.h"
+#include "resources/StringTable.h"
+#include "shell/CommandTarget.h"
+#include "shell/DocTemplate.h"
+#include "shell/HelpHook.h"
+#include "shell/Icons.h"
+#include "shell/LeftView.h"
+#include "shell/LogWnd.h"
+#include "shell/StatusBar.h"
+#include "views/R1View.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+CMainFrame* g_pMainFrame = nullptr;
+
+constexpr int kOperationsPosition = 3;
+constexpr int kModulesPosition = 5;
+constexpr int kTreeWidth = 200;
+
+QString Utf8(const std::string& str) {
+    return QString::fromStdString(str);
+}
+
+// A command's prompt is its string up to "\n"; the tooltip follows it.
+std::pair<QString, QString> PromptAndTip(unsigned nId) {
+    const QString str = Utf8(res::LoadStrUtf8(nId));
+    const qsizetype nBreak = str.indexOf(QLatin1Char('\n'));
+    if (nBreak < 0)
+        return {str, QString()};
+    return {str.left(nBreak), str.mid(nBreak + 1)};
+}
+
+bool IsCheckCommand(unsigned nId) {
+    return nId == res::ID_VIEW_TOOLBAR || nId == res::ID_VIEW_STATUS_BAR ||
+           nId == res::ID_VIEW_LOG || nId == res::ID_CALC_START;
+}
+
+bool IsTextEditor(const QWidget* pWidget, bool bWritable) {
+    if (const auto* pLine = qobject_cast<const QLineEdit*>(pWidget))
+        return !bWritable || !pLine->isReadOnly();
+    if (const auto* pPlain = qobject_cast<const QPlainTextEdit*>(pWidget))
+        return !bWritable || !pPlain->isReadOnly();
+    if (const auto* pText = qobject_cast<const QTextEdit*>(pWidget))
+        return !bWritable || !pText->isReadOnly();
+    return false;
+}
+
+} // namespace
+
+CMainFrame* CMainFrame::GetMainFrame() {
+    return g_pMainFrame;
+}
+
+CMainFrame::CMainFrame(CDoc& doc, CRecentFileList* pRecent) : m_doc(doc), m_pRecent(pRecent) {
+    g_pMainFrame = this;
+    setWindowIcon(shell::ProgramIcon());
+    setAcceptDrops(true);
+    CreateMenus();
+    CreateToolBar();
+    m_pStatusBar = new CMyStatusBar(this);
+    m_pStatusBar->SetDocSource([this]() -> const CDoc* { return &m_doc; });
+    setStatusBar(m_pStatusBar);
+    m_pLog = new CLogWnd(this);
+    m_pLog->hide();
+    CreateClient();
+    m_doc.SetFrame(this);
+    if (const QScreen* pScreen = screen())
+        setMinimumSize(MinimumTrackSize(pScreen->size()));
+    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandUI(); });
+    OnDocumentChanged();
+}
+
+CMainFrame::~CMainFrame() {
+    // Focus moves while the widgets go; the commands must not follow it then.
+    disconnect(qApp, nullptr, this, nullptr);
+    // The worker writes into the log window's queue until it has ended.
+    m_doc.StopRunningCalculation();
+    if (m_doc.GetFrame() == this)
+        m_doc.SetFrame(nullptr);
+    if (g_pMainFrame == this)
+        g_pMainFrame = nullptr;
+}
+
+QSize CMainFrame::MinimumTrackSize(const QSize& sizeScreen) {
+    return QSize(2 * sizeScreen.width() / 3, 3 * sizeScreen.height() / 4);
+}
+
+void CMainFrame::CreateMenus() {
+    QMenu* pMenu = nullptr;
+    bool bRecentPending = false;
+    auto addPopup = [&](const res::MenuEntry& e) {
+        pMenu = new QMenu(QString::fromUtf8(e.pszUtf8), this);
+        connect(pMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+        menuBar()->addMenu(pMenu);
+        if (m_pFileMenu == nullptr)
+            m_pFileMenu = pMenu;
+    };
+    for (const res::MenuEntry& e : res::GetMenu(res::IDR_MAINFRAME)) {
+        switch (e.kind) {
+        case res::MK_POPUP:
+            addPopup(e);
+            break;
+        case res::MK_SEPARATOR: {
+            QAction* pSeparator = pMenu->addSeparator();
+            if (bRecentPending) {
+                // The recent entries go before the separator that follows them.
+                m_pRecentAnchor = pSeparator;
+                bRecentPending = false;
+            }
+            break;
+        }
+        case res::MK_RECENT:
+            bRecentPending = true;
+            break;
+        case res::MK_ITEM: {
+            auto* pAction = new QAction(QString::fromUtf8(e.pszUtf8), this);
+            pAction->setData(e.nId);
+            const auto [strPrompt, strTip] = PromptAndTip(e.nId);
+            pAction->setStatusTip(strPrompt);
+            if (!strTip.isEmpty()) {
+                pAction->setToolTip(strTip);
+                pAction->setIconText(strTip);
+            }
+            pAction->setCheckable(IsCheckCommand(e.nId));
+            pAction->setIcon(shell::CommandIcon(e.nId));
+            pAction->setIconVisibleInMenu(false);
+            const unsigned nId = e.nId;
+            connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
+            pMenu->addAction(pAction);
+            m_actions[nId] = pAction;
+            break;
+        }
+        }
+    }
+    // The placeholder "Операции" has no items: an entry with no submenu.
+    SetOperationsMenu(nullptr, 139);
+    for (const res::Accelerator& a : res::GetAccelerators())
+        if (QAction* pAction = GetAction(a.nId)) {
+            QList<QKeySequence> keys = pAction->shortcuts();
+            keys.append(QKeySequence(QString::fromLatin1(a.pszKey)));
+            pAction->setShortcuts(keys);
+            addAction(pAction); // the shortcut works wherever the focus is
+        }
+    RebuildRecentMenu();
+}
+
+void CMainFrame::CreateToolBar() {
+    m_pToolBar = new QToolBar(this);
+    m_pToolBar->setObjectName(QStringLiteral("mainToolBar"));
+    m_pToolBar->setIconSize(QSize(16, 16));
+    m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (unsigned nId : res::GetToolbar()) {
+        if (nId == 0)
+            m_pToolBar->addSeparator();
+        else if (QAction* pAction = GetAction(nId))
+            m_pToolBar->addAction(pAction);
+    }
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+}
+
+void CMainFrame::CreateClient() {
+    m_pSplitter = new QSplitter(Qt::Horizontal, this);
+    m_pStack = new QStackedWidget(m_pSplitter);
+    m_pInfoView = new CR1View(m_doc, m_pStack);
+    m_pStack->addWidget(m_pInfoView);
+    m_pLeftView = new CLeftView(m_doc, m_pStack, m_pInfoView, m_pSplitter);
+    m_pSplitter->insertWidget(0, m_pLeftView);
+    m_pSplitter->setStretchFactor(0, 0);
+    m_pSplitter->setStretchFactor(1, 1);
+    m_pSplitter->setSizes({kTreeWidth, 100});
+    m_pSplitter->setChildrenCollapsible(false);
+    setCentralWidget(m_pSplitter);
+    connect(m_pInfoView, &CR1View::TitleChanged, m_pLeftView, &CLeftView::UpdateRootText);
+    connect(m_pLeftView, &CLeftView::ViewShown, this, [this](int k) {
+        // The information view and plain pages have no operations menu; a
+        // grid view sets its own when it is shown.
+        if (qobject_cast<CR1View*>(m_pLeftView->GetView(k)) != nullptr ||
+            m_pLeftView->GetView(k)->objectName().startsWith(QStringLiteral("plainPage")))
+            SetOperationsMenu(nullptr, 139);
+        UpdateCommandUI();
+    });
+}
+
+QAction* CMainFrame::GetAction(unsigned nId) const {
+    auto it = m_actions.find(nId);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void CMainFrame::SetCommandHandler(unsigned nId, std::function<void()> fnHandler) {
+    if (fnHandler)
+        m_handlers[nId] = std::move(fnHandler);
+    else
+        m_handlers.erase(nId);
+}
+
+void CMainFrame::SetCommandUpdate(unsigned nId, std::function<CCommandState()> fnUpdate) {
+    if (fnUpdate)
+        m_updates[nId] = std::move(fnUpdate);
+    else
+        m_updates.erase(nId);
+}
+
+bool CMainFrame::ExecuteCommand(unsigned nId) {
+    if (!GetCommandState(nId).m_bEnabled)
+        return false;
+    OnCommand(nId);
+    return true;
+}
+
+CCommandState CMainFrame::GetCommandState(unsigned nId) const {
+    CCommandState state;
+    if (auto* pTarget =
+            dynamic_cast<shell::ICommandTarget*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
+        if (pTarget->OnUpdateFrameCommand(nId, state))
+            return state;
+    if (auto it = m_updates.find(nId); it != m_updates.end())
+        return it->second();
+    if (GetCalcCommandState(m_doc.m_system, nId, state))
+        return state;
+    state.m_bEnabled = true;
+    switch (nId) {
+    case res::ID_VIEW_TOOLBAR:
+        state.m_bChecked = m_pToolBar->isVisible();
+        break;
+    case res::ID_VIEW_STATUS_BAR:
+        state.m_bChecked = m_pStatusBar->isVisible();
+        break;
+    case res::ID_VIEW_LOG:
+        state.m_bChecked = m_pLog->isVisible();
+        break;
+    case res::ID_EDIT_COPY:
+        state.m_bEnabled = IsTextEditor(QApplication::focusWidget(), false);
+        break;
+    case res::ID_EDIT_PASTE:
+        state.m_bEnabled = IsTextEditor(QApplication::focusWidget(), true);
+        break;
+    default:
+        if (nId >= res::ID_PLUGIN_FIRST && nId <= res::ID_PLUGIN_LAST)
+            state.m_bEnabled = m_handlers.count(nId) != 0 && !m_doc.IsCalculating();
+        break;
+    }
+    return state;
+}
+
+void CMainFrame::AddCommandAction(unsigned nId, QAction* pAction) {
+    if (pAction == nullptr)
+        return;
+    pAction->setData(nId);
+    connect(pAction, &QAction::triggered, this, [this, nId] { ExecuteCommand(nId); });
+    m_extraActions.emplace_back(nId, pAction);
+}
+
+void CMainFrame::UpdateCommandUI() {
+    auto update = [this](unsigned nId, QAction* pAction) {
+        const CCommandState state = GetCommandState(nId);
+        pAction->setEnabled(state.m_bEnabled);
+        // "Старт" carries a check mark only while it runs; it is no toggle.
+        if (nId == res::ID_CALC_START)
+            pAction->setCheckable(state.m_bChecked);
+        if (pAction->isCheckable())
+            pAction->setChecked(state.m_bChecked);
+    };
+    for (const auto& [nId, pAction] : m_actions)
+        update(nId, pAction);
+    std::erase_if(m_extraActions, [](const auto& entry) { return entry.second.isNull(); });
+    for (const auto& [nId, pAction] : m_extraActions)
+        update(nId, pAction);
+}
+
+void CMainFrame::OnCommand(unsigned nId) {
+    if (auto* pTarget =
+            dynamic_cast<shell::ICommandTarget*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
+        if (pTarget->OnFrameCommand(nId)) {
+            UpdateCommandUI();
+            return;
+        }
+    if (auto it = m_handlers.find(nId); it != m_handlers.end()) {
+        const std::function<void()> fnHandler = it->second; // it may replace itself
+        fnHandler();
+        UpdateCommandUI();
+        return;
+    }
+    if (nId >= res::ID_FILE_MRU_FILE1 && nId < res::ID_FILE_MRU_FILE1 + res::ID_FILE_MRU_COUNT) {
+        OpenRecentFile(static_cast<int>(nId - res::ID_FILE_MRU_FILE1));
+        UpdateCommandUI();
+        return;
+    }
+    switch (nId) {
+    case res::ID_FILE_NEW:
+        if (SaveModified()) {
+            m_doc.OnNewDocument();
+            OnDocumentChanged();
+        }
+        break;
+    case res::ID_FILE_OPEN:
+        if (const QString strPath = AskPath(0, QString()); !strPath.isEmpty())
+            OpenDocumentFile(strPath);
+        break;
+    case res::ID_FILE_SAVE:
+        DoFileSave();
+        break;
+    case res::ID_FILE_SAVE_AS:
+        DoFileSaveAs();
+        break;
+    case res::ID_FILE_SAVE_RESULTS:
+        DoSaveResults();
+        break;
+    case res::ID_FILE_PRINT:
+        PrintView(false);
+        break;
+    case res::ID_FILE_PRINT_PREVIEW:
+        PrintView(true);
+        break;
+    case res::ID_FILE_PRINT_SETUP:
+        PrinterSetup();
+        break;
+    case res::ID_APP_EXIT:
+        close();
+        break;
+    case res::ID_EDIT_COPY:
+        Copy(false);
+        break;
+    case res::ID_EDIT_PASTE:
+        Copy(true);
+        break;
+    case res::ID_VIEW_TOOLBAR:
+        m_pToolBar->setVisible(!m_pToolBar->isVisible());
+        break;
+    case res::ID_VIEW_STATUS_BAR:
+        m_pStatusBar->setVisible(!m_pStatusBar->isVisible());
+        break;
+    case res::ID_VIEW_LOG:
+        if (m_pLog->isVisible()) {
+            m_pLog->hide();
+        } else {
+            PlaceLogOnce();
+            m_pLog->show();
+        }
+        break;
+    case res::ID_CALC_START:
+        OnCalcStart();
+        break;
+    case res::ID_CALC_STOP:
+        OnCalcStop();
+        break;
+    case res::ID_CONTEXT_HELP:
+        ShowContextHelp();
+        break;
+    case res::ID_HELP_CONTENTS:
+        InvokeHelp(res::LoadStrUtf8(173).c_str());
+        break;
+    case res::ID_HELP_WEB: {
+        // Only a web address from the program's own strings is opened.
+        const QUrl url(Utf8(res::LoadStrUtf8(174)));
+        if (url.isValid() &&
+            (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+            QDesktopServices::openUrl(url);
+        break;
+    }
+    case res::ID_APP_ABOUT:
+        InvokeAbout(this);
+        break;
+    default:
+        break;
+    }
+    UpdateCommandUI();
+}
+
+void CMainFrame::ShowContextHelp() {
+    const QWidget* pFocus = QApplication::focusWidget();
+    if (pFocus != nullptr && (pFocus == m_pLeftView || m_pLeftView->isAncestorOf(pFocus))) {
+        InvokeHelp(m_pLeftView->GetHelpKeyword().c_str());
+        return;
+    }
+    const QWidget* pView = m_pLeftView->GetView(m_pLeftView->GetShownView());
+    const QString strKeyword =
+        pView != nullptr ? pView->property("helpKeyword").toString() : QString();
+    if (!strKeyword.isEmpty())
+        InvokeHelp(strKeyword.toStdString().c_str());
+    else
+        InvokeHelp(m_pLeftView->GetHelpKeyword().c_str());
+}
+
+void CMainFrame::Copy(bool bPaste) {
+    QWidget* pFocus = QApplication::focusWidget();
+    if (IsTextEditor(pFocus, bPaste))
+        QMetaObject::invokeMethod(pFocus, bPaste ? "paste" : "copy");
+}
+
+void CMainFrame::SetOperationsMenu(QMenu* pPopup, unsigned nTitleId) {
+    std::string strTitle = res::LoadStrUtf8(nTitleId);
+    if (strTitle.empty())
+        strTitle = res::TXT_OPERATIONS_FALLBACK;
+    if (m_pOperationsEntry == nullptr) {
+        // The first call puts the entry in place of the placeholder popup.
+        m_pOperationsEntry = new QAction(this);
+        const QList<QAction*> entries = menuBar()->actions();
+        if (entries.size() > kOperationsPosition) {
+            QAction* pPlaceholder = entries[kOperationsPosition];
+            menuBar()->insertAction(pPlaceholder, m_pOperationsEntry);
+            menuBar()->removeAction(pPlaceholder);
+        } else {
+            menuBar()->addAction(m_pOperationsEntry);
+        }
+    }
+    m_pOperationsEntry->setText(Utf8(strTitle));
+    m_pOperationsEntry->setMenu(pPopup);
+}
+
+void CMainFrame::InsertModulesMenu(QMenu* pMenu) {
+    const QList<QAction*> entries = menuBar()->actions();
+    if (pMenu == nullptr)
+        return;
+    if (entries.size() > kModulesPosition)
+        menuBar()->insertMenu(entries[kModulesPosition], pMenu);
+    else
+        menuBar()->addMenu(pMenu);
+}
+
+ILogSink* CMainFrame::GetRunLog() {
+    return m_pLog->GetRunLog();
+}
+
+void CMainFrame::ShowLogForRun() {
+    m_bLogWasVisible = m_pLog->isVisible();
+    if (!m_bLogWasVisible) {
+        PlaceLogOnce();
+        m_pLog->show();
+    }
+}
+
+void CMainFrame::RestoreLogAfterRun() {
+    if (!m_bLogWasVisible)
+        m_pLog->hide();
+}
+
+void CMainFrame::RedrawStatusBar() {
+    m_pStatusBar->Redraw();
+    UpdateCommandUI();
+}
+
+void CMainFrame::PlaceLogOnce() {
+    if (!m_bFirstSize)
+        return;
+    m_bFirstSize = false;
+    const QRect rcFrame = frameGeometry();
+    m_pLog->setGeometry(rcFrame.left() + width() - 420, rcFrame.top() + height() - 110, 420, 110);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* pEvent) {
+    QMainWindow::resizeEvent(pEvent);
+    if (isVisible() && !isMaximized() && !isMinimized())
+        PlaceLogOnce();
+}
+
+void CMainFrame::changeEvent(QEvent* pEvent) {
+    QMainWindow::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::WindowStateChange && isVisible() && !isMaximized() &&
+        !isMinimized())
+        PlaceLogOnce();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* pEvent) {
+    if (!SaveModified()) {
+        pEvent->ignore();
+        return;
+    }
+    // The worker uses the document's arrays until it has ended.
+    m_doc.StopRunningCalculation();
+    m_pLog->hide();
+    pEvent->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* pEvent) {
+    if (pEvent->mimeData()->hasUrls())
+        for (const QUrl& url : pEvent->mimeData()->urls())
+            if (url.isLocalFile()) {
+                pEvent->acceptProposedAction();
+                return;
+            }
+}
+
+void CMainFrame::dropEvent(QDropEvent* pEvent) {
+    QStringList paths;
+    for (const QUrl& url : pEvent->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    pEvent->acceptProposedAction();
+    activateWindow();
+    // One after another, as File > Open.
+    for (const QString& strPath : paths)
+        OpenDocumentFile(strPath);
+}

@@ -1,0 +1,58 @@
+#include "shell/MessageBoxSink.h"
+
+#include "platform/CodePage.h"
+#include "resources/FixedTexts.h"
+#include "resources/StringTable.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+int CMessageBoxSink::Show(const std::string& strText, platform::MsgIcon nIcon,
+                          platform::MsgButtons nButtons) {
+    static const QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
+                                               QMessageBox::Warning, QMessageBox::Information,
+                                               QMessageBox::Question};
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QString::fromStdString(res::LoadStrUtf8(57344)));
+    box.setText(QString::fromStdString(platform::Cp1251ToUtf8(strText)));
+    box.setIcon(nIcon >= platform::MSG_ICON_NONE && nIcon <= platform::MSG_ICON_QUESTION
+                    ? kIcons[nIcon]
+                    : QMessageBox::NoIcon);
+    struct Button {
+        QMessageBox::StandardButton nButton;
+        const char* pszText;
+        int nResult;
+    };
+    std::vector<Button> buttons;
+    switch (nButtons) {
+    case platform::MSG_OK:
+        buttons = {{QMessageBox::Ok, res::TXT_BTN_OK, platform::MSG_IDOK}};
+        break;
+    case platform::MSG_OKCANCEL:
+        buttons = {{QMessageBox::Ok, res::TXT_BTN_OK, platform::MSG_IDOK},
+                   {QMessageBox::Cancel, res::TXT_BTN_CANCEL, platform::MSG_IDCANCEL}};
+        break;
+    case platform::MSG_YESNO:
+        buttons = {{QMessageBox::Yes, res::TXT_BTN_YES, platform::MSG_IDYES},
+                   {QMessageBox::No, res::TXT_BTN_NO, platform::MSG_IDNO}};
+        break;
+    case platform::MSG_YESNOCANCEL:
+        buttons = {{QMessageBox::Yes, res::TXT_BTN_YES, platform::MSG_IDYES},
+                   {QMessageBox::No, res::TXT_BTN_NO, platform::MSG_IDNO},
+                   {QMessageBox::Cancel, res::TXT_BTN_CANCEL, platform::MSG_IDCANCEL}};
+        break;
+    }
+    for (const Button& b : buttons)
+        box.addButton(b.nButton)->setText(QString::fromUtf8(b.pszText));
+    box.setDefaultButton(buttons.front().nButton);
+    box.exec();
+    for (const Button& b : buttons)
+        if (box.clickedButton() == box.button(b.nButton))
+            return b.nResult;
+    // Closed with Escape or the close box: the cancelling answer.
+    return nButtons == platform::MSG_YESNOCANCEL || nButtons == platform::MSG_OKCANCEL
+               ? platform::MSG_IDCANCEL
+           : nButtons == platform::MSG_YESNO ? platform::MSG_IDNO
+                                             : platform::MSG_IDOK;
+}

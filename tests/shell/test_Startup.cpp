@@ -1,0 +1,147 @@
+// Start-up: the command line, the program folder, the first window.
+#include "ShellFixture.h"
+
+#include "platform/Registry.h"
+#include "views/R1View.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStackedWidget>
+
+using namespace shelltest;
+
+namespace {
+
+class Startup : public ShellTest {};
+
+TEST_F(Startup, NoArgumentOpensANewDocumentWithTheInformationView) {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Tree().topLevelItemCount(), 1);
+    QTreeWidgetItem* pRoot = Tree().topLevelItem(0);
+    EXPECT_EQ(pRoot->text(0), U("Без названия"));
+    ASSERT_EQ(pRoot->childCount(), 5);
+    const char* const kNodes[] = {"Компонентная матрица", "Матрица плана", "Объемы и pX",
+                                  "Равновесные концентрации", "Графики"};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(pRoot->child(k)->text(0), U(kNodes[k])) << k;
+    EXPECT_TRUE(pRoot->isExpanded());
+    EXPECT_EQ(Tree().currentItem(), pRoot);
+    EXPECT_EQ(Tree().GetShownView(), 0);
+    EXPECT_NE(qobject_cast<CR1View*>(Tree().GetView(0)), nullptr);
+    EXPECT_EQ(Tree().GetView(0)->parentWidget()->property("currentIndex"), 0);
+    EXPECT_EQ(Frame().windowTitle(), U("Без названия - Lorin"));
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(Startup, DocumentPathOpensIt) {
+    ASSERT_TRUE(Start({QString::fromStdString(Sample("copper-glycine.tavo"))}));
+    EXPECT_EQ(Doc().GetPathName(), Sample("copper-glycine.tavo"));
+    EXPECT_EQ(Tree().topLevelItem(0)->text(0),
+              QString::fromStdString(platform::Cp1251ToUtf8(Doc().m_system.m_szTitle)));
+    EXPECT_GT(Doc().m_system.m_nPoints, 1);
+    EXPECT_EQ(Frame().windowTitle(), U("copper-glycine.tavo - Lorin"));
+    ASSERT_EQ(m_app.GetRecentFiles().GetSize(), 1);
+    EXPECT_EQ(m_app.GetRecentFiles()[0], Sample("copper-glycine.tavo"));
+}
+
+TEST_F(Startup, DocumentThatCannotBeOpenedEndsTheProgramWithoutAWindow) {
+    const QString strDamaged = m_places.filePath(QStringLiteral("damaged.tavo"));
+    QFile file(strDamaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is not a document");
+    file.close();
+    const struct {
+        QString strPath;
+    } kCases[] = {{strDamaged}, {m_places.filePath(QStringLiteral("missing.tavo"))}};
+    for (const auto& c : kCases) {
+        CApp app;
+        app.m_bShowWindow = false;
+        app.m_bRegisterDocumentType = false;
+        app.SetProfile(CreateRegistryProfile(
+            m_places.filePath(QStringLiteral("registry")).toStdString(), "V", "L"));
+        m_messages.m_entries.clear();
+        EXPECT_FALSE(app.InitInstance("/opt/tavo/bin/tavo", {c.strPath}));
+        EXPECT_EQ(app.GetMainWnd(), nullptr);
+        EXPECT_EQ(app.GetExitCode(), 1);
+        ASSERT_EQ(m_messages.m_entries.size(), 1u) << c.strPath.toStdString();
+        EXPECT_EQ(app.GetRecentFiles().GetSize(), 0);
+    }
+}
+
+TEST_F(Startup, ProgramFolderIsThePathUpToItsLastSlash) {
+    const struct {
+        const char* pszPath;
+        const char* pszDir;
+    } kCases[] = {
+        {"/usr/local/bin/tavo", "/usr/local/bin/"},
+        {"C:\\Program Files\\Lorin\\tavo.exe", "C:\\Program Files\\Lorin\\"},
+        {"dir\\sub/tavo", "dir\\"}, // a backslash wins over a later slash
+        {"tavo", ""},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(CApp::GetAppDir(c.pszPath), c.pszDir) << c.pszPath;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app.m_strAppDir, "/opt/tavo/bin/");
+}
+
+TEST_F(Startup, PluginStepRunsBeforeTheWindowIsShownWithTheDocumentReady) {
+    int nCalls = 0;
+    bool bDocumentReady = false;
+    CApp::SetPluginLoader([&](CMainFrame& frame) {
+        ++nCalls;
+        bDocumentReady = frame.GetDocument().m_system.m_nSpecies > 0 && !frame.isVisible();
+    });
+    const bool bStarted = Start();
+    CApp::SetPluginLoader(nullptr);
+    ASSERT_TRUE(bStarted);
+    EXPECT_EQ(nCalls, 1);
+    EXPECT_TRUE(bDocumentReady);
+}
+
+TEST_F(Startup, RegistersTheDocumentTypeInTheUsersPlaces) {
+    m_app.m_bShowWindow = false;
+    ASSERT_TRUE(m_app.InitInstance("/opt/tavo/bin/tavo", {}));
+    // The test's own places stand in for the user's (see the test main).
+    const QString strDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    EXPECT_TRUE(QFile::exists(strDataHome + QStringLiteral("/applications/tavo.desktop")));
+    EXPECT_TRUE(QFile::exists(strDataHome + QStringLiteral("/mime/packages/tavo-document.xml")));
+    platform::CRegistry registry;
+    std::string strType;
+    EXPECT_TRUE(registry.GetString(platform::HIVE_CLASSES_ROOT, ".tavo", "", strType));
+    EXPECT_EQ(strType, "TAVO.Document");
+    EXPECT_EQ(registry.Root().string().rfind(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(), 0), 0u);
+}
+
+// The program itself, without a display: --version and --help answer, a
+// plain start says there is no display and ends.
+TEST(Program, AnswersWithoutADisplay) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* pszVar : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(pszVar));
+    const struct {
+        QStringList args;
+        int nExit;
+        const char* pszOut;
+        const char* pszErr;
+    } kCases[] = {
+        {{QStringLiteral("--version")}, 0, "tavo 0.1\n", ""},
+        {{QStringLiteral("--help")}, 0, "Использование: tavo [ДОКУМЕНТ.tavo]", ""},
+        {{}, 2, "", "tavo: нет графического дисплея"},
+    };
+    for (const auto& c : kCases) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(TAVO_PROGRAM), c.args);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.nExit) << c.args.join(' ').toStdString();
+        const std::string strOut = process.readAllStandardOutput().toStdString();
+        const std::string strErr = process.readAllStandardError().toStdString();
+        EXPECT_EQ(strOut.rfind(c.pszOut, 0), 0u) << strOut;
+        EXPECT_EQ(strErr.rfind(c.pszErr, 0), 0u) << strErr;
+    }
+}
+
+} // namespace
