@@ -1,5 +1,6 @@
 #include "shell/App.h"
 
+#include "calc/RunWorkers.h"
 #include "platform/Registry.h"
 #include "resources/StringTable.h"
 #include "shell/DataPages.h"
@@ -52,6 +53,8 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
     m_recent = CRecentFileList(m_pProfile.get());
     m_recent.ReadList();
     shell::InstallViewHooks(m_pProfile.get());
+    // Runs use the worker count the user chose in the calculation parameters.
+    SetRunWorkers(ReadRunWorkersSetting(platform::CRegistry()));
 
     if (m_bRegisterDocumentType) {
         platform::CRegistry registry;
