@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "model/Doc.h"
+#include "resources/CommandIds.h"
 #include "shell/CommandTarget.h"
 #include "shell/HelpHook.h"
 #include "shell/StatusBar.h"
@@ -267,6 +268,28 @@ TEST_F(MainFrame, HelpCommandsGoToTheHelpHook) {
     SetHelpHook(pfnOld);
     const std::vector<std::string> kWant = {"Менеджер данных", "Содержание", "Окно информации"};
     EXPECT_EQ(g_helpCalls, kWant);
+}
+
+int g_nWebPageCalls = 0;
+bool RecordWebPage() {
+    ++g_nWebPageCalls;
+    return true;
+}
+
+TEST_F(MainFrame, WebCommandOpensTheProgramsWebPage) {
+    ASSERT_TRUE(Start());
+    g_nWebPageCalls = 0;
+    PFN_OPENWEBPAGE pfnOld = SetWebPageHook(RecordWebPage);
+    QAction* pAction = Frame().GetAction(res::ID_HELP_WEB);
+    ASSERT_NE(pAction, nullptr);
+    EXPECT_TRUE(pAction->isEnabled());
+    pAction->trigger();
+    SetWebPageHook(pfnOld);
+    EXPECT_EQ(g_nWebPageCalls, 1);
+    // Without a hook the command does nothing.
+    Frame().ExecuteCommand(res::ID_HELP_WEB);
+    EXPECT_EQ(g_nWebPageCalls, 1);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(MainFrame, MinimumSizeIsTwoThirdsByThreeQuartersOfTheScreen) {
