@@ -3,6 +3,8 @@
 // first place.
 #include "ShellFixture.h"
 
+#include "calc/CalcHelp.h"
+#include "calc/RunSettingsPS.h"
 #include "model/Doc.h"
 #include "resources/CommandIds.h"
 #include "shell/CommandTarget.h"
@@ -10,6 +12,7 @@
 #include "shell/StatusBar.h"
 #include "shell/ViewRegistry.h"
 #include "views/R1View.h"
+#include "views/ViewHooks.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -268,6 +271,37 @@ TEST_F(MainFrame, HelpCommandsGoToTheHelpHook) {
     SetHelpHook(pfnOld);
     const std::vector<std::string> kWant = {"Менеджер данных", "Содержание", "Окно информации"};
     EXPECT_EQ(g_helpCalls, kWant);
+}
+
+TEST_F(MainFrame, DialogAndViewHelpReachTheHelpHook) {
+    g_helpCalls.clear();
+    PFN_SHOWHELP pfnOld = SetHelpHook(RecordHelp);
+    {
+        CApp app;
+        app.m_bShowWindow = false;
+        app.m_bRegisterDocumentType = false;
+        app.SetProfile(CreateRegistryProfile(
+            m_places.filePath(QStringLiteral("registry")).toStdString(), "V", "L"));
+        ASSERT_TRUE(app.InitInstance("/opt/tavo/bin/tavo", {}));
+        {
+            // F1 in the calculation parameters sheet asks for its first page.
+            calcui::CRunSettingsPS sheet(app.m_doc, app.GetMainWnd());
+            sheet.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+            QTest::keyClick(&sheet, Qt::Key_F1);
+        }
+        // The grid views' help answer of a refused edit.
+        GetViewHooks().fnHelp("Компонентная матрица");
+    }
+    const std::vector<std::string> kWant = {res::LoadStrUtf8(183), "Компонентная матрица"};
+    EXPECT_EQ(g_helpCalls, kWant);
+
+    // Once the program has ended, the dialogs and views no longer reach it.
+    g_helpCalls.clear();
+    calcui::InvokeHelp(183);
+    GetViewHooks().fnHelp("Компонентная матрица");
+    SetHelpHook(pfnOld);
+    EXPECT_TRUE(g_helpCalls.empty());
 }
 
 int g_nWebPageCalls = 0;
