@@ -44,14 +44,20 @@ void Refuse(QLineEdit* pEdit, const std::string& strUtf8) {
     pEdit->selectAll();
 }
 
-std::string RangeText(double dMin, double dMax) {
-    std::string str = res::TXT_FIELD_RANGE;
-    for (const auto& [pszMark, dBound] : {std::pair{"%1", dMin}, std::pair{"%2", dMax}}) {
+// pszPattern with its marks %1 and %2 replaced by the bounds.
+std::string RangeText(const char* pszPattern, const std::string& strMin,
+                      const std::string& strMax) {
+    std::string str = pszPattern;
+    for (const auto& [pszMark, pBound] : {std::pair{"%1", &strMin}, std::pair{"%2", &strMax}}) {
         const size_t nAt = str.find(pszMark);
         if (nAt != std::string::npos)
-            str.replace(nAt, 2, FormatNumber("%g", dBound));
+            str.replace(nAt, 2, *pBound);
     }
     return str;
+}
+
+std::string RangeText(double dMin, double dMax) {
+    return RangeText(res::TXT_FIELD_RANGE, FormatNumber("%g", dMin), FormatNumber("%g", dMax));
 }
 
 } // namespace
@@ -70,17 +76,40 @@ bool ReadRealField(QLineEdit* pEdit, double& dValue, bool bRange, double dMin, d
     return true;
 }
 
-bool ReadCountField(QLineEdit* pEdit, int& nValue) {
+namespace {
+
+// Digits only (spaces around them allowed); false for anything else or a
+// number above nMax.
+bool ParseWhole(const QLineEdit* pEdit, qulonglong nMax, int& nValue) {
     const QString str = pEdit->text().trimmed();
     bool bOk = !str.isEmpty();
     for (QChar ch : str)
         bOk = bOk && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
     const qulonglong n = bOk ? str.toULongLong(&bOk) : 0;
-    if (!bOk || n > static_cast<qulonglong>(INT_MAX)) {
+    if (!bOk || n > nMax)
+        return false;
+    nValue = static_cast<int>(n);
+    return true;
+}
+
+} // namespace
+
+bool ReadCountField(QLineEdit* pEdit, int& nValue) {
+    if (!ParseWhole(pEdit, static_cast<qulonglong>(INT_MAX), nValue)) {
         Refuse(pEdit, res::TXT_FIELD_COUNT);
         return false;
     }
-    nValue = static_cast<int>(n);
+    return true;
+}
+
+bool ReadWholeField(QLineEdit* pEdit, int& nValue, int nMin, int nMax) {
+    int n = 0;
+    if (!ParseWhole(pEdit, static_cast<qulonglong>(nMax), n) || n < nMin) {
+        Refuse(pEdit, RangeText(res::TXT_FIELD_WHOLE_RANGE, std::to_string(nMin),
+                                std::to_string(nMax)));
+        return false;
+    }
+    nValue = n;
     return true;
 }
 

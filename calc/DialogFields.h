@@ -31,4 +31,7 @@ bool ReadRealField(QLineEdit* pEdit, double& dValue, bool bRange = false, double
 /// Reads a non-negative whole number (up to the largest int) the same way.
 bool ReadCountField(QLineEdit* pEdit, int& nValue);
 
+/// Reads a whole number in nMin..nMax (nMin >= 0) the same way.
+bool ReadWholeField(QLineEdit* pEdit, int& nValue, int nMin, int nMax);
+
 } // namespace calcui

@@ -2,16 +2,22 @@
 
 #include "calc/ChargePP.h"
 #include "calc/DevisPP.h"
+#include "calc/DialogFields.h"
 #include "calc/RunPXSettings.h"
+#include "calc/RunWorkers.h"
 #include "model/Doc.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace calcui {
 
@@ -20,7 +26,8 @@ int& RunSettingsLastPage() {
     return s_nLastPage;
 }
 
-CRunSettingsPS::CRunSettingsPS(CDoc& doc, QWidget* pParent) : QDialog(pParent), m_doc(doc) {
+CRunSettingsPS::CRunSettingsPS(CDoc& doc, QWidget* pParent, platform::CRegistry registry)
+    : QDialog(pParent), m_doc(doc), m_registry(std::move(registry)) {
     setWindowTitle(QString::fromStdString(res::LoadStrUtf8(182)));
     CSystem& sys = doc.m_system;
     int* pLast = &RunSettingsLastPage();
@@ -33,6 +40,14 @@ CRunSettingsPS::CRunSettingsPS(CDoc& doc, QWidget* pParent) : QDialog(pParent), 
     m_pTabs->addTab(m_pDevis, QString::fromUtf8(res::TXT_DEVIS_PAGE_CAPTION));
     m_pTabs->addTab(m_pCharge, QString::fromUtf8(res::TXT_CHARGE_PAGE_CAPTION));
     m_pTabs->addTab(m_pBuffer, QString::fromUtf8(res::TXT_PX_PAGE_CAPTION));
+
+    m_pWorkersEdit = new QLineEdit(QString::number(ReadRunWorkersSetting(m_registry)), this);
+    m_pWorkersEdit->setObjectName(QStringLiteral("RunWorkers"));
+    m_pWorkersEdit->setMaximumWidth(m_pWorkersEdit->fontMetrics().horizontalAdvance(
+                                        QStringLiteral("00000")) +
+                                    16);
+    auto* pWorkers = new QFormLayout;
+    pWorkers->addRow(QString::fromUtf8(res::TXT_RUN_WORKERS_LABEL), m_pWorkersEdit);
 
     auto* pButtons = new QDialogButtonBox(this);
     QPushButton* pOk =
@@ -53,6 +68,7 @@ CRunSettingsPS::CRunSettingsPS(CDoc& doc, QWidget* pParent) : QDialog(pParent), 
 
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pTabs);
+    pLayout->addLayout(pWorkers);
     pLayout->addWidget(pButtons);
 
     const int nStart = RunSettingsLastPage();
@@ -91,8 +107,16 @@ void CRunSettingsPS::accept() {
     CSettingsPage* pActive = ActivePage();
     if (pActive != nullptr && !pActive->OnKillActive())
         return;
+    int nWorkers = 0;
+    if (!ReadWholeField(m_pWorkersEdit, nWorkers, 0, kRunWorkersMax))
+        return;
     for (CSettingsPage* pPage : m_aPages)
         pPage->Apply(m_doc);
+    // The program's setting: it leaves the document as it is, and the profile
+    // is written only when the count changed.
+    if (nWorkers != ReadRunWorkersSetting(m_registry))
+        WriteRunWorkersSetting(m_registry, nWorkers);
+    SetRunWorkers(nWorkers);
     QDialog::accept();
 }
 

@@ -1,13 +1,18 @@
 // The calculation parameters sheet "Параметры расчета": activity
 // coefficients, species charges and buffer properties. Each page edits its
 // own copy; OK writes back the pages that took part, Cancel changes nothing.
+// Below the pages sits a setting of the program rather than of the document:
+// how many workers a run uses, kept in the user's profile.
 #pragma once
+
+#include "platform/Registry.h"
 
 #include <QDialog>
 
 #include <array>
 
 class CDoc;
+class QLineEdit;
 class QTabWidget;
 
 namespace calcui {
@@ -24,12 +29,15 @@ int& RunSettingsLastPage();
 class CRunSettingsPS : public QDialog {
     Q_OBJECT
 public:
-    explicit CRunSettingsPS(CDoc& doc, QWidget* pParent = nullptr);
+    /// The worker count is read from and stored in the profile of registry.
+    explicit CRunSettingsPS(CDoc& doc, QWidget* pParent = nullptr,
+                            platform::CRegistry registry = platform::CRegistry());
 
     CDevisPP* DevisPage() const { return m_pDevis; }
     CChargePP* ChargePage() const { return m_pCharge; }
     CRunPXSettings* BufferPage() const { return m_pBuffer; }
     QTabWidget* Tabs() const { return m_pTabs; }
+    QLineEdit* WorkersField() const { return m_pWorkersEdit; }
     CSettingsPage* ActivePage() const;
 
     /// Keeps the sheet open when the active page refuses an entry.
@@ -44,6 +52,8 @@ private:
     CDevisPP* m_pDevis;
     CChargePP* m_pCharge;
     CRunPXSettings* m_pBuffer;
+    QLineEdit* m_pWorkersEdit;
+    platform::CRegistry m_registry;
     std::array<CSettingsPage*, 3> m_aPages{};
     int m_nActive = -1;
 };

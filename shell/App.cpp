@@ -1,9 +1,11 @@
 #include "shell/App.h"
 
+#include "calc/RunWorkers.h"
 #include "platform/Registry.h"
 #include "resources/StringTable.h"
 #include "shell/DataPages.h"
 #include "shell/DesktopRegistration.h"
+#include "shell/HelpHook.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
 
@@ -27,6 +29,8 @@ CApp::~CApp() {
     // The window and its views go before the document they show.
     m_pMainWnd.reset();
     shell::RestoreViewHooks();
+    if (m_fnOldCalcHelp)
+        calcui::SetHelpHandler(std::move(*m_fnOldCalcHelp));
 }
 
 std::string CApp::GetAppDir(const std::string& strProgramPath) {
@@ -52,6 +56,12 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
     m_recent = CRecentFileList(m_pProfile.get());
     m_recent.ReadList();
     shell::InstallViewHooks(m_pProfile.get());
+    // The calculation dialogs' Help goes where the frame's does.
+    if (!m_fnOldCalcHelp)
+        m_fnOldCalcHelp =
+            calcui::SetHelpHandler([](const char* pszKeyword) { InvokeHelp(pszKeyword); });
+    // Runs use the worker count the user chose in the calculation parameters.
+    SetRunWorkers(ReadRunWorkersSetting(platform::CRegistry()));
 
     if (m_bRegisterDocumentType) {
         platform::CRegistry registry;

@@ -5,6 +5,7 @@
 // shown maximized.
 #pragma once
 
+#include "calc/CalcHelp.h"
 #include "model/Doc.h"
 #include "shell/RecentFiles.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CMainFrame;
@@ -60,5 +62,7 @@ private:
     std::unique_ptr<IProfileStore> m_pProfile;
     CRecentFileList m_recent{nullptr};
     std::unique_ptr<CMainFrame> m_pMainWnd;
+    /// The calculation dialogs' help handler before start-up, put back at the end.
+    std::optional<calcui::HelpHandler> m_fnOldCalcHelp;
     int m_nExitCode = 0;
 };

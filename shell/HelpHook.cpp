@@ -3,6 +3,7 @@
 namespace {
 PFN_SHOWHELP g_pfnShowHelp = nullptr;
 PFN_SHOWABOUT g_pfnShowAbout = nullptr;
+PFN_OPENWEBPAGE g_pfnOpenWebPage = nullptr;
 } // namespace
 
 PFN_SHOWHELP SetHelpHook(PFN_SHOWHELP pfnShowHelp) {
@@ -25,4 +26,14 @@ PFN_SHOWABOUT SetAboutHook(PFN_SHOWABOUT pfnShowAbout) {
 void InvokeAbout(QWidget* pParent) {
     if (g_pfnShowAbout != nullptr)
         g_pfnShowAbout(pParent);
+}
+
+PFN_OPENWEBPAGE SetWebPageHook(PFN_OPENWEBPAGE pfnOpenWebPage) {
+    PFN_OPENWEBPAGE pfnOld = g_pfnOpenWebPage;
+    g_pfnOpenWebPage = pfnOpenWebPage;
+    return pfnOld;
+}
+
+bool InvokeWebPage() {
+    return g_pfnOpenWebPage != nullptr && g_pfnOpenWebPage();
 }

@@ -1,5 +1,6 @@
-// Where the program's help and About box plug in. The frame calls these for
-// the Help menu, F1 and "О программе..."; without a hook nothing happens.
+// Where the program's help, About box and web page plug in. The frame calls
+// these for the Help menu, F1, "О программе..." and "LORIN на web"; without a
+// hook nothing happens.
 #pragma once
 
 class QWidget;
@@ -15,3 +16,8 @@ void InvokeHelp(const char* pszKeyword);
 using PFN_SHOWABOUT = void (*)(QWidget* pParent);
 PFN_SHOWABOUT SetAboutHook(PFN_SHOWABOUT pfnShowAbout);
 void InvokeAbout(QWidget* pParent);
+
+/// Opens the program's web page; false when there was nothing to open.
+using PFN_OPENWEBPAGE = bool (*)();
+PFN_OPENWEBPAGE SetWebPageHook(PFN_OPENWEBPAGE pfnOpenWebPage);
+bool InvokeWebPage();

@@ -17,7 +17,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -370,14 +369,9 @@ void CMainFrame::OnCommand(unsigned nId) {
     case res::ID_HELP_CONTENTS:
         InvokeHelp(res::LoadStrUtf8(173).c_str());
         break;
-    case res::ID_HELP_WEB: {
-        // Only a web address from the program's own strings is opened.
-        const QUrl url(Utf8(res::LoadStrUtf8(174)));
-        if (url.isValid() &&
-            (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
-            QDesktopServices::openUrl(url);
+    case res::ID_HELP_WEB:
+        InvokeWebPage();
         break;
-    }
     case res::ID_APP_ABOUT:
         InvokeAbout(this);
         break;

@@ -3,8 +3,10 @@
 #include "shell/HelpHook.h"
 #include "shell/help/AboutDlg.h"
 #include "shell/help/ShowHelp.h"
+#include "shell/help/WebAddress.h"
 
 void InstallHelpHooks() {
     SetHelpHook(&ShowHelp);
     SetAboutHook(&ShowAbout);
+    SetWebPageHook(&OpenProgramWebPage);
 }

@@ -1,4 +1,5 @@
-// Registers ShowHelp and ShowAbout with the main frame's hooks.
+// Registers ShowHelp, ShowAbout and OpenProgramWebPage with the main frame's
+// hooks.
 #pragma once
 
 void InstallHelpHooks();

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -16,9 +20,12 @@ using testhome::ReadFile;
 
 namespace {
 
-// Runs a program with stdout and stderr into files; returns its exit code.
+// Runs a program with stdout and stderr into files; returns its exit code,
+// -1 when it could not start, died of a signal or was killed for taking
+// longer than timeout.
 int RunProgram(const std::vector<std::string>& args, const fs::path& pathOut,
-               const fs::path& pathErr) {
+               const fs::path& pathErr,
+               std::chrono::milliseconds timeout = std::chrono::minutes(2)) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, pathOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -35,7 +42,16 @@ int RunProgram(const std::vector<std::string>& args, const fs::path& pathOut,
     if (nSpawn != 0)
         return -1;
     int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (waitpid(pid, &nStatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &nStatus, 0);
+            ADD_FAILURE() << args[0] << " did not end within " << timeout.count() << " ms";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
@@ -73,12 +89,22 @@ TEST_F(EndToEnd, InstalledProgramsRunAndUninstallLeavesTheHomeAsBefore) {
               "\xd0\xa3\xd1\x81\xd1\x82\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xba\xd0\xb0 "
               "\xd0\xb7\xd0\xb0\xd0\xb2\xd0\xb5\xd1\x80\xd1\x88\xd0\xb5\xd0\xbd\xd0\xb0."
               "\n"); // "Поздравляем!: Установка завершена."
-    for (const char* psz : {"tavo-cli", "tavo-cli-plot", "libzolv.so", "uninstall", "WWW.html",
+    for (const char* psz : {"tavo", "tavo-cli", "tavo-cli-plot", "libzolv.so", "uninstall", "WWW.html",
                             "Uninstall.log", "SAMPLES/acetic-acid-titration.tavo"})
         EXPECT_TRUE(fs::exists(Installed() / psz)) << psz;
     EXPECT_FALSE(fs::exists(Installed() / "setup.log"));
     EXPECT_TRUE(fs::exists(m_home.Home() / "Desktop"));
     EXPECT_TRUE(fs::is_empty(m_home.Tmp()));
+
+    // The installed desktop program answers --version without a display.
+    for (const char* pszVar : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        unsetenv(pszVar);
+    ASSERT_EQ(RunProgram({(Installed() / "tavo").string(), "--version"}, m_out, m_err,
+                         std::chrono::seconds(30)),
+              0)
+        << ReadFile(m_err);
+    EXPECT_EQ(ReadFile(m_out), std::string("tavo ") + TAVO_VERSION + "\n");
+    EXPECT_EQ(ReadFile(m_err), "");
 
     // A sample calculation with the installed tavo-cli, which finds its
     // solver library beside it.

@@ -3,12 +3,16 @@
 // first place.
 #include "ShellFixture.h"
 
+#include "calc/CalcHelp.h"
+#include "calc/RunSettingsPS.h"
 #include "model/Doc.h"
+#include "resources/CommandIds.h"
 #include "shell/CommandTarget.h"
 #include "shell/HelpHook.h"
 #include "shell/StatusBar.h"
 #include "shell/ViewRegistry.h"
 #include "views/R1View.h"
+#include "views/ViewHooks.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -267,6 +271,59 @@ TEST_F(MainFrame, HelpCommandsGoToTheHelpHook) {
     SetHelpHook(pfnOld);
     const std::vector<std::string> kWant = {"Менеджер данных", "Содержание", "Окно информации"};
     EXPECT_EQ(g_helpCalls, kWant);
+}
+
+TEST_F(MainFrame, DialogAndViewHelpReachTheHelpHook) {
+    g_helpCalls.clear();
+    PFN_SHOWHELP pfnOld = SetHelpHook(RecordHelp);
+    {
+        CApp app;
+        app.m_bShowWindow = false;
+        app.m_bRegisterDocumentType = false;
+        app.SetProfile(CreateRegistryProfile(
+            m_places.filePath(QStringLiteral("registry")).toStdString(), "V", "L"));
+        ASSERT_TRUE(app.InitInstance("/opt/tavo/bin/tavo", {}));
+        {
+            // F1 in the calculation parameters sheet asks for its first page.
+            calcui::CRunSettingsPS sheet(app.m_doc, app.GetMainWnd());
+            sheet.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+            QTest::keyClick(&sheet, Qt::Key_F1);
+        }
+        // The grid views' help answer of a refused edit.
+        GetViewHooks().fnHelp("Компонентная матрица");
+    }
+    const std::vector<std::string> kWant = {res::LoadStrUtf8(183), "Компонентная матрица"};
+    EXPECT_EQ(g_helpCalls, kWant);
+
+    // Once the program has ended, the dialogs and views no longer reach it.
+    g_helpCalls.clear();
+    calcui::InvokeHelp(183);
+    GetViewHooks().fnHelp("Компонентная матрица");
+    SetHelpHook(pfnOld);
+    EXPECT_TRUE(g_helpCalls.empty());
+}
+
+int g_nWebPageCalls = 0;
+bool RecordWebPage() {
+    ++g_nWebPageCalls;
+    return true;
+}
+
+TEST_F(MainFrame, WebCommandOpensTheProgramsWebPage) {
+    ASSERT_TRUE(Start());
+    g_nWebPageCalls = 0;
+    PFN_OPENWEBPAGE pfnOld = SetWebPageHook(RecordWebPage);
+    QAction* pAction = Frame().GetAction(res::ID_HELP_WEB);
+    ASSERT_NE(pAction, nullptr);
+    EXPECT_TRUE(pAction->isEnabled());
+    pAction->trigger();
+    SetWebPageHook(pfnOld);
+    EXPECT_EQ(g_nWebPageCalls, 1);
+    // Without a hook the command does nothing.
+    Frame().ExecuteCommand(res::ID_HELP_WEB);
+    EXPECT_EQ(g_nWebPageCalls, 1);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(MainFrame, MinimumSizeIsTwoThirdsByThreeQuartersOfTheScreen) {

@@ -1,6 +1,7 @@
 // Start-up: the command line, the program folder, the first window.
 #include "ShellFixture.h"
 
+#include "calc/RunWorkers.h"
 #include "platform/Registry.h"
 #include "views/R1View.h"
 
@@ -112,6 +113,33 @@ TEST_F(Startup, RegistersTheDocumentTypeInTheUsersPlaces) {
     EXPECT_TRUE(registry.GetString(platform::HIVE_CLASSES_ROOT, ".tavo", "", strType));
     EXPECT_EQ(strType, "TAVO.Document");
     EXPECT_EQ(registry.Root().string().rfind(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(), 0), 0u);
+}
+
+TEST_F(Startup, AppliesTheStoredWorkerCountOfRuns) {
+    platform::CRegistry registry; // the test's own profile (see the test main)
+    const struct {
+        bool bStore;
+        uint32_t dwStored;
+        int nApplied;
+    } kCases[] = {{true, 3, 3}, {true, 1, 1}, {true, 5000, 0}, {false, 0, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.dwStored);
+        registry.DeleteTree(platform::HIVE_CURRENT_USER, kRunWorkersKey);
+        if (c.bStore) {
+            ASSERT_TRUE(registry.CreateKey(platform::HIVE_CURRENT_USER, kRunWorkersKey));
+            ASSERT_TRUE(registry.SetDword(platform::HIVE_CURRENT_USER, kRunWorkersKey,
+                                          kRunWorkersValue, c.dwStored));
+        }
+        SetRunWorkers(7); // what an earlier setting left
+        CApp app;
+        app.m_bShowWindow = false;
+        app.m_bRegisterDocumentType = false;
+        app.SetProfile(CreateRegistryProfile(registry.Root(), "Vetrel Software", "LORIN"));
+        ASSERT_TRUE(app.InitInstance("/opt/tavo/bin/tavo", {}));
+        EXPECT_EQ(GetRunWorkers(), c.nApplied);
+    }
+    registry.DeleteTree(platform::HIVE_CURRENT_USER, kRunWorkersKey);
+    SetRunWorkers(0);
 }
 
 // The program itself, without a display: --version and --help answer, a
