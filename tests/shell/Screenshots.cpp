@@ -1,7 +1,8 @@
 // Writes PNG pictures of the main window, 1280 x 800, in the states the
 // tests reach: a new document, a sample opened, during a run and after it
 // (with the log window where it stands), the graphs, the title dialog and
-// the File menu.
+// the File menu; then every view of every sample beside the given one,
+// calculated.
 // Rendered on the offscreen platform: usage shell_screenshots OUTPUT_FOLDER.
 #include "model/Doc.h"
 #include "platform/CodePage.h"
@@ -21,10 +22,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTreeWidgetItem>
 
 #include <cstdio>
 #include <cstdlib>
@@ -199,5 +202,26 @@ int main(int argc, char** argv) {
     Pump(1200);
     bOk = Save(frame, "08-stopped") && bOk;
     theApp.m_doc.SetModifiedFlag(0);
+
+    // Every view of every sample beside the given one, after its calculation.
+    const QFileInfo sample(QString::fromLocal8Bit(argv[2]));
+    const QStringList samples =
+        sample.dir().entryList({QStringLiteral("*.tavo")}, QDir::Files, QDir::Name);
+    for (const QString& strName : samples) {
+        if (!frame.OpenDocumentFile(sample.dir().filePath(strName))) {
+            bOk = false;
+            continue;
+        }
+        frame.ExecuteCommand(32771);
+        theApp.m_doc.m_system.PollRunDone(60000);
+        Pump(1200); // the completion timer
+        QTreeWidgetItem* pRoot = frame.GetLeftView().topLevelItem(0);
+        for (int k = 0; k <= pRoot->childCount(); ++k) {
+            frame.GetLeftView().setCurrentItem(k == 0 ? pRoot : pRoot->child(k - 1));
+            const QString strShot =
+                QStringLiteral("20-%1-%2").arg(QFileInfo(strName).completeBaseName()).arg(k);
+            bOk = Save(frame, strShot.toLatin1().constData()) && bOk;
+        }
+    }
     return bOk ? 0 : 1;
 }
