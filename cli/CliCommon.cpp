@@ -51,12 +51,22 @@ public:
         if (!m_queue.Take(m_strTaken, bCleared) || m_strTaken.empty())
             return;
         const Utf8Table& table = Table();
-        for (const char c : m_strTaken) {
-            if (m_nBuffered > kFlushBytes)
+        const char* pIn = m_strTaken.data();
+        const char* const pInEnd = pIn + m_strTaken.size();
+        while (pIn != pInEnd) {
+            // As much as surely fits, through locals: a store through a char
+            // pointer would otherwise make the compiler reload the count.
+            const size_t nRoom = (kFlushBytes - m_nBuffered) / 3;
+            const char* const pStop = pIn + std::min<size_t>(nRoom, pInEnd - pIn);
+            char* pOut = m_aBuffer + m_nBuffered;
+            for (; pIn != pStop; ++pIn) {
+                const Utf8Char& u = table[static_cast<unsigned char>(*pIn)];
+                std::memcpy(pOut, u.sz, 3); // a cp1251 byte is at most 3 in UTF-8
+                pOut += u.nLength;
+            }
+            m_nBuffered = static_cast<size_t>(pOut - m_aBuffer);
+            if (pIn != pInEnd)
                 Flush();
-            const Utf8Char& u = table[static_cast<unsigned char>(c)];
-            std::memcpy(m_aBuffer + m_nBuffered, u.sz, 3); // a cp1251 byte is at most 3 in UTF-8
-            m_nBuffered += u.nLength;
         }
         m_strTaken.clear();
         const auto now = std::chrono::steady_clock::now();
@@ -111,7 +121,7 @@ private:
     static constexpr size_t kFlushBytes = 65536;
     CLogQueue m_queue;      ///< cp1251, appended by the worker
     std::string m_strTaken; ///< cp1251, being converted; main thread only
-    char m_aBuffer[kFlushBytes + 4]; ///< UTF-8, m_nBuffered bytes of it
+    char m_aBuffer[kFlushBytes]; ///< UTF-8, m_nBuffered bytes of it
     size_t m_nBuffered = 0;
     bool m_bLineOpen = false;
     std::chrono::steady_clock::time_point m_last;

@@ -14,6 +14,11 @@ constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L
                                   1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
                                   1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 constexpr int kMaxExact = 27;
+
+// "00" to "99", two digits at a time.
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
 static_assert(LDBL_MANT_DIG == 64, "the scaling needs the x87 extended format");
 
 // d·10^k in long double with at most two roundings, |k| <= 2·kMaxExact.
@@ -82,8 +87,9 @@ char* WriteG(char* p, double d) {
     if (d < 0)
         *p++ = '-';
     char sz[6];
-    for (int i = 5; i >= 0; --i, n /= 10)
-        sz[i] = static_cast<char>('0' + n % 10);
+    std::memcpy(sz, kPairs + 2 * (n / 10000), 2);
+    std::memcpy(sz + 2, kPairs + 2 * (n / 100 % 100), 2);
+    std::memcpy(sz + 4, kPairs + 2 * (n % 100), 2);
     int nLast = 5; // the last digit kept: trailing zeros go
     while (nLast > 0 && sz[nLast] == '0')
         --nLast;
