@@ -15,6 +15,19 @@ constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L
                                   1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 constexpr int kMaxExact = 27;
 
+// 10^i for i in [kFirstDecade, kFirstDecade + 110], each the nearest double.
+constexpr int kFirstDecade = -50;
+constexpr double kDecades[] = {
+    1e-50, 1e-49, 1e-48, 1e-47, 1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39,
+    1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27,
+    1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15,
+    1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2,
+    1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
+    1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28,
+    1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39, 1e40, 1e41, 1e42,
+    1e43, 1e44, 1e45, 1e46, 1e47, 1e48, 1e49, 1e50, 1e51, 1e52, 1e53, 1e54, 1e55, 1e56,
+    1e57, 1e58, 1e59, 1e60};
+
 // "00" to "99", two digits at a time.
 constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -49,8 +62,11 @@ bool SixDigits(double d, uint32_t& nDigits, int& nExp) {
     const int e2 = static_cast<int>((uBits >> 52) & 0x7FF) - 1022; // 2^(e2-1) <= d < 2^e2
     if (e2 < -160 || e2 > 190)
         return false; // subnormals too
-    // floor((e2-1)·log10 2), the exponent or one below it.
+    // floor((e2-1)·log10 2) is the exponent or one below it; one compare
+    // with the next power settles which. A d within a rounding of that
+    // power is caught below (m of 1e6, or digits below 100000).
     int e10 = ((e2 - 1) * 78913) >> 18;
+    e10 += d >= kDecades[e10 + 1 - kFirstDecade] ? 1 : 0;
     long double m = Scale(d, 5 - e10);
     if (m >= 1e6L) {
         ++e10;
