@@ -229,16 +229,7 @@ TEST(CliReport, LongTitrationGivesTheProgramsReportAndLog) {
         std::string m_str;
     };
     CSystem s;
-    BuildAceticAcidTitration(s);
-    const double dLast = s.m_pVolumes[s.m_nPoints - 1];
-    const int np = 10000;
-    s.Resize(s.m_nComponents, s.m_nSpecies, np);
-    for (int p = 0; p < np; ++p) {
-        s.m_pVolumes[p] = dLast * p / np;
-        s.m_pPX[p] = 7;
-    }
-    s.RecalcTitrationTotals();
-    s.ClearResults();
+    SpreadTitration(s, BuildAceticAcidTitration, 10000);
     CTempDir dir;
     const std::string strDoc = dir.File("long-titration.tavo");
     std::string strReason;
