@@ -1,28 +1,19 @@
 // The calculation run against the bare solver calls it makes, the run with 1
 // to 16 workers (argument 0: the run's own choice; "workers" is the count it
-// took), and tavo-cli report as a whole process. The speedup of n workers is
-// the time of 1 over the time of n; the runs aim at 0.7·n up to 8 workers on
-// an otherwise idle machine.
+// took). The speedup of n workers is the time of 1 over the time of n; the
+// runs aim at 0.7·n up to 8 workers on an otherwise idle machine. tavo-cli
+// as a whole process is timed by bench_cli.
 #include "BenchSystems.h"
 #include "RunFixtures.h"
 #include "calc/RunWorkers.h"
 #include "model/System.h"
 #include "platform/LogSink.h"
 #include "samples/SampleSystems.h"
-#include "samples/SampleWriter.h"
 #include "solver/zolv.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -134,64 +125,6 @@ BENCHMARK(BM_RunTitration10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareTitration10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunLarge20x300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareLarge20x300)->Unit(benchmark::kMillisecond);
-
-#ifdef TAVO_CLI_PATH
-// tavo-cli report on a 10 000-point titration, start-up included; with
-// --threads N when pszThreads is given.
-void CliReport(benchmark::State& state, void (*pfnBuild)(CSystem&), const char* pszThreads) {
-    char szDir[] = "/tmp/tavo-bench-XXXXXX";
-    if (mkdtemp(szDir) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::string strDoc = std::string(szDir) + "/titration.tavo";
-    const std::string strOut = std::string(szDir) + "/report.txt";
-    CSystem s;
-    pfnBuild(s);
-    std::string strReason;
-    if (!WriteSampleDocument(strDoc, s, strReason)) {
-        state.SkipWithError(strReason.c_str());
-        return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args{TAVO_CLI_PATH, "report", strDoc, "-o", strOut};
-    if (pszThreads != nullptr) {
-        args.push_back("--threads");
-        args.push_back(pszThreads);
-    }
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        int nStatus = 0;
-        if (posix_spawn(&pid, TAVO_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0 ||
-            waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) {
-            state.SkipWithError("tavo-cli report failed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    unlink(strDoc.c_str());
-    unlink(strOut.c_str());
-    rmdir(szDir);
-}
-void BM_CliReportTitration10000(benchmark::State& state) {
-    CliReport(state, BuildTitration, nullptr);
-}
-void BM_CliReportTitration2x4(benchmark::State& state) {
-    CliReport(state, BuildTitration2x4, nullptr);
-}
-void BM_CliReportTitration2x4OneThread(benchmark::State& state) {
-    CliReport(state, BuildTitration2x4, "1");
-}
-BENCHMARK(BM_CliReportTitration10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CliReportTitration2x4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CliReportTitration2x4OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
-#endif
 
 } // namespace
 

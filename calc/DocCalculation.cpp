@@ -52,13 +52,17 @@ bool CDoc::OnRunTimer(int nIdEvent) {
         m_pFrame->RestoreLogAfterRun();
         m_pFrame->RedrawStatusBar();
     }
-    try {
-        m_graphics.RecalcY(kAllGraphKinds);
-        m_graphics.RecalcX(kAllGraphKinds);
-    } catch (const std::bad_alloc&) {
-        // The series stay marked not valid; the graph says so when drawn.
-        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_EDIT_NO_MEMORY),
-                              platform::MSG_ICON_STOP);
+    if (!m_bGraphSeriesUpdated) {
+        m_graphics.InvalidateSeries();
+    } else {
+        try {
+            m_graphics.RecalcY(kAllGraphKinds);
+            m_graphics.RecalcX(kAllGraphKinds);
+        } catch (const std::bad_alloc&) {
+            // The series stay marked not valid; the graph says so when drawn.
+            platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_EDIT_NO_MEMORY),
+                                  platform::MSG_ICON_STOP);
+        }
     }
     Broadcast(HINT_RESULTS, nullptr);
     return true;

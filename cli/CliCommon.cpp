@@ -39,42 +39,49 @@ extern "C" void OnInterrupt(int) {
 // call per line, while a long run still shows its progress.
 class CStderrLog : public IDocFrame {
 public:
-    CStderrLog() : m_last(std::chrono::steady_clock::now()) {
-        m_strBuffer.reserve(kFlushBytes + 1024);
-    }
+    CStderrLog() : m_last(std::chrono::steady_clock::now()) {}
     ~CStderrLog() override { Finish(); }
     ILogSink* GetRunLog() override { return &m_queue; }
-    /// Converts what was queued and writes it when enough has gathered. The
-    /// run clears its log only before its first line, so a clear is ignored:
-    /// a terminal keeps what it shows.
+    /// Converts what was queued into the buffer, writing it out whenever it
+    /// fills and at least every 200 ms. The run
+    /// clears its log only before its first line, so a clear is ignored: a
+    /// terminal keeps what it shows.
     void Pump() {
         bool bCleared = false;
         if (!m_queue.Take(m_strTaken, bCleared) || m_strTaken.empty())
             return;
         const Utf8Table& table = Table();
-        const size_t nOld = m_strBuffer.size();
-        m_strBuffer.resize(nOld + 3 * m_strTaken.size()); // a cp1251 byte is at most 3 in UTF-8
-        char* pOut = m_strBuffer.data() + nOld;
-        for (const char c : m_strTaken) {
-            const Utf8Char& u = table[static_cast<unsigned char>(c)];
-            std::memcpy(pOut, u.sz, 3);
-            pOut += u.nLength;
+        const char* pIn = m_strTaken.data();
+        const char* const pInEnd = pIn + m_strTaken.size();
+        while (pIn != pInEnd) {
+            // As much as surely fits, through locals: a store through a char
+            // pointer would otherwise make the compiler reload the count.
+            const size_t nRoom = (kFlushBytes - m_nBuffered) / 3;
+            const char* const pStop = pIn + std::min<size_t>(nRoom, pInEnd - pIn);
+            char* pOut = m_aBuffer + m_nBuffered;
+            for (; pIn != pStop; ++pIn) {
+                const Utf8Char& u = table[static_cast<unsigned char>(*pIn)];
+                std::memcpy(pOut, u.sz, 3); // a cp1251 byte is at most 3 in UTF-8
+                pOut += u.nLength;
+            }
+            m_nBuffered = static_cast<size_t>(pOut - m_aBuffer);
+            if (pIn != pInEnd)
+                Flush();
         }
-        m_strBuffer.resize(static_cast<size_t>(pOut - m_strBuffer.data()));
         m_strTaken.clear();
         const auto now = std::chrono::steady_clock::now();
-        if (m_strBuffer.size() > kFlushBytes || now - m_last > std::chrono::milliseconds(200)) {
+        if (now - m_last > std::chrono::milliseconds(200)) {
             Flush();
             m_last = now;
         }
     }
     void Flush() {
-        if (m_strBuffer.empty())
+        if (m_nBuffered == 0)
             return;
-        std::fwrite(m_strBuffer.data(), 1, m_strBuffer.size(), stderr);
+        std::fwrite(m_aBuffer, 1, m_nBuffered, stderr);
         std::fflush(stderr);
-        m_bLineOpen = m_strBuffer.back() != '\n';
-        m_strBuffer.clear();
+        m_bLineOpen = m_aBuffer[m_nBuffered - 1] != '\n';
+        m_nBuffered = 0;
     }
     /// Writes everything queued, and ends a line left open (the stopped line
     /// has no line end).
@@ -112,9 +119,10 @@ private:
     }
 
     static constexpr size_t kFlushBytes = 65536;
-    CLogQueue m_queue;       ///< cp1251, appended by the worker
-    std::string m_strTaken;  ///< cp1251, being converted; main thread only
-    std::string m_strBuffer; ///< UTF-8
+    CLogQueue m_queue;      ///< cp1251, appended by the worker
+    std::string m_strTaken; ///< cp1251, being converted; main thread only
+    char m_aBuffer[kFlushBytes]; ///< UTF-8, m_nBuffered bytes of it
+    size_t m_nBuffered = 0;
     bool m_bLineOpen = false;
     std::chrono::steady_clock::time_point m_last;
 };

@@ -31,6 +31,7 @@ int ReportCommand(const Args& args) {
     CDoc doc;
     if (!OpenDocument(opt.m_aPositional[0], doc))
         return EXIT_BAD_INPUT;
+    doc.SetGraphSeriesUpdated(false); // a report draws nothing
     CReportWhileRunning report(doc.m_system);
     const int nResult = Calculate(doc, &report);
     if (!HasResults(nResult))

@@ -67,6 +67,7 @@ int ThermoCommand(const Args& args) {
     CSystem& sys = doc.m_system;
     if (!OpenDocument(strFile, doc))
         return EXIT_BAD_INPUT;
+    doc.SetGraphSeriesUpdated(false); // the tables draw nothing
     if ((sys.m_nFlags & SF_ACTIVITY) == 0) {
         PrintError(strFile + res::TXT_CLI_THERMO_NO_ACTIVITY);
         return EXIT_BAD_INPUT;

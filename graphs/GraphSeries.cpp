@@ -207,6 +207,12 @@ void ScaleY(GraphAxis& axis, const double* pY, const SpeciesSet* pSel, int ns, i
 
 } // namespace
 
+void CGraphics::InvalidateSeries() {
+    m_Log.m_bXValid = m_Log.m_bYValid = false;
+    m_Frac.m_bXValid = m_Frac.m_bYValid = false;
+    m_Sum.m_bXValid = m_Sum.m_bYValid = false;
+}
+
 void CGraphics::RecalcY(uint32_t nMask) {
     if (!ResultsReady(m_pSystem))
         return;

@@ -145,6 +145,8 @@ public:
     void CopySettings(const CGraphics& src);
 
     // Series computation (GraphSeries.cpp).
+    /// Marks every series not valid, as after results that were not drawn.
+    void InvalidateSeries();
     void RecalcY(uint32_t nMask);
     void RecalcX(uint32_t nMask);
 

@@ -133,11 +133,17 @@ public:
     void StopCalculation();
     /// The completion timer's body. When nIdEvent is this document's timer
     /// and its run has ended: the timer is killed, the log restored, the
-    /// status bar redrawn, the graph series recomputed, and HINT_RESULTS
+    /// status bar redrawn, the graph series recomputed (unless
+    /// SetGraphSeriesUpdated turned that off), and HINT_RESULTS
     /// broadcast. True when it finished the run that way.
     bool OnRunTimer(int nIdEvent);
     /// Outcome of the last run that OnRunTimer finished (or of a stop).
     const CRunResult& GetRunResult() const { return m_runResult; }
+    /// Whether OnRunTimer recomputes the graph series (the default). A caller
+    /// that never draws turns it off to spare a large run that work; the
+    /// series are then left marked not valid, so nothing shows an older run.
+    void SetGraphSeriesUpdated(bool bUpdated) { m_bGraphSeriesUpdated = bUpdated; }
+    bool IsGraphSeriesUpdated() const { return m_bGraphSeriesUpdated; }
 
     // ==== Edit operations (DocEdit.cpp) =================================
     // Every change a view makes to the document goes through these. Each one
@@ -235,6 +241,7 @@ private:
     template <class F> void ForEachView(F fnCall);
 
     bool m_bModified = false;
+    bool m_bGraphSeriesUpdated = true;
     std::string m_strPathName;
     std::vector<IDocView*> m_views;
     IDocFrame* m_pFrame = nullptr;

@@ -27,8 +27,7 @@ struct FormatArg {
 
 // A tab-number: the "%g" text followed by a TAB.
 void AppendNumber(std::string& str, double d) {
-    AppendG(str, d);
-    str += '\t';
+    AppendGTab(str, d);
 }
 
 // Appends pszFormat with its %s, %d and %g (the only conversions the report's

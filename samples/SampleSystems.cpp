@@ -148,3 +148,15 @@ void BuildEdtaCaMg(CSystem& s) {
         pRow[3] = 0.004;
     }
 }
+
+void SpreadTitration(CSystem& sys, void (*pfnBuild)(CSystem&), int nPoints) {
+    pfnBuild(sys);
+    const double dLast = sys.m_pVolumes[sys.m_nPoints - 1];
+    sys.Resize(sys.m_nComponents, sys.m_nSpecies, nPoints);
+    for (int p = 0; p < nPoints; ++p) {
+        sys.m_pVolumes[p] = dLast * p / nPoints;
+        sys.m_pPX[p] = 7;
+    }
+    sys.RecalcTitrationTotals();
+    sys.ClearResults();
+}

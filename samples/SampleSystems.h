@@ -12,6 +12,10 @@ void BuildCopperGlycine(CSystem& sys);
 /// EDTA with Ca^{2+} and Mg^{2+} over pH 3 to 12, Davies activities (activity mode).
 void BuildEdtaCaMg(CSystem& sys);
 
+/// A titration sample spread over nPoints evenly spaced volumes of its own
+/// range, results cleared: the long runs of the benchmarks and tests.
+void SpreadTitration(CSystem& sys, void (*pfnBuild)(CSystem&), int nPoints);
+
 struct SampleDef {
     const char* pszFile; ///< file name in samples/
     void (*pfnBuild)(CSystem&);

@@ -100,6 +100,39 @@ TEST_F(DocCalculation, TheTimerFinishesTheRunWithNewResults) {
     EXPECT_FALSE(m_doc.OnRunTimer(1));
 }
 
+// A caller that never draws spares the recompute; series left from an
+// earlier run must not pass for this run's.
+TEST_F(DocCalculation, WithoutSeriesUpdatesTheSeriesAreLeftNotValid) {
+    BuildHL(m_doc.m_system, {{0.001, 0.001}, {0.002, 0.001}});
+    m_doc.m_graphics.m_Log.m_Selected.Set(0, true);
+    CFakeFrame frame(m_doc.m_system);
+    Attach(frame);
+    EXPECT_TRUE(m_doc.IsGraphSeriesUpdated());
+    auto run = [&] {
+        m_view.m_hints.clear();
+        ASSERT_TRUE(m_doc.StartCalculation());
+        WaitForTheWorker();
+        ASSERT_TRUE(m_doc.OnRunTimer(m_doc.m_nRunTimer));
+        EXPECT_EQ(m_view.m_hints, std::vector<uint32_t>{HINT_RESULTS});
+        EXPECT_TRUE(m_doc.m_system.m_bResultsValid);
+    };
+    run();
+    const CGraphics& g = m_doc.m_graphics;
+    ASSERT_TRUE(g.m_Log.m_bYValid && g.m_Log.m_bXValid && g.m_Frac.m_bYValid &&
+                g.m_Frac.m_bXValid && g.m_Sum.m_bXValid);
+    const std::vector<double> aConc(m_doc.m_system.m_pConc, m_doc.m_system.m_pConc + 2 * 4);
+
+    m_doc.SetGraphSeriesUpdated(false);
+    run();
+    EXPECT_FALSE(g.m_Log.m_bYValid || g.m_Log.m_bXValid || g.m_Frac.m_bYValid ||
+                 g.m_Frac.m_bXValid || g.m_Sum.m_bYValid || g.m_Sum.m_bXValid);
+    EXPECT_EQ(std::vector<double>(m_doc.m_system.m_pConc, m_doc.m_system.m_pConc + 2 * 4), aConc);
+
+    m_doc.SetGraphSeriesUpdated(true);
+    run();
+    EXPECT_TRUE(g.m_Log.m_bYValid && g.m_Log.m_bXValid);
+}
+
 TEST_F(DocCalculation, FailedPointsAreCountedAndTheRunStillCompletes) {
     // The first point has a zero total for L, which only a positive
     // coefficient carries: the solver rejects it with -1.

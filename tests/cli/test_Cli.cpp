@@ -1,7 +1,10 @@
 #include "CliRunner.h"
 
+#include "model/Report.h"
 #include "model/System.h"
+#include "platform/LogSink.h"
 #include "platform/CodePage.h"
+#include "samples/SampleSystems.h"
 #include "samples/SampleWriter.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +215,40 @@ TEST(CliThreads, AnyWorkerCountGivesTheOneWorkerOutput) {
             const Result automatic = RunCli({pszCommand, strDoc});
             EXPECT_EQ(automatic.strOut, one.strOut) << pszCommand << " " << pszSample;
         }
+    }
+}
+
+// A long run: the report written row by row while the run goes on, and a log
+// of over a megabyte converted through a buffer that fills many times, are
+// byte for byte the report and the log of the same run made in the program.
+TEST(CliReport, LongTitrationGivesTheProgramsReportAndLog) {
+    class CTextLog : public ILogSink {
+    public:
+        void ClearText() override { m_str.clear(); }
+        void AppendText(const std::string& strText) override { m_str += strText; }
+        std::string m_str;
+    };
+    CSystem s;
+    SpreadTitration(s, BuildAceticAcidTitration, 10000);
+    CTempDir dir;
+    const std::string strDoc = dir.File("long-titration.tavo");
+    std::string strReason;
+    ASSERT_TRUE(WriteSampleDocument(strDoc, s, strReason)) << strReason;
+
+    CTextLog log;
+    ASSERT_TRUE(s.StartRun(&log));
+    while (!s.PollRunDone(1000)) {
+    }
+    std::string strLog = platform::Cp1251ToUtf8(log.m_str);
+    strLog.erase(std::remove(strLog.begin(), strLog.end(), '\r'), strLog.end());
+    ASSERT_GT(strLog.size(), 1000000u);
+    auto withoutDate = [](const std::string& str) { return str.substr(str.find('\n') + 1); };
+
+    for (const char* pszThreads : {"1", "8"}) {
+        const Result r = RunCli({"report", strDoc, "--threads", pszThreads});
+        ASSERT_EQ(r.nExit, 0) << r.strErr.substr(0, 500);
+        EXPECT_TRUE(r.strOut == FormatReport(s)) << pszThreads; // a megabyte: no dump
+        EXPECT_TRUE(withoutDate(r.strErr) == withoutDate(strLog)) << pszThreads;
     }
 }
 
