@@ -32,7 +32,10 @@ constexpr double kDecades[] = {
 constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                           "8081828384858687888990919293949596979899";
-static_assert(LDBL_MANT_DIG == 64, "the scaling needs the x87 extended format");
+// The scaling needs the x87 extended format (a 64-bit significand whose
+// integer part the rounding addition below reads); elsewhere every number
+// goes to to_chars.
+constexpr bool kX87Extended = LDBL_MANT_DIG == 64;
 
 // d·10^k in long double with at most two roundings, |k| <= 2·kMaxExact.
 long double Scale(long double d, int k) {
@@ -98,7 +101,7 @@ bool SixDigits(double d, uint32_t& nDigits, int& nExp) {
 char* WriteG(char* p, double d) {
     uint32_t n = 0;
     int x = 0;
-    if (!std::isfinite(d) || d == 0 || !SixDigits(std::fabs(d), n, x))
+    if (!kX87Extended || !std::isfinite(d) || d == 0 || !SixDigits(std::fabs(d), n, x))
         return std::to_chars(p, p + 32, d, std::chars_format::general, 6).ptr;
     if (d < 0)
         *p++ = '-';
