@@ -21,27 +21,27 @@ std::string ValidNumberFormat(const std::string& strFormat) {
 std::string FormatNumber(int nFormat, double d) {
     // to_chars with a precision is defined to write exactly what printf does
     // for the same conversion and precision (two-digit exponents included).
-    struct Spec {
+    struct CConversion {
         std::chars_format kind;
         int nPrecision;
         int nWidth;
         bool bUpper;
     };
-    static constexpr Spec kSpecs[NUMBER_FORMATS] = {
+    static constexpr CConversion kConversions[NUMBER_FORMATS] = {
         {std::chars_format::general, 6, 0, false},    {std::chars_format::general, 6, 0, true},
         {std::chars_format::fixed, 6, 0, false},      {std::chars_format::fixed, 2, 0, false},
         {std::chars_format::fixed, 8, 12, false},     {std::chars_format::scientific, 6, 0, false},
         {std::chars_format::scientific, 2, 0, false},
     };
-    const Spec& spec = kSpecs[nFormat >= 0 && nFormat < NUMBER_FORMATS ? nFormat : 0];
+    const CConversion& conv = kConversions[nFormat >= 0 && nFormat < NUMBER_FORMATS ? nFormat : 0];
     char sz[400]; // "%f" of 1e308 has 309 digits before the point
-    const auto result = std::to_chars(sz, sz + sizeof sz, d, spec.kind, spec.nPrecision);
+    const auto result = std::to_chars(sz, sz + sizeof sz, d, conv.kind, conv.nPrecision);
     std::string str(sz, result.ec == std::errc() ? static_cast<size_t>(result.ptr - sz) : 0);
-    if (spec.bUpper)
+    if (conv.bUpper)
         for (char& ch : str)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (static_cast<int>(str.size()) < spec.nWidth)
-        str.insert(0, static_cast<size_t>(spec.nWidth) - str.size(), ' ');
+    if (static_cast<int>(str.size()) < conv.nWidth)
+        str.insert(0, static_cast<size_t>(conv.nWidth) - str.size(), ' ');
     return str;
 }
 
