@@ -142,6 +142,11 @@ void CFormBaseView::OnInitialUpdate() {
 
 void CFormBaseView::Refill() {
     const CGridSel sel = m_pGrid->GetSel();
+    // A refill that another view's change brings must not take what the
+    // user is typing.
+    const bool bTyping = m_pEdit != nullptr && m_pEdit->hasFocus();
+    const QString strTyped = bTyping ? m_pEdit->text() : QString();
+    const int nCursor = bTyping ? m_pEdit->cursorPosition() : 0;
     m_pGrid->GetTableModel().Reload();
     m_pGrid->FitColumnsToHeaders();
     // Stay near the cell the user was at; the grid may have shrunk.
@@ -151,6 +156,10 @@ void CFormBaseView::Refill() {
         m_pGrid->SetCurrentCell(nRow, nCol);
     else if (m_pEdit != nullptr)
         m_pEdit->clear();
+    if (bTyping) {
+        m_pEdit->setText(strTyped);
+        m_pEdit->setCursorPosition(nCursor);
+    }
 }
 
 void CFormBaseView::OnDocHint(uint32_t nHint, IDocView* pSource) {

@@ -182,6 +182,21 @@ TEST_F(ViewTest, BlockCopyOfTheSelection) {
     EXPECT_EQ(m_doc.m_system.m_pLnK[2], -14 * TAVO_LN10);
 }
 
+TEST_F(ViewTest, ARefillFromAnotherViewKeepsWhatIsBeingTyped) {
+    CR3View view(m_doc);
+    view.OnInitialUpdate();
+    ShowActive(view);
+    ClickCell(view, 2, 1);
+    QTest::keyClicks(view.GetGrid(), "0");
+    QTest::keyClicks(view.GetEdit(), ".12");
+    ASSERT_TRUE(m_doc.InsertPoints(2, 1, nullptr)); // another view adds a point
+    EXPECT_EQ(view.GetGrid()->model()->rowCount(), 4);
+    EXPECT_EQ(view.GetEdit()->text(), "0.12");
+    QTest::keyClicks(view.GetEdit(), "5");
+    QTest::keyClick(view.GetEdit(), Qt::Key_Return);
+    EXPECT_EQ(m_doc.m_system.m_pPlan[2], 0.125);
+}
+
 class CCountingPlanView : public CR3View {
 public:
     using CR3View::CR3View;
