@@ -52,17 +52,25 @@ void BM_Call(benchmark::State& state) {
     state.SetLabel(std::to_string(s.nComp) + " x " + std::to_string(s.Species()));
 }
 
-void BM_Evaluation(benchmark::State& state) {
-    const CChemSystem& s = System(static_cast<int>(state.range(0)));
+// A work prepared for s and at its first start values, ready to evaluate.
+// False, the benchmark marked, when the preparation fails.
+bool PrepareToEvaluate(const CChemSystem& s, zolv::CWork& w, benchmark::State& state) {
     const zolv::SInput in = s.Input();
-    zolv::CWork w;
     int nLf = 0, nFlagrep = 0;
     if (!w.Allocate(in.nComp, in.nSpecies, in.nConst) ||
         zolv::Prepare(w, in, &nLf, &nFlagrep) != 0) {
         state.SkipWithError("preparation failed");
-        return;
+        return false;
     }
     zolv::StartValues(w, 0);
+    return true;
+}
+
+void BM_Evaluation(benchmark::State& state) {
+    const CChemSystem& s = System(static_cast<int>(state.range(0)));
+    zolv::CWork w;
+    if (!PrepareToEvaluate(s, w, state))
+        return;
     std::vector<double> conc(s.Species());
     double resMax = 0;
     for (auto _ : state) {
@@ -86,15 +94,9 @@ void BM_EvaluationSimd(benchmark::State& state) {
         return;
     }
     const CChemSystem& s = System(2);
-    const zolv::SInput in = s.Input();
     zolv::CWork w;
-    int nLf = 0, nFlagrep = 0;
-    if (!w.Allocate(in.nComp, in.nSpecies, in.nConst) ||
-        zolv::Prepare(w, in, &nLf, &nFlagrep) != 0) {
-        state.SkipWithError("preparation failed");
+    if (!PrepareToEvaluate(s, w, state))
         return;
-    }
-    zolv::StartValues(w, 0);
     std::vector<double> conc(s.Species());
     double resMax = 0;
     zolv::SetSimdLevel(nLevel);
