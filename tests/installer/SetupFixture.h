@@ -55,6 +55,9 @@ inline setup::CInstallPayload MakePayload(const fs::path& pathWork, const CPaylo
     for (const auto& [strMember, strSource] : recipe.m_sharedFiles) {
         fs::create_directories((pathProgram / strMember).parent_path());
         fs::copy_file(strSource, pathProgram / strMember, fs::copy_options::overwrite_existing);
+        // A shipped file's time is its version: two payloads of one build must agree on it,
+        // whatever second each was packed in.
+        fs::last_write_time(pathProgram / strMember, fs::last_write_time(strSource));
     }
     WriteFile(pathPre / "preinstall", recipe.m_strPreinstall);
     setup::CInstallPayload payload;
