@@ -12,8 +12,19 @@ function(tavo_debian_package)
   if(TARGET tavo)
     list(APPEND programs tavo)
   endif()
-  set_target_properties(${programs} PROPERTIES INSTALL_RPATH "$ORIGIN")
-  install(TARGETS ${programs} RUNTIME DESTINATION ${program_dir} COMPONENT program)
+  # Copied as files with their RUNPATH set afterwards: an install(TARGETS) rule
+  # would make CMake pad the build tree's RUNPATH with an empty entry, which
+  # the loader reads as the current folder.
+  foreach(program IN LISTS programs)
+    install(PROGRAMS $<TARGET_FILE:${program}> DESTINATION ${program_dir} COMPONENT program)
+    set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program_dir}/$<TARGET_FILE_NAME:${program}>")
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" \"${installed}\")
+      endif()
+      file(RPATH_SET FILE \"${installed}\" NEW_RPATH \"\$ORIGIN\")"
+      COMPONENT program)
+  endforeach()
   install(TARGETS zolv LIBRARY DESTINATION ${program_dir} COMPONENT program)
 
   # /usr/bin/<program> -> the program in its folder (it finds its companions
