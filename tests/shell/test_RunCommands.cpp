@@ -3,6 +3,7 @@
 // middle of a long run while the interface keeps working.
 #include "ShellFixture.h"
 
+#include "calc/RunWorkers.h"
 #include "shell/StatusBar.h"
 
 #include <QElapsedTimer>
@@ -100,6 +101,11 @@ void BuildLargeSystem(CSystem& s) {
 
 TEST_F(RunCommands, StopEndsALongRunAtOnceAndTheInterfaceStaysResponsive) {
     ASSERT_TRUE(Start());
+    // Two workers, so the run outlasts the wait below on a machine of any size.
+    SetRunWorkers(2);
+    struct CWorkersBack {
+        ~CWorkersBack() { SetRunWorkers(0); }
+    } workersBack;
     BuildLargeSystem(Doc().m_system);
     Doc().SetModifiedFlag(MODIFIED_DATA);
     ASSERT_TRUE(Frame().ExecuteCommand(32771));
