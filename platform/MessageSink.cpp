@@ -8,12 +8,24 @@ namespace {
 std::atomic<IMessageSink*> g_pSink{nullptr};
 }
 
+int DefaultAnswer(MsgButtons nButtons) {
+    switch (nButtons) {
+    case MSG_YESNO:
+    case MSG_YESNOCANCEL:
+        return MSG_IDYES;
+    case MSG_YESNO_DEFNO:
+        return MSG_IDNO;
+    default:
+        return MSG_IDOK;
+    }
+}
+
 IMessageSink* SetMessageSink(IMessageSink* pSink) { return g_pSink.exchange(pSink); }
 
 int ShowMessage(const std::string& strText, MsgIcon nIcon, MsgButtons nButtons) {
     if (IMessageSink* pSink = g_pSink.load())
         return pSink->Show(strText, nIcon, nButtons);
-    return nButtons == MSG_YESNO || nButtons == MSG_YESNOCANCEL ? MSG_IDYES : MSG_IDOK;
+    return DefaultAnswer(nButtons);
 }
 
 } // namespace platform

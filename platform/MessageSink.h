@@ -9,7 +9,9 @@
 namespace platform {
 
 enum MsgIcon { MSG_ICON_NONE = 0, MSG_ICON_STOP, MSG_ICON_EXCLAMATION, MSG_ICON_INFORMATION, MSG_ICON_QUESTION };
-enum MsgButtons { MSG_OK = 0, MSG_OKCANCEL, MSG_YESNO, MSG_YESNOCANCEL };
+/// MSG_YESNO_DEFNO: Yes and No with No the default, for a question whose
+/// careless Enter must change nothing.
+enum MsgButtons { MSG_OK = 0, MSG_OKCANCEL, MSG_YESNO, MSG_YESNOCANCEL, MSG_YESNO_DEFNO };
 enum MsgResult { MSG_IDOK = 1, MSG_IDCANCEL = 2, MSG_IDYES = 6, MSG_IDNO = 7 };
 
 class IMessageSink {
@@ -22,8 +24,10 @@ public:
 /// Installs pSink (may be null) and returns the previous one.
 IMessageSink* SetMessageSink(IMessageSink* pSink);
 /// Shows a message through the installed sink. Without a sink nothing is
-/// shown and the first button (OK or Yes) is taken.
+/// shown and the default button is taken (OK or Yes; No for MSG_YESNO_DEFNO).
 int ShowMessage(const std::string& strText, MsgIcon nIcon, MsgButtons nButtons = MSG_OK);
+/// The answer of nButtons' default button.
+int DefaultAnswer(MsgButtons nButtons);
 
 /// Test sink: records every message and answers with m_nReply.
 class CMessageRecorder : public IMessageSink {

@@ -34,6 +34,7 @@ int CMessageBoxSink::Show(const std::string& strText, platform::MsgIcon nIcon,
                    {QMessageBox::Cancel, res::TXT_BTN_CANCEL, platform::MSG_IDCANCEL}};
         break;
     case platform::MSG_YESNO:
+    case platform::MSG_YESNO_DEFNO:
         buttons = {{QMessageBox::Yes, res::TXT_BTN_YES, platform::MSG_IDYES},
                    {QMessageBox::No, res::TXT_BTN_NO, platform::MSG_IDNO}};
         break;
@@ -45,7 +46,8 @@ int CMessageBoxSink::Show(const std::string& strText, platform::MsgIcon nIcon,
     }
     for (const Button& b : buttons)
         box.addButton(b.nButton)->setText(QString::fromUtf8(b.pszText));
-    box.setDefaultButton(buttons.front().nButton);
+    box.setDefaultButton(nButtons == platform::MSG_YESNO_DEFNO ? QMessageBox::No
+                                                               : buttons.front().nButton);
     box.exec();
     for (const Button& b : buttons)
         if (box.clickedButton() == box.button(b.nButton))
@@ -53,6 +55,7 @@ int CMessageBoxSink::Show(const std::string& strText, platform::MsgIcon nIcon,
     // Closed with Escape or the close box: the cancelling answer.
     return nButtons == platform::MSG_YESNOCANCEL || nButtons == platform::MSG_OKCANCEL
                ? platform::MSG_IDCANCEL
-           : nButtons == platform::MSG_YESNO ? platform::MSG_IDNO
+           : nButtons == platform::MSG_YESNO || nButtons == platform::MSG_YESNO_DEFNO
+               ? platform::MSG_IDNO
                                              : platform::MSG_IDOK;
 }

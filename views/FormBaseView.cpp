@@ -198,7 +198,7 @@ bool CFormBaseView::CheckRefusal(unsigned nId) {
         return true;
     if (platform::ShowMessage(res::LoadStr(nId) + res::LoadStr(IDS_HELP_QUESTION),
                               platform::MSG_ICON_EXCLAMATION,
-                              platform::MSG_YESNO) == platform::MSG_IDYES)
+                              platform::MSG_YESNO_DEFNO) == platform::MSG_IDYES)
         GetHelpForEnableEdit();
     return false;
 }

@@ -96,7 +96,7 @@ TEST_F(ViewTest, ARefusalOffersTheHelpOfTheView) {
     TypeIntoCell(view, "1");
     ASSERT_EQ(m_messages.m_entries.size(), 1u);
     EXPECT_EQ(m_messages.m_entries[0].strText, res::LoadStr(146) + res::LoadStr(147));
-    EXPECT_EQ(m_messages.m_entries[0].nButtons, platform::MSG_YESNO);
+    EXPECT_EQ(m_messages.m_entries[0].nButtons, platform::MSG_YESNO_DEFNO) << "No is the default";
     EXPECT_TRUE(m_helpAsked.empty());
     EXPECT_EQ(view.GetEdit()->text(), "1"); // kept, with the focus
     EXPECT_TRUE(view.GetEdit()->hasFocus());
