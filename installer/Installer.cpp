@@ -128,15 +128,21 @@ CInstaller::CInstaller(CInstallPayload payload, platform::CXdgPlaces places,
                        platform::CRegistry& reg)
     : m_payload(std::move(payload)), m_places(std::move(places)), m_reg(reg) {}
 
-void CInstaller::ReadPlaces(CInstallState& state) const {
+std::string CInstaller::ReadPlaces(CInstallState& state) const {
     // The store answers first, as the registry did; the Linux places fill
     // what it does not hold.
+    std::string strBadPlace;
+    auto fnPlace = [&](const fs::path& pathPlace) {
+        if (strBadPlace.empty() && !IsAnsiPath(pathPlace))
+            strBadPlace = AnsiPath(pathPlace);
+        return AnsiPath(pathPlace);
+    };
     auto fnRead = [&](platform::RegHive nHive, const char* pszKey, const char* pszName,
                       const fs::path& pathPlace) {
         std::string str;
         if (m_reg.GetString(nHive, pszKey, pszName, str) && !str.empty())
             return str;
-        return AnsiPath(pathPlace);
+        return fnPlace(pathPlace);
     };
     state.m_strBaseFolder = fnRead(platform::HIVE_LOCAL_MACHINE, kCurrentVersionKey,
                                    "ProgramFilesDir", m_places.m_pathProgramFiles);
@@ -145,13 +151,18 @@ void CInstaller::ReadPlaces(CInstallState& state) const {
         fnRead(platform::HIVE_CURRENT_USER, kShellFoldersKey, "Programs", m_places.m_pathPrograms);
     state.m_strDesktopFolder =
         fnRead(platform::HIVE_CURRENT_USER, kShellFoldersKey, "Desktop", m_places.m_pathDesktop);
-    state.m_strSystemFolder = AnsiPath(m_places.m_pathSystem);
+    state.m_strSystemFolder = fnPlace(m_places.m_pathSystem);
+    fnPlace(m_places.m_pathMime);
+    return strBadPlace;
 }
 
 CInstallOutcome CInstaller::Run(IInstallerUi& ui) {
     fs::path pathTemp = platform::MakePrivateTempFolder("tavo-setup-");
     CInstallOutcome outcome;
-    if (!pathTemp.empty())
+    if (!pathTemp.empty() && !IsAnsiPath(pathTemp))
+        ui.Message(platform::Utf8ToCp1251(res::TXT_SETUP_PLACE_NOT_ANSI) + AnsiPath(pathTemp),
+                   platform::Utf8ToCp1251(res::TXT_SETUP_BAD_PATH_TITLE), platform::MSG_ICON_STOP);
+    else if (!pathTemp.empty())
         outcome = RunSteps(ui, AnsiPath(pathTemp));
     std::error_code ec;
     if (!pathTemp.empty())
@@ -166,7 +177,13 @@ CInstallOutcome CInstaller::Run(IInstallerUi& ui) {
 CInstallOutcome CInstaller::RunSteps(IInstallerUi& ui, const std::string& strTemp) {
     CInstallOutcome outcome;
     CInstallState state;
-    ReadPlaces(state);
+    // A place the log would name with "?" could never be uninstalled.
+    const std::string strBadPlace = ReadPlaces(state);
+    if (!strBadPlace.empty()) {
+        ui.Message(platform::Utf8ToCp1251(res::TXT_SETUP_PLACE_NOT_ANSI) + strBadPlace,
+                   platform::Utf8ToCp1251(res::TXT_SETUP_BAD_PATH_TITLE), platform::MSG_ICON_STOP);
+        return outcome;
+    }
 
     // The script archive and "preinstall".
     if (!m_payload.m_bHavePreinstall || !ExtractArchive(m_payload.m_strPreinstall, FsPath(strTemp)))

@@ -84,7 +84,9 @@ public:
 
 private:
     CInstallOutcome RunSteps(IInstallerUi& ui, const std::string& strTemp);
-    void ReadPlaces(CInstallState& state) const;
+    /// Fills the places of state; returns the first place whose name the
+    /// log cannot keep (empty when every one can).
+    std::string ReadPlaces(CInstallState& state) const;
 
     CInstallPayload m_payload;
     platform::CXdgPlaces m_places;

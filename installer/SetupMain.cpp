@@ -27,8 +27,8 @@ public:
         : m_strPrefix(std::move(strPrefix)), m_bSamples(bSamples) {}
     bool RunWizard(CInstallState& state) override {
         if (!m_strPrefix.empty()) {
-            platform::Utf8ToCp1251(m_strPrefix, state.m_strBaseFolder);
-            if (!state.IsBaseFolderUsable(state.m_strBaseFolder)) {
+            const bool bAnsi = platform::Utf8ToCp1251(m_strPrefix, state.m_strBaseFolder);
+            if (!bAnsi || !state.IsBaseFolderUsable(state.m_strBaseFolder)) {
                 Message(platform::Utf8ToCp1251(res::TXT_SETUP_BAD_PATH),
                         platform::Utf8ToCp1251(res::TXT_SETUP_BAD_PATH_TITLE),
                         platform::MSG_ICON_STOP);

@@ -19,6 +19,11 @@ std::string AnsiPath(const fs::path& path) {
     return str;
 }
 
+bool IsAnsiPath(const fs::path& path) {
+    std::string str;
+    return platform::Utf8ToCp1251(path.string(), str);
+}
+
 std::string JoinFolder(std::string_view strFolder, std::string_view strName) {
     std::string str(strFolder);
     if (str.empty() || (str.back() != '/' && str.back() != '\\'))

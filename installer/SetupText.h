@@ -15,6 +15,9 @@ std::filesystem::path FsPath(std::string_view str1251);
 /// A file-system path as the scripts and the log write it (cp1251; a
 /// character the code page lacks becomes '?').
 std::string AnsiPath(const std::filesystem::path& path);
+/// Whether every character of path has a code page 1251 form, so the log can
+/// name it and the uninstaller find it again.
+bool IsAnsiPath(const std::filesystem::path& path);
 
 /// folder + "/" + name; the separator is not doubled when the folder ends
 /// with "/" or "\".

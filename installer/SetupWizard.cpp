@@ -208,7 +208,11 @@ void CPathPage::ShowFullPath() {
 
 bool CPathPage::CheckBase() {
     m_state.m_strBaseFolder = ToAnsi(m_pBase->text());
-    if (m_state.IsBaseFolderUsable(m_state.m_strBaseFolder))
+    // A name the log would keep with "?" is refused: it could not be uninstalled.
+    std::string strCheck;
+    const bool bAnsi = platform::Utf8ToCp1251(m_pBase->text().toStdString(), strCheck) &&
+                       platform::Utf8ToCp1251(m_pFolderName->text().toStdString(), strCheck);
+    if (bAnsi && m_state.IsBaseFolderUsable(m_state.m_strBaseFolder))
         return true;
     m_wizard.m_fnBadPath();
     m_pBase->setFocus();

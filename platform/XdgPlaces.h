@@ -3,14 +3,16 @@
 // install with HOME (and no XDG variable) set to an empty folder writes
 // nothing outside it.
 //
-//   Windows place            user install                      root (euid 0)
-//   "ProgramFilesDir"        $HOME/.local/opt                  /opt
-//   Start-menu "Programs"    $XDG_DATA_HOME/applications       /usr/local/share/applications
-//   "Desktop"                XDG_DESKTOP_DIR (env, then $XDG_CONFIG_HOME/user-dirs.dirs), else
-//   $HOME/Desktop system folder            $HOME/.local/lib                  /usr/local/lib MIME
-//   database            $XDG_DATA_HOME/mime               /usr/local/share/mime TEMP a private
-//   folder made by mkdtemp under $TMPDIR (else /tmp) registry store           DefaultRegistryRoot()
-//   (under $XDG_CONFIG_HOME)
+// Each Windows place, for a user install and for root (euid 0):
+// - "ProgramFilesDir": $HOME/.local/opt; /opt.
+// - Start-menu "Programs": $XDG_DATA_HOME/applications;
+//   /usr/local/share/applications.
+// - "Desktop": XDG_DESKTOP_DIR (the variable, then
+//   $XDG_CONFIG_HOME/user-dirs.dirs), else $HOME/Desktop; the same for root.
+// - The system folder: $HOME/.local/lib; /usr/local/lib.
+// - The MIME database: $XDG_DATA_HOME/mime; /usr/local/share/mime.
+// - TEMP: a private folder made by mkdtemp under $TMPDIR, else /tmp.
+// - The registry store: DefaultRegistryRoot() (under $XDG_CONFIG_HOME).
 //
 // XDG_DATA_HOME defaults to $HOME/.local/share, XDG_CONFIG_HOME to
 // $HOME/.config; relative values are ignored as the XDG rules say.

@@ -243,6 +243,35 @@ TEST_F(InstallerTest, MissingArchivesAndBadPathsFail) {
     }
 }
 
+TEST_F(InstallerTest, PlaceTheLogCannotNameStopsBeforeAnythingIsWritten) {
+    const fs::path pathOdd = m_home.Top() / "家";
+    fs::create_directories(pathOdd);
+    const std::string strOdd = AnsiPath(pathOdd); // the "?" form shown
+    for (const char* pszVariable : {"XDG_DESKTOP_DIR", "XDG_DATA_HOME", "TMPDIR"}) {
+        SCOPED_TRACE(pszVariable);
+        const char* pszBefore = std::getenv(pszVariable);
+        const std::string strBefore = pszBefore != nullptr ? pszBefore : "";
+        setenv(pszVariable, pathOdd.c_str(), 1);
+        m_ui.m_messages.clear();
+        bool bWizardShown = false;
+        m_ui.m_fnWizard = [&](CInstallState&) { return bWizardShown = true; };
+        CInstallOutcome outcome = Install();
+        if (pszBefore != nullptr)
+            setenv(pszVariable, strBefore.c_str(), 1);
+        else
+            unsetenv(pszVariable);
+        EXPECT_EQ(outcome.m_nResult, INSTALL_FAILED);
+        EXPECT_FALSE(bWizardShown);
+        ASSERT_EQ(m_ui.m_messages.size(), 2u);
+        EXPECT_EQ(m_ui.m_messages[0].substr(0, 50),
+                  "Error: The folder name has characters outside code");
+        EXPECT_NE(m_ui.m_messages[0].find(strOdd), std::string::npos);
+        EXPECT_EQ(m_ui.m_messages[1], Ansi("Ошибка: Облом в инсталяторе. Губ бай!"));
+        EXPECT_FALSE(fs::exists(m_home.Home() / ".local"));
+        EXPECT_TRUE(fs::is_empty(pathOdd));
+    }
+}
+
 TEST_F(InstallerTest, PageThreeAcceptsExistingFoldersAndTheDefaultPlace) {
     CInstallState state;
     state.m_strDefaultBase = H() + "/.local/opt";

@@ -114,12 +114,29 @@ TEST_F(SetupWizardTest, FourPagesWithTheirTextsPathRulesAndOptions) {
     EXPECT_EQ(nBadPath, 2);
     EXPECT_EQ(w.currentId(), PAGE_PATH);
 
+    // A name the log would keep with "?" is refused, even where a folder of
+    // that lossy name exists: the program could never be uninstalled.
+    fs::create_directories(m_home.Home() / "?");
+    pBase->setFocus();
+    QTest::keyClick(pBase, Qt::Key_A, Qt::ControlModifier);
+    Type(pBase, strHome + U("/家"));
+    Click(QWizard::NextButton);
+    EXPECT_EQ(nBadPath, 3);
+    EXPECT_EQ(w.currentId(), PAGE_PATH);
+
     // "Найти" puts the chosen folder in the base.
     QTest::mouseClick(w.findChild<QPushButton*>("1001"), Qt::LeftButton);
     EXPECT_EQ(pBase->text(), strHome + "/apps");
     EXPECT_EQ(pFull->text(), strHome + U("/apps/Лорин"));
+    pName->setFocus();
+    QTest::keyClick(pName, Qt::Key_A, Qt::ControlModifier);
+    Type(pName, U("Лорин家"));
     Click(QWizard::NextButton);
-    EXPECT_EQ(nBadPath, 2);
+    EXPECT_EQ(nBadPath, 4);
+    EXPECT_EQ(w.currentId(), PAGE_PATH);
+    QTest::keyClick(pName, Qt::Key_Backspace);
+    Click(QWizard::NextButton);
+    EXPECT_EQ(nBadPath, 4);
 
     ASSERT_EQ(w.currentId(), PAGE_OPTIONS);
     EXPECT_EQ(w.windowTitle(), U("Параметры установки"));
