@@ -48,11 +48,12 @@ QVariant CGridTableModel::headerData(int nSection, Qt::Orientation orientation, 
 namespace {
 
 // Paints a cell as a spreadsheet does: the text on one line, the selection
-// in the highlight colour. The style's item painting costs several times
-// as much per cell, which a screen of a large grid feels on every scroll.
+// in the highlight colour, a frame round the current cell. The style's item
+// painting costs several times as much per cell, which a screen of a large
+// grid feels on every scroll.
 class CCellDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CCellDelegate(CGridWidget* pGrid) : QStyledItemDelegate(pGrid), m_pGrid(pGrid) {}
     void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const bool bSelected = (option.state & QStyle::State_Selected) != 0;
@@ -64,11 +65,14 @@ public:
             option.palette.color(group, bSelected ? QPalette::HighlightedText : QPalette::Text));
         pPainter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
                            index.data(Qt::DisplayRole).toString());
-        if ((option.state & QStyle::State_HasFocus) != 0) { // the current cell
+        if (m_pGrid->hasFocus() && index == m_pGrid->CurrentCellIndex()) {
             pPainter->setPen(option.palette.color(group, QPalette::Text));
             pPainter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         }
     }
+
+private:
+    CGridWidget* m_pGrid;
 };
 
 } // namespace
@@ -92,22 +96,34 @@ CGridWidget::CGridWidget(CGridModel& model, QWidget* pParent)
             [this] { emit SelChange(); });
 }
 
+// Qt's current index is the corner a Shift+click, a Shift+arrow or a drag
+// moves; the grid's current cell is the corner the selection started from,
+// so what is typed goes where the selection began, as in a spreadsheet.
 CGridSel CGridWidget::GetSel() const {
     CGridSel sel;
-    const QModelIndex current = currentIndex();
-    if (!current.isValid())
+    const QModelIndex moving = currentIndex();
+    if (!moving.isValid())
         return sel;
-    sel.m_nRow = sel.m_nRowSel = current.row() + 1;
-    sel.m_nCol = sel.m_nColSel = current.column() + 1;
-    // The corner of the selection opposite the current cell.
-    for (const QItemSelectionRange& range : selectionModel()->selection()) {
-        if (!range.contains(current))
-            continue;
-        sel.m_nRowSel = (range.top() == current.row() ? range.bottom() : range.top()) + 1;
-        sel.m_nColSel = (range.left() == current.column() ? range.right() : range.left()) + 1;
-        break;
-    }
+    const QModelIndex current = CurrentCellIndex();
+    sel.m_nRow = current.row() + 1;
+    sel.m_nCol = current.column() + 1;
+    sel.m_nRowSel = moving.row() + 1;
+    sel.m_nColSel = moving.column() + 1;
     return sel;
+}
+
+QModelIndex CGridWidget::CurrentCellIndex() const {
+    const QModelIndex moving = currentIndex();
+    if (!moving.isValid())
+        return moving;
+    // The corner of the selection opposite the moving one.
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (!range.contains(moving))
+            continue;
+        return m_tableModel.index(range.top() == moving.row() ? range.bottom() : range.top(),
+                                  range.left() == moving.column() ? range.right() : range.left());
+    }
+    return moving;
 }
 
 void CGridWidget::SetCurrentCell(int nRow, int nCol) {
@@ -118,10 +134,14 @@ void CGridWidget::SetSelection(int nRow, int nCol, int nRowSel, int nColSel) {
     const QModelIndex current = m_tableModel.index(nRow - 1, nCol - 1);
     if (!current.isValid())
         return;
-    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-    const QModelIndex corner = m_tableModel.index(nRowSel - 1, nColSel - 1);
-    selectionModel()->select(QItemSelection(current, corner.isValid() ? corner : current),
-                             QItemSelectionModel::ClearAndSelect);
+    QModelIndex corner = m_tableModel.index(nRowSel - 1, nColSel - 1);
+    if (!corner.isValid())
+        corner = current;
+    // Through the view first, so a later Shift+arrow extends from the
+    // current cell; then the moving corner and the block.
+    setCurrentIndex(current);
+    selectionModel()->setCurrentIndex(corner, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(current, corner), QItemSelectionModel::ClearAndSelect);
 }
 
 void CGridWidget::FitColumnsToHeaders() {
@@ -140,7 +160,7 @@ std::string CGridWidget::GetCurrentText() const {
 }
 
 QPoint CGridWidget::GetCurrentCellPos() const {
-    return viewport()->mapTo(this, visualRect(currentIndex()).topLeft());
+    return viewport()->mapTo(this, visualRect(CurrentCellIndex()).topLeft());
 }
 
 void CGridWidget::keyPressEvent(QKeyEvent* pEvent) {
@@ -170,6 +190,18 @@ void CGridWidget::mousePressEvent(QMouseEvent* pEvent) {
         return;
     }
     QTableView::mousePressEvent(pEvent);
+}
+
+// The frame of the current cell shows only while the grid has the focus, and
+// the view repaints only Qt's own current index on a change of focus.
+void CGridWidget::focusInEvent(QFocusEvent* pEvent) {
+    QTableView::focusInEvent(pEvent);
+    viewport()->update(visualRect(CurrentCellIndex()));
+}
+
+void CGridWidget::focusOutEvent(QFocusEvent* pEvent) {
+    QTableView::focusOutEvent(pEvent);
+    viewport()->update(visualRect(CurrentCellIndex()));
 }
 
 void CGridWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -35,11 +35,15 @@ public:
     explicit CGridWidget(CGridModel& model, QWidget* pParent = nullptr);
 
     CGridTableModel& GetTableModel() { return m_tableModel; }
-    /// Current cell and selection corner, header row and column counted.
+    /// Current cell and selection corner, header row and column counted: the
+    /// current cell is where the selection started, the corner is the end a
+    /// Shift+click, a Shift+arrow or a drag moves.
     CGridSel GetSel() const;
+    /// The current cell (the selection's fixed corner) as a model index.
+    QModelIndex CurrentCellIndex() const;
     /// Makes (nRow, nCol) current, selecting it alone.
     void SetCurrentCell(int nRow, int nCol);
-    /// Selects from the current cell to (nRowSel, nColSel).
+    /// Makes (nRow, nCol) current and selects from it to (nRowSel, nColSel).
     void SetSelection(int nRow, int nCol, int nRowSel, int nColSel);
     /// Text of the current cell (UTF-8).
     std::string GetCurrentText() const;
@@ -61,6 +65,8 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
 
 private:
     CGridModel& m_model;

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -169,17 +170,72 @@ TEST_F(ViewTest, BlockCopyOfTheSelection) {
     QTest::mouseClick(view.GetGrid()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                       view.GetGrid()->visualRect(view.GetGrid()->model()->index(3, 2)).center());
     const CGridSel sel = view.GetGrid()->GetSel();
-    // Shift+click moves the current cell and keeps the other corner.
-    EXPECT_EQ(sel.m_nRow, 4);
-    EXPECT_EQ(sel.m_nCol, 3);
-    EXPECT_EQ(sel.m_nRowSel, 3);
-    EXPECT_EQ(sel.m_nColSel, 1);
+    // Shift+click moves the other corner; the current cell stays.
+    EXPECT_EQ(sel.m_nRow, 3);
+    EXPECT_EQ(sel.m_nCol, 1);
+    EXPECT_EQ(sel.m_nRowSel, 4);
+    EXPECT_EQ(sel.m_nColSel, 3);
     QTest::keyClick(view.GetGrid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "-14\t-1\t0\n4\t1\t1");
     // Ctrl+V in the grid pastes nothing anywhere.
     QApplication::clipboard()->setText("7");
     QTest::keyClick(view.GetGrid(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(m_doc.m_system.m_pLnK[2], -14 * TAVO_LN10);
+}
+
+// However the selection is stretched, what is typed goes to the cell it
+// started from, as in a spreadsheet.
+TEST_F(ViewTest, StretchingTheSelectionKeepsTheCurrentCell) {
+    struct CStretch {
+        const char* pszHow;
+        std::function<void(CGridWidget&)> fnStretch;
+    };
+    auto center = [](CGridWidget& grid, int nRow, int nCol) {
+        return grid.visualRect(grid.model()->index(nRow - 1, nCol - 1)).center();
+    };
+    const CStretch ways[] = {
+        {"Shift+click",
+         [&](CGridWidget& grid) {
+             QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                               center(grid, 3, 2));
+         }},
+        {"Shift+arrows",
+         [](CGridWidget& grid) {
+             QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+             QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+             QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+         }},
+        {"a drag",
+         [&](CGridWidget& grid) {
+             QTest::mousePress(grid.viewport(), Qt::LeftButton, Qt::NoModifier, center(grid, 1, 1));
+             QMouseEvent move(QEvent::MouseMove, center(grid, 3, 2),
+                              grid.viewport()->mapToGlobal(center(grid, 3, 2)), Qt::NoButton,
+                              Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(grid.viewport(), &move);
+             QTest::mouseRelease(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                                 center(grid, 3, 2));
+         }},
+    };
+    for (const CStretch& way : ways) {
+        SCOPED_TRACE(way.pszHow);
+        gridtest::BuildDiacid3(m_doc.m_system);
+        CR3View view(m_doc);
+        view.OnInitialUpdate();
+        ShowActive(view);
+        CGridWidget& grid = *view.GetGrid();
+        ClickCell(view, 1, 1);
+        way.fnStretch(grid);
+        const CGridSel sel = grid.GetSel();
+        EXPECT_EQ(sel.m_nRow, 1);
+        EXPECT_EQ(sel.m_nCol, 1);
+        EXPECT_EQ(sel.m_nRowSel, 3);
+        EXPECT_EQ(sel.m_nColSel, 2);
+        EXPECT_EQ(view.GetEdit()->text(), "0.01"); // the edit box shows the current cell
+        EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 6);
+        TypeIntoCell(view, "7");
+        EXPECT_EQ(m_doc.m_system.m_pPlan[0], 7.0);
+        EXPECT_EQ(m_doc.m_system.m_pPlan[5], 0.005);
+    }
 }
 
 TEST_F(ViewTest, ARefillFromAnotherViewKeepsWhatIsBeingTyped) {
