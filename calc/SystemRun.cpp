@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/LogSink.h"
 #include "platform/MessageSink.h"
+#include "platform/Timer.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 #include "solver/Solve.h"
@@ -369,7 +370,7 @@ PFN_RUNCLOCK SetRunClock(PFN_RUNCLOCK pfnClock) {
     return pfnOld;
 }
 
-bool CSystem::StartRun(ILogSink* pLog) {
+bool CSystem::StartRun(ILogSink* pLog, int nDoneTimer) {
     if (m_runThread.joinable()) {
         if (!m_hDoneEvent->IsSet()) {
             platform::ShowMessage(res::LoadStr(IDS_RUN_BUSY), platform::MSG_ICON_STOP);
@@ -387,6 +388,7 @@ bool CSystem::StartRun(ILogSink* pLog) {
         return false;
     }
     m_pLogWnd = pLog;
+    m_nRunDoneTimer = nDoneTimer;
     // The state of a running calculation is entered here, before the worker
     // exists, so that a stop asked for at once is not lost and the interface
     // never sees a started run as idle.
@@ -443,9 +445,13 @@ void CSystem::RunThread(CSystem* pSystem) {
         s.m_bResultsValid = bCompleted && !s.m_bDataChangedInRun;
     }
     s.m_bIdle = true;
+    const int nDoneTimer = s.m_nRunDoneTimer;
     CSystem* pSelf = &s;
     g_pRunning.compare_exchange_strong(pSelf, nullptr);
     s.m_hDoneEvent->Set();
+    // The system may be gone once the event is set: only the copy is used.
+    if (nDoneTimer != 0)
+        platform::FireTimerSoon(nDoneTimer);
 }
 
 void CSystem::StopRun() {

@@ -139,8 +139,11 @@ public:
     unsigned GetRunRefusal() const;
     /// Starts the worker on this system, logging to pLog (may be null).
     /// Refused (false, the user is told) while a run is going or when a
-    /// buffer-mode run cannot reduce the system.
-    bool StartRun(ILogSink* pLog);
+    /// buffer-mode run cannot reduce the system. nDoneTimer (0: none) is the
+    /// interface's completion timer: the worker's last act asks for its tick
+    /// at once (platform::FireTimerSoon), so the end is taken without waiting
+    /// for the interval.
+    bool StartRun(ILogSink* pLog, int nDoneTimer = 0);
     /// Asks the run to stop, waits for it, tells the user (string 157) and
     /// appends the stopped line. Blocks the caller until the worker ends.
     void StopRun();
@@ -169,6 +172,7 @@ public:
     int m_nRunFailedPoints = 0;    ///< points whose last solver call gave a non-zero code
     int m_nRunUnsettledPoints = 0; ///< points whose ionic strength did not settle
     bool m_bRunCompleted = false;  ///< every point was tried: not stopped, not out of memory
+    int m_nRunDoneTimer = 0;       ///< StartRun's nDoneTimer, read by the worker
     // Progress, for a reader that writes results while the run works: the
     // number of leading points whose rows of m_pConc are final, stored with
     // release ordering after each point. A reader loads it with acquire and
