@@ -24,7 +24,8 @@ bool CDoc::StartCalculation() {
     // it ends; the interval is only the fallback of a host that cannot be
     // asked.
     const int nTimer = platform::SetTimer(kRunTimerMs, [this](int nId) { OnRunTimer(nId); });
-    if (!m_system.StartRun(m_pFrame != nullptr ? m_pFrame->GetRunLog() : nullptr, nTimer)) {
+    if (!m_system.StartRun(m_pFrame != nullptr ? m_pFrame->GetRunLog() : nullptr, nTimer,
+                           m_pFrame != nullptr ? m_pFrame->GetRunRows() : nullptr)) {
         platform::KillTimer(nTimer);
         if (m_pFrame != nullptr)
             m_pFrame->RestoreLogAfterRun();

@@ -1,5 +1,7 @@
 #include "calc/LogQueue.h"
 
+#include <chrono>
+
 void CLogQueue::ClearText() {
     std::function<void()> fnNotify;
     {
@@ -11,6 +13,7 @@ void CLogQueue::ClearText() {
             fnNotify = m_fnNotify;
         }
     }
+    m_cv.notify_all();
     if (fnNotify)
         fnNotify();
 }
@@ -25,6 +28,7 @@ void CLogQueue::AppendText(const std::string& strText) {
             fnNotify = m_fnNotify;
         }
     }
+    m_cv.notify_all();
     if (fnNotify)
         fnNotify(); // outside the lock: the notification may Take at once
 }
@@ -43,4 +47,21 @@ bool CLogQueue::Take(std::string& strText, bool& bCleared) {
 void CLogQueue::SetNotify(std::function<void()> fnNotify) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_fnNotify = std::move(fnNotify);
+}
+
+bool CLogQueue::Wait(int nMs) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const bool bWoken = m_cv.wait_for(lock, std::chrono::milliseconds(nMs), [this] {
+        return m_bWoken || m_bCleared || !m_strPending.empty();
+    });
+    m_bWoken = false;
+    return bWoken;
+}
+
+void CLogQueue::Wake() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bWoken = true;
+    }
+    m_cv.notify_all();
 }

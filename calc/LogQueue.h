@@ -1,17 +1,23 @@
 // A log sink for an interface thread: the worker's appends only take a short
 // lock and never wait for the interface, which takes the queued text when it
 // likes (a timer, or the call that the notification posts). Appends cost
-// amortised constant time, so a run's logging stays linear in its lines.
+// amortised constant time, so a run's logging stays linear in its lines. The
+// run hands it the lines of many points at once, in the form it was made
+// with.
 #pragma once
 
 #include "platform/LogSink.h"
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
 
 class CLogQueue : public ILogSink {
 public:
+    explicit CLogQueue(LogForm nForm = LOG_FORM_BATCHES) : m_nForm(nForm) {}
+
+    LogForm GetForm() const override { return m_nForm; }
     void ClearText() override;
     void AppendText(const std::string& strText) override;
 
@@ -24,10 +30,19 @@ public:
     /// batch until the next Take; it must not block (post a queued call).
     void SetNotify(std::function<void()> fnNotify);
 
+    /// For a taker without an event loop: waits until something is queued,
+    /// Wake is called, or nMs milliseconds pass. True unless the time ran out.
+    bool Wait(int nMs);
+    /// Ends a Wait now, or the next one at once; from any thread.
+    void Wake();
+
 private:
+    const LogForm m_nForm;
     std::mutex m_mutex;
+    std::condition_variable m_cv;
     std::string m_strPending;
     bool m_bCleared = false;
     bool m_bNotified = false;
+    bool m_bWoken = false;
     std::function<void()> m_fnNotify;
 };

@@ -154,11 +154,15 @@ CReportWhileRunning::CReportWhileRunning(const CSystem& sys)
     }
 }
 
-bool CReportWhileRunning::Advance() {
+void CReportWhileRunning::WriteHead() {
     if (!m_bHead) {
         m_str = FormatReportHead(m_sys);
         m_bHead = true;
     }
+}
+
+bool CReportWhileRunning::Advance() {
+    WriteHead();
     const std::lock_guard<std::mutex> lock(m_sys.m_finishedRowsLock);
     const int nDone = m_sys.m_nRunPointsDone.load(std::memory_order_acquire);
     if (nDone <= m_nRows)
@@ -168,12 +172,35 @@ bool CReportWhileRunning::Advance() {
     return true;
 }
 
-std::string CReportWhileRunning::Finish() {
-    Advance();
-    // The run has ended and was joined, so every row is final.
-    AppendReportRows(m_str, m_sys, m_ns, m_nRows, m_np);
+void CReportWhileRunning::AppendRows(std::string_view strRows, int nPoints) {
+    if (m_strRunRows.empty() && nPoints > 0) // room for the rest at the size of these rows
+        m_strRunRows.reserve(strRows.size() / static_cast<size_t>(nPoints) *
+                             static_cast<size_t>(m_np) * 9 / 8);
+    m_strRunRows += strRows;
+    m_nRunRows += nPoints;
+}
+
+void CReportWhileRunning::Finish(std::string& strHead, std::string& strRows) {
+    WriteHead();
+    // The run has ended and was joined, so every row is final; rows the run
+    // did not give are formatted here.
+    strRows.clear();
+    if (m_nRows == 0 && m_nRunRows > 0) {
+        strRows = std::move(m_strRunRows);
+        AppendReportRows(strRows, m_sys, m_ns, m_nRunRows, m_np);
+    } else {
+        Advance();
+        AppendReportRows(m_str, m_sys, m_ns, m_nRows, m_np);
+    }
     m_nRows = m_np;
-    return std::move(m_str);
+    strHead = std::move(m_str);
+}
+
+std::string CReportWhileRunning::Finish() {
+    std::string strHead, strRows;
+    Finish(strHead, strRows);
+    strHead += strRows;
+    return strHead;
 }
 
 bool WriteReportFile(const std::string& strPath, const CSystem& sys) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 class ILogSink;
+class IReportRowSink;
 
 /// ln 10 as the program uses it everywhere (constants, pX, activity formulas).
 constexpr double TAVO_LN10 = 2.302585092994;
@@ -143,7 +144,9 @@ public:
     /// interface's completion timer: the worker's last act asks for its tick
     /// at once (platform::FireTimerSoon), so the end is taken without waiting
     /// for the interval.
-    bool StartRun(ILogSink* pLog, int nDoneTimer = 0);
+    /// pRows (may be null) takes the report rows of the points, formatted
+    /// where they are solved.
+    bool StartRun(ILogSink* pLog, int nDoneTimer = 0, IReportRowSink* pRows = nullptr);
     /// Asks the run to stop, waits for it, tells the user (string 157) and
     /// appends the stopped line. Blocks the caller until the worker ends.
     void StopRun();
@@ -173,6 +176,7 @@ public:
     int m_nRunUnsettledPoints = 0; ///< points whose ionic strength did not settle
     bool m_bRunCompleted = false;  ///< every point was tried: not stopped, not out of memory
     int m_nRunDoneTimer = 0;       ///< StartRun's nDoneTimer, read by the worker
+    IReportRowSink* m_pRunRows = nullptr; ///< StartRun's pRows, for that run only
     // Progress, for a reader that writes results while the run works: the
     // number of leading points whose rows of m_pConc are final, stored with
     // release ordering after each point. A reader loads it with acquire and
