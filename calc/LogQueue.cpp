@@ -20,15 +20,22 @@ void CLogQueue::ClearText() {
 
 void CLogQueue::AppendText(const std::string& strText) {
     std::function<void()> fnNotify;
+    bool bWake = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        const size_t nBefore = m_strPending.size();
         m_strPending += strText;
         if (!m_bNotified) {
             m_bNotified = true;
             fnNotify = m_fnNotify;
         }
+        // A waiting taker is woken once per kWakeBytes, not per append: a
+        // fast run would otherwise wake it thousands of times a second; its
+        // own time-out takes a slow run's lines.
+        bWake = nBefore / kWakeBytes != m_strPending.size() / kWakeBytes;
     }
-    m_cv.notify_all();
+    if (bWake)
+        m_cv.notify_all();
     if (fnNotify)
         fnNotify(); // outside the lock: the notification may Take at once
 }
@@ -52,7 +59,7 @@ void CLogQueue::SetNotify(std::function<void()> fnNotify) {
 bool CLogQueue::Wait(int nMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
     const bool bWoken = m_cv.wait_for(lock, std::chrono::milliseconds(nMs), [this] {
-        return m_bWoken || m_bCleared || !m_strPending.empty();
+        return m_bWoken || m_bCleared || m_strPending.size() >= kWakeBytes;
     });
     m_bWoken = false;
     return bWoken;

@@ -30,8 +30,12 @@ public:
     /// batch until the next Take; it must not block (post a queued call).
     void SetNotify(std::function<void()> fnNotify);
 
-    /// For a taker without an event loop: waits until something is queued,
-    /// Wake is called, or nMs milliseconds pass. True unless the time ran out.
+    /// Queued text that ends a Wait.
+    static constexpr size_t kWakeBytes = 256 * 1024;
+
+    /// For a taker without an event loop: waits until kWakeBytes are queued,
+    /// the log is cleared, Wake is called, or nMs milliseconds pass. True
+    /// unless the time ran out.
     bool Wait(int nMs);
     /// Ends a Wait now, or the next one at once; from any thread.
     void Wake();

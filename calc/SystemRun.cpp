@@ -593,7 +593,12 @@ bool CSystem::StartRun(ILogSink* pLog, int nDoneTimer, IReportRowSink* pRows) {
     }
     m_pLogWnd = pLog;
     m_nRunDoneTimer = nDoneTimer;
-    m_pRunRows = pRows;
+    m_nRunWorkers = ChooseRunWorkers(*this, GetRunWorkers());
+    // One worker solves while the rows' reader formats them from the
+    // results; several format their own points' rows and hand them over.
+    m_pRunRows = m_nRunWorkers > 1 ? pRows : nullptr;
+    if (pRows != nullptr)
+        pRows->SetRowsFollow(m_pRunRows != nullptr);
     // The state of a running calculation is entered here, before the worker
     // exists, so that a stop asked for at once is not lost and the interface
     // never sees a started run as idle.
@@ -632,7 +637,7 @@ void CSystem::RunThread(CSystem* pSystem) {
         // A failed point keeps what the solver last wrote; never a stale row
         // of an earlier calculation.
         s.ClearResults();
-        CRunner runner(s, ChooseRunWorkers(s, GetRunWorkers()));
+        CRunner runner(s, s.m_nRunWorkers);
         bCompleted = runner.Run() == CRunner::RUN_COMPLETED;
     } catch (...) {
         bCompleted = false; // out of memory: no results rather than partial ones

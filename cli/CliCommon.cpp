@@ -309,9 +309,11 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
         bool bStopped = false;
         // The head of the report is written beside the workers, on a thread
         // of its own, so that this one keeps the log flowing out (a log that
-        // waited would pile up in memory); the rows come from the run. This
-        // thread only writes the log as it comes and looks at Ctrl+C a few
-        // times a second.
+        // waited would pile up in memory). The rows come from the workers;
+        // with one worker this thread writes them from the results as the
+        // points finish. Otherwise it only writes the log as it comes and
+        // looks at Ctrl+C a few times a second.
+        const bool bAdvance = pReport != nullptr && !pReport->RowsFollow();
         std::thread head;
         if (pReport != nullptr) {
             try {
@@ -335,6 +337,8 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
         } joinHead{head};
         for (;;) {
             log.Pump();
+            if (bAdvance)
+                pReport->Advance();
             if (doc.m_system.PollRunDone(0))
                 break;
             if (g_bInterrupted != 0) {

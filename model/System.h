@@ -145,7 +145,8 @@ public:
     /// at once (platform::FireTimerSoon), so the end is taken without waiting
     /// for the interval.
     /// pRows (may be null) takes the report rows of the points, formatted
-    /// where they are solved.
+    /// where they are solved, when several workers solve them; it is told
+    /// so (SetRowsFollow) before the run starts.
     bool StartRun(ILogSink* pLog, int nDoneTimer = 0, IReportRowSink* pRows = nullptr);
     /// Asks the run to stop, waits for it, tells the user (string 157) and
     /// appends the stopped line. Blocks the caller until the worker ends.
@@ -176,7 +177,8 @@ public:
     int m_nRunUnsettledPoints = 0; ///< points whose ionic strength did not settle
     bool m_bRunCompleted = false;  ///< every point was tried: not stopped, not out of memory
     int m_nRunDoneTimer = 0;       ///< StartRun's nDoneTimer, read by the worker
-    IReportRowSink* m_pRunRows = nullptr; ///< StartRun's pRows, for that run only
+    IReportRowSink* m_pRunRows = nullptr; ///< StartRun's pRows when it gets the rows
+    int m_nRunWorkers = 1;         ///< workers of the run, chosen by StartRun
     // Progress, for a reader that writes results while the run works: the
     // number of leading points whose rows of m_pConc are final, stored with
     // release ordering after each point. A reader loads it with acquire and

@@ -48,8 +48,9 @@ TEST(LogQueue, InterfaceTakesWhatTheRunWritesWhileItRuns) {
     EXPECT_FALSE(bCleared);
 }
 
-// A taker without an event loop sleeps until text comes or it is woken; a
-// wake or text that came first ends the next wait at once.
+// A taker without an event loop sleeps until much text comes or it is
+// woken; a wake or text that came first ends the next wait at once, a little
+// text only at the time-out.
 TEST(LogQueue, WaitEndsWithTextOrAWake) {
     CLogQueue log(LOG_FORM_TERMINAL);
     EXPECT_EQ(log.GetForm(), LOG_FORM_TERMINAL);
@@ -59,7 +60,7 @@ TEST(LogQueue, WaitEndsWithTextOrAWake) {
     EXPECT_TRUE(log.Wait(60000));
     EXPECT_FALSE(log.Wait(1)); // the wake was used
     log.AppendText("x\n");
-    EXPECT_TRUE(log.Wait(60000));
+    EXPECT_FALSE(log.Wait(1));
     std::string str;
     bool bCleared = false;
     ASSERT_TRUE(log.Take(str, bCleared));
@@ -67,9 +68,14 @@ TEST(LogQueue, WaitEndsWithTextOrAWake) {
     std::thread waker([&log] { log.Wake(); });
     EXPECT_TRUE(log.Wait(60000));
     waker.join();
-    std::thread writer([&log] { log.AppendText("y\n"); });
+    const std::string strMuch(CLogQueue::kWakeBytes, 'y');
+    std::thread writer([&log, &strMuch] { log.AppendText(strMuch); });
     EXPECT_TRUE(log.Wait(60000));
     writer.join();
+    ASSERT_TRUE(log.Take(str, bCleared));
+    EXPECT_EQ(str, strMuch);
+    log.ClearText();
+    EXPECT_TRUE(log.Wait(60000));
 }
 
 TEST(LogQueue, NotifiesOncePerBatch) {
