@@ -26,15 +26,14 @@ inline __attribute__((always_inline)) void ExchangeRowsBody(double* A, const dou
         const double f = row[k] / pivot;
         if (f == 0)
             continue; // untouched, not even rounded
-        // Column k is overwritten by f, so it may take part in the update
-        // (which keeps the loop free of branches).
-        for (int i = 0; i < n; ++i)
-            row[i] -= f * W[i];
-        row[k] = f;
+        // One pass: each entry is updated and rounded. Column k takes part
+        // (which keeps the loop free of branches) and is then replaced by f,
+        // rounded as every entry is.
         for (int i = 0; i < n; ++i) {
-            const double v = row[i];
+            const double v = row[i] - f * W[i];
             row[i] = std::fabs(v) < kRoundToZero ? 0.0 : v;
         }
+        row[k] = std::fabs(f) < kRoundToZero ? 0.0 : f;
         B[r] -= f * b;
         if (std::fabs(B[r]) < kRoundToZero)
             B[r] = 0;
