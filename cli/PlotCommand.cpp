@@ -7,6 +7,8 @@
 #include "graphs/GraphFont.h"
 #include "graphs/GraphText.h"
 #include "graphs/Graphics.h"
+#include "graphs/FirstGraph.h"
+#include "graphs/GraphStyle.h"
 #include "platform/CodePage.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
@@ -50,6 +52,16 @@ bool ParseKind(const std::string& strKind, uint32_t& nKind) {
         nKind = GK_FRACTION;
     else if (strKind == "sum")
         nKind = GK_SUM;
+    else
+        return false;
+    return true;
+}
+
+bool ParseStyle(const std::string& strStyle, uint32_t& nStyle) {
+    if (strStyle == "publication")
+        nStyle = GS_PUBLICATION;
+    else if (strStyle == "classic")
+        nStyle = GS_CLASSIC;
     else
         return false;
     return true;
@@ -102,6 +114,7 @@ int PlotCommand(const Args& args) {
                                        {{"-o", "--output", true},
                                         {nullptr, "--kind", true},
                                         {nullptr, "--size", true},
+                                        {nullptr, "--style", true},
                                         {nullptr, "--encoding", true},
                                         {nullptr, "--threads", true},
                                         {"-h", "--help", false}},
@@ -126,6 +139,13 @@ int PlotCommand(const Args& args) {
         PrintError(res::TXT_CLI_PLOT_BAD_SIZE + opt.Get("--size") + res::TXT_CLI_PLOT_BAD_SIZE_END);
         return EXIT_BAD_INPUT;
     }
+    GraphStyle style;
+    style.m_bTitle = true; // a file leaves the program: it says which system it shows
+    if (opt.Has("--style") && !ParseStyle(opt.Get("--style"), style.m_nStyle)) {
+        PrintError(res::TXT_CLI_PLOT_UNKNOWN_STYLE + opt.Get("--style") +
+                   res::TXT_CLI_PLOT_UNKNOWN_STYLE_END);
+        return EXIT_BAD_INPUT;
+    }
     bool bUtf8 = false;
     if (!GetOutputEncoding("plot", opt, bUtf8) || !ApplyThreads("plot", opt))
         return EXIT_BAD_INPUT;
@@ -143,6 +163,10 @@ int PlotCommand(const Args& args) {
                    std::to_string(graphics.GetKind()) + res::TXT_CLI_PLOT_KIND_UNKNOWN_IN_DOC_END);
         return EXIT_BAD_INPUT;
     }
+    // A picture of a document whose graph was never chosen shows the first
+    // graph the window would; the text export stays the document's own.
+    if (!style.IsClassic() && nFormat != OF_TXT && (!bKindGiven || nKind == GK_FRACTION))
+        ChooseFirstGraph(graphics);
     nKind = graphics.GetKind();
 
     const int nResult = Calculate(doc);
@@ -182,8 +206,8 @@ int PlotCommand(const Args& args) {
         const QFont fontSmall = ScriptGraphFont(fontNormal);
         const QSize size(nWidth, nHeight);
         const QByteArray bytes = nFormat == OF_PNG
-                                     ? RenderGraphPng(graphics, size, fontNormal, fontSmall)
-                                     : RenderGraphSvg(graphics, size, fontNormal, fontSmall);
+                                     ? RenderGraphPng(graphics, size, fontNormal, fontSmall, style)
+                                     : RenderGraphSvg(graphics, size, fontNormal, fontSmall, style);
         if (bytes.isEmpty()) {
             PrintError(res::TXT_CLI_PLOT_RENDER_FAILED + std::to_string(nWidth) + "x" +
                        std::to_string(nHeight));

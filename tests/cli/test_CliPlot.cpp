@@ -86,7 +86,7 @@ TEST(CliPlot, TextExportOfTheSeries) {
     const std::string strText = ReadAll(strTxt);
     // Header: the titrant volume and the proton balance of the sample.
     const std::string strHeader =
-        platform::Utf8ToCp1251("Объем титранта") + "\tSUM=1[H^+]-1[OH^-]1[HAc]\t\n";
+        platform::Utf8ToCp1251("Объем титранта") + "\tSUM=1[H^+]-1[OH^-]+1[HAc]\t\n";
     ASSERT_EQ(strText.compare(0, strHeader.size(), strHeader), 0) << strText.substr(0, 80);
     // One line a point, two cells, each ending in a tab; LF line ends.
     size_t nLines = 0, nTabs = 0;

@@ -14,12 +14,14 @@
 #include "resources/CommandIds.h"
 #include "samples/SampleGraphs.h"
 #include "samples/SampleSystems.h"
+#include "views/ViewHooks.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -38,7 +40,10 @@ namespace {
 
 class GraphView : public testing::Test {
 protected:
-    GraphView() : m_view(f.doc) {
+    // The view in the classic style, whose pixels these tests know; the
+    // publication style has tests of its own.
+    GraphView() : m_profile(), m_view(f.doc) {
+        m_view.SetGraphStyle(ClassicGraphStyle());
         m_view.resize(640, 420);
         m_view.OnInitialUpdate();
         m_view.show();
@@ -61,6 +66,10 @@ protected:
         return p != nullptr && p->isChecked();
     }
 
+    // The style goes to a profile of the test's own, never the user's.
+    struct MemoryProfile {
+        MemoryProfile() { UseMemoryProfile(); }
+    } m_profile;
     DocFixture f;
     CR6View m_view;
 };
@@ -94,7 +103,12 @@ TEST_F(GraphView, MenuHoldsTheGraphCommandsInOrder) {
                                   "Копировать текст",
                                   "-",
                                   "Сохранить график...",
-                                  "Печать графика..."};
+                                  "Печать графика...",
+                                  "-",
+                                  "Стиль для публикации",
+                                  "Линии сетки",
+                                  "Ось X: pH вместо lg[H+]",
+                                  "Заголовок системы над графиком"};
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(Action(res::ID_EDIT_COPY)->text(), QString::fromUtf8("Копировать метафайл"));
     EXPECT_EQ(Action(res::ID_GRAPH_SAVE)->statusTip(),
@@ -188,12 +202,15 @@ TEST_F(GraphView, RightClickShowsTheMenuThere) {
     pMenu->hide();
 }
 
-TEST_F(GraphView, FontCommandRebuildsBothFontsAndTheMenuItem) {
-    auto pRan = WhenModal([](QDialog* pDlg) {
+TEST_F(GraphView, FontCommandRebuildsBothFontsButNotTheMenuItem) {
+    auto pRan = WhenModal([this](QDialog* pDlg) {
         auto* pFonts = qobject_cast<QFontDialog*>(pDlg);
         ASSERT_NE(pFonts, nullptr);
         // The dialog opens on the graph font in points: 16 px at 96 dpi.
         EXPECT_EQ(pFonts->currentFont().pointSizeF(), 12.0);
+        // ... and on the face the graph is really drawn in.
+        EXPECT_EQ(pFonts->currentFont().family(),
+                  QFontInfo(m_view.GetGraphWnd()->m_fontNormal).family());
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPointSize(15);
         pFonts->setCurrentFont(font);
@@ -206,8 +223,8 @@ TEST_F(GraphView, FontCommandRebuildsBothFontsAndTheMenuItem) {
     // printer lay the graph out as the window does.
     EXPECT_EQ(pGraph->m_fontNormal.pixelSize(), 20);
     EXPECT_EQ(pGraph->m_fontSmall.pixelSize(), 10); // (20 / 8) * 5
-    EXPECT_EQ(Action(res::ID_GRAPH_FONT)->font().family(), pGraph->m_fontNormal.family());
-    EXPECT_EQ(Action(res::ID_GRAPH_FONT)->font().pixelSize(), 20);
+    // The menu item stays in the menu's font, like its neighbours.
+    EXPECT_EQ(Action(res::ID_GRAPH_FONT)->font(), Action(res::ID_GRAPH_COLORS)->font());
     EXPECT_FALSE(f.doc.IsModified()); // the font is not part of the document
 }
 
@@ -355,6 +372,7 @@ namespace {
 // Every kind of every sample, calculated, chosen through its dialog, copied
 // and saved as a user would.
 TEST(GraphViewSamples, EveryKindOfEverySampleIsChosenCopiedAndSaved) {
+    UseMemoryProfile();
     QTemporaryDir dir;
     for (const SampleDef& sample : g_aSamples) {
         SCOPED_TRACE(sample.pszFile);
