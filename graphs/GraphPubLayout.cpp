@@ -337,8 +337,10 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
 
     // The X title and labels under the plot, the legend under them.
     const GraphSize sTitleX = measure.MeasureFormula(strTitleX);
-    int plotBottom = bottom - (nBelowH > 0 ? nBelowH + kGap : 0) - sTitleX.cy - kGap - nLineH -
-                     kTickLength - 2;
+    // X labels start below the lowest Y label, which is centred on the corner.
+    const int nLabelGapX = std::max(kTickLength + 2, (nLineH + 1) / 2 + 1);
+    int plotBottom =
+        bottom - (nBelowH > 0 ? nBelowH + kGap : 0) - sTitleX.cy - kGap - nLineH - nLabelGapX;
     const bool bFixedX = false;
     NiceTicks tx;
     {
@@ -404,7 +406,7 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
         t.m_strLabel = Label(x, nExpX, tx.m_nDecimals);
         const GraphSize s = measure.MeasureText(t.m_strLabel);
         const int cx = static_cast<int>(std::lround(t.m_dPixel)) - s.cx / 2;
-        t.m_rcLabel = {cx, P.bottom + kTickLength + 2, cx + s.cx, P.bottom + kTickLength + 2 + s.cy};
+        t.m_rcLabel = {cx, P.bottom + nLabelGapX, cx + s.cx, P.bottom + nLabelGapX + s.cy};
         lay.m_aTicksX.push_back(t);
     }
     for (double x : tx.m_aMinor)
@@ -423,7 +425,7 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
     for (double y : ty.m_aMinor)
         lay.m_aMinorY.push_back(lay.MapY(y));
     {
-        const int yTitle = P.bottom + kTickLength + 2 + nLineH + kGap / 2;
+        const int yTitle = P.bottom + nLabelGapX + nLineH + kGap / 2;
         const GraphSize s = measure.MeasureFormula(strTitleX);
         const int x = std::max(M, (P.left + P.right - s.cx) / 2);
         lay.m_titleX = {strTitleX, {x, yTitle, std::min(R.right - M, x + s.cx) + 1, yTitle + s.cy}};
