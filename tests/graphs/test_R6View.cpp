@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFontDialog>
@@ -457,6 +458,100 @@ TEST_F(GraphView, RepaintsOnTheHintsOfItsMaskOnly) {
         QTest::qWait(20);
         EXPECT_EQ(counter.m_nPaints > 0, c.bRepaint) << c.nHint;
     }
+}
+
+// The look of the graphs: the publication style unless chosen otherwise in
+// the menu, kept in the profile and never in the document.
+TEST(GraphViewStyle, TheStyleIsChosenInTheMenuAndKeptInTheProfile) {
+    UseMemoryProfile();
+    DocFixture f;
+    auto state = [](CR6View& view, unsigned nId) {
+        bool bEnabled = false, bChecked = false;
+        EXPECT_TRUE(view.GetCommandState(nId, bEnabled, bChecked)) << nId;
+        return std::pair{bEnabled, bChecked};
+    };
+    {
+        CR6View view(f.doc);
+        view.OnInitialUpdate();
+        EXPECT_FALSE(view.GetGraphStyle().IsClassic());
+        EXPECT_FALSE(view.GetGraphWnd()->GetGraphStyle().IsClassic());
+        EXPECT_TRUE(view.GetGraphStyle().m_bTitle) << "files and the printer carry the title";
+        EXPECT_FALSE(view.GetGraphWnd()->GetGraphStyle().m_bTitle) << "the window does not";
+        EXPECT_EQ(state(view, res::ID_GRAPH_STYLE_PUB), std::pair(true, true));
+        EXPECT_EQ(state(view, res::ID_GRAPH_GRID), std::pair(true, false));
+        view.OnCommand(res::ID_GRAPH_GRID);
+        EXPECT_TRUE(view.GetGraphWnd()->GetGraphStyle().m_bGrid);
+        view.OnCommand(res::ID_GRAPH_STYLE_PUB);
+        EXPECT_TRUE(view.GetGraphWnd()->GetGraphStyle().IsClassic());
+        // The options of the publication style wait while the classic one is shown.
+        EXPECT_EQ(state(view, res::ID_GRAPH_GRID), std::pair(false, true));
+        EXPECT_EQ(state(view, res::ID_GRAPH_STYLE_PUB), std::pair(true, false));
+    }
+    EXPECT_FALSE(f.doc.IsModified());
+    CR6View again(f.doc);
+    EXPECT_TRUE(again.GetGraphStyle().IsClassic());
+    EXPECT_TRUE(again.GetGraphStyle().m_bGrid);
+}
+
+TEST(GraphViewStyle, AFirstRunShowsAGraphOnlyInThePublicationStyle) {
+    for (bool bClassic : {false, true}) {
+        SCOPED_TRACE(bClassic);
+        UseMemoryProfile();
+        DocFixture f;
+        {
+            const CGraphics fresh; // a document whose graph was never chosen
+            f.g.CopySettings(fresh);
+        }
+        f.g.RecalcY(7);
+        CR6View view(f.doc);
+        if (bClassic)
+            view.SetGraphStyle(ClassicGraphStyle());
+        view.OnInitialUpdate();
+        f.doc.AddView(&view);
+        f.doc.Broadcast(HINT_RESULTS, nullptr);
+        if (bClassic) {
+            EXPECT_EQ(f.g.GetKind(), GK_LOG);
+            EXPECT_FALSE(f.doc.IsModified());
+        } else {
+            EXPECT_EQ(f.g.GetKind(), GK_FRACTION);
+            EXPECT_TRUE(f.g.m_Frac.m_bXValid && f.g.m_Frac.m_bYValid);
+            EXPECT_TRUE(f.g.m_Frac.m_Selected.Has(1)); // B^2-, the first component past H^+
+            EXPECT_TRUE(f.doc.IsModified()) << "the choice is the document's to save";
+        }
+        f.doc.RemoveView(&view);
+    }
+}
+
+TEST(GraphViewStyle, FilesInThePublicationStyleCarryTheTitle) {
+    UseMemoryProfile();
+    DocFixture f;
+    f.sys.SetTitle("Diprotic acid H2B");
+    CR6View view(f.doc);
+    view.resize(640, 420);
+    view.OnInitialUpdate();
+    QTemporaryDir dir;
+    const QString strSvg = dir.filePath(QStringLiteral("g.svg"));
+    ASSERT_TRUE(view.SaveGraphAs(strSvg));
+    QFile svg(strSvg);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray bytes = svg.readAll();
+    EXPECT_TRUE(QSvgRenderer(bytes).isValid());
+    EXPECT_TRUE(bytes.contains("Diprotic acid H2B"));
+    // Printed: landscape-shaped layout with the date after the title.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QSize size = PrintLayoutSize(printer, view.GetGraphWnd()->size(), view.GetGraphStyle());
+    EXPECT_GT(size.width(), size.height());
+    EXPECT_GT(size.width(), 900); // an A4 or Letter page at 96 dpi, not the window
+    const GraphStyle style = PrintStyle(view.GetGraphStyle());
+    EXPECT_EQ(style.m_strDate,
+              QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+    EXPECT_TRUE(PrintGraph(printer, size, f.g, view.GetGraphWnd()->m_fontNormal,
+                           view.GetGraphWnd()->m_fontSmall, style));
+    EXPECT_EQ(PdfPages(dir.filePath(QStringLiteral("print.pdf"))), 1);
+    EXPECT_EQ(PrintLayoutSize(printer, QSize(300, 200), ClassicGraphStyle()), QSize(300, 200));
 }
 
 } // namespace
