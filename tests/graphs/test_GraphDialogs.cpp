@@ -3,6 +3,7 @@
 #include "DialogDriver.h"
 #include "DocFixture.h"
 
+#include "platform/MessageSink.h"
 #include "graphs/AlphaPropertiesDlg.h"
 #include "graphs/AxeXDialog.h"
 #include "graphs/CheckEditBox.h"
@@ -176,6 +177,44 @@ TEST(AlphaPropertiesDlg, CoefficientControlsFollowTheStoichCheckAndIndicesAreMen
     EXPECT_TRUE(dlg.m_bLog);
     EXPECT_EQ(dlg.m_nTotalComponent, 1);
     EXPECT_EQ(dlg.m_nCoefComponent, 1);
+}
+
+// Weights from the metal with the free ligand as Bj would draw the ligand's
+// species without the metal as 0: the dialog asks before it closes.
+TEST(AlphaPropertiesDlg, WeightsThatDropSpeciesOfBjAreQuestionedOnOk) {
+    CopperFixture f; // Bj = H^+ (0): OH^- and CuOH^+ contain it, OH^- lacks Cu
+    const struct {
+        int nTotal, nCoef;
+        bool bStoich;
+        std::vector<int> aChecked;
+        bool bAsks;
+    } cases[] = {
+        {0, 1, true, {0, 2}, true},    // H^+ and OH^- weighted by copper: both 0
+        {0, 1, true, {3}, false},      // CuOH^+ has copper: a true weight
+        {0, 1, false, {0, 2}, false},  // no weights at all
+        {1, 1, true, {1, 3}, false},   // the weights are Bj's own
+        {1, 0, true, {1}, true},       // Cu^2+ weighted by H^+
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nTotal << " " << c.nCoef << " " << c.bStoich);
+        for (int nReply : {platform::MSG_IDNO, platform::MSG_IDYES}) {
+            platform::CMessageRecorder recorder;
+            recorder.m_nReply = nReply;
+            SpeciesSet set;
+            set.Reset(true);
+            for (int j : c.aChecked)
+                set.Set(j, true);
+            CAlphaPropertiesDlg dlg(f.sys, set, c.nTotal, c.nCoef, true, false, c.bStoich);
+            dlg.show();
+            Click(&dlg, "1");
+            EXPECT_EQ(recorder.m_entries.size(), c.bAsks ? 1u : 0u);
+            const bool bClosed = !c.bAsks || nReply == platform::MSG_IDYES;
+            EXPECT_EQ(dlg.result() == QDialog::Accepted, bClosed);
+            EXPECT_EQ(dlg.isVisible(), !bClosed);
+            if (c.bAsks)
+                EXPECT_EQ(recorder.m_entries[0].nButtons, platform::MSG_YESNO_DEFNO);
+        }
+    }
 }
 
 TEST(EditProperties, FractionKindStoresFlagsBitByBit) {
