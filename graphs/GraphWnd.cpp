@@ -177,5 +177,14 @@ void CGraphWnd::DrawLayout(QPainter& dc, const GraphLayout& lay, const CGraphics
         TextOut(dc, fm, l.m_x, l.m_y, l.m_strText);
     Line(dc, lay.m_axisY);
     Line(dc, lay.m_axisX);
+    if (!lay.m_strHint.empty()) {
+        int y = lay.m_rcHint.top;
+        for (const QString& line : QStringFromCp1251(lay.m_strHint).split(QLatin1Char('\n'))) {
+            const int x = lay.m_rcHint.left +
+                          (lay.m_rcHint.right - lay.m_rcHint.left - fm.horizontalAdvance(line)) / 2;
+            dc.drawText(QPoint(x, y + fm.ascent()), line);
+            y += fm.height();
+        }
+    }
     dc.restore();
 }

@@ -333,4 +333,17 @@ TEST_F(GraphLayoutTest, TickListsAreBounded) {
     EXPECT_EQ(lay.m_aLabelsX.size(), 1u);
 }
 
+// An empty frame says how to choose a graph; a chosen one carries no hint.
+TEST_F(GraphLayoutTest, AGraphNothingWasChosenForSaysHowToChoose) {
+    MakeLogGraph();
+    EXPECT_TRUE(Layout().m_strHint.empty());
+    g.m_Log.m_Selected.Reset(true);
+    const GraphLayout lay = Layout();
+    ASSERT_TRUE(lay.m_bGraph);
+    EXPECT_NE(lay.m_strHint.find('\n'), std::string::npos);
+    EXPECT_GE(lay.m_rcHint.top, lay.m_axisY.m_y1);
+    EXPECT_LE(lay.m_rcHint.bottom, lay.m_axisY.m_y2);
+    EXPECT_GT(lay.m_rcHint.right, lay.m_rcHint.left);
+}
+
 } // namespace
