@@ -277,7 +277,13 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
     // A first guess at the Y labels gives the left margin.
     const GraphSize sTitleY = measure.MeasureFormula(strTitleY);
     int plotTop = top + sTitleY.cy + kGap + nLineH / 2;
+    const GraphAxisLimits& limX = style.m_aLimits[nKind][0];
+    const GraphAxisLimits& limY = style.m_aLimits[nKind][1];
     auto ticksY = [&](int nLength) {
+        if (limY.IsSet())
+            return limY.m_dStep > 0.0
+                       ? MakeTicksWithStep(limY.m_dMin, limY.m_dMax, limY.m_dStep, true)
+                       : FitTicks(limY.m_dMin, limY.m_dMax, nLength, nLineH, false, true);
         return FitTicks(ry.lo, ry.hi, nLength, nLineH, bLogY && nKind == GK_LOG, bFixedY);
     };
     NiceTicks ty = ticksY(bottom - plotTop - 3 * nLineH);
@@ -341,13 +347,17 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
     const int nLabelGapX = std::max(kTickLength + 2, (nLineH + 1) / 2 + 1);
     int plotBottom =
         bottom - (nBelowH > 0 ? nBelowH + kGap : 0) - sTitleX.cy - kGap - nLineH - nLabelGapX;
-    const bool bFixedX = false;
+    const bool bFixedX = limX.IsSet();
+    if (bFixedX)
+        rx.lo = limX.m_dMin, rx.hi = limX.m_dMax;
     NiceTicks tx;
     {
         // The widest label decides how many fit; two rounds settle it.
         int nLabelW = 5 * measure.MeasureText("0").cx;
         for (int nRound = 0; nRound < 2; ++nRound) {
-            tx = FitTicks(rx.lo, rx.hi, right - left, nLabelW, false, bFixedX);
+            tx = bFixedX && limX.m_dStep > 0.0
+                     ? MakeTicksWithStep(rx.lo, rx.hi, limX.m_dStep, true)
+                     : FitTicks(rx.lo, rx.hi, right - left, nLabelW, false, bFixedX);
             const int e = LabelDecade(tx, true);
             int w = 0;
             for (double x : tx.m_aMajor)
@@ -364,8 +374,9 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
             measure.MeasureText(Label(tx.m_aMajor.back(), e, tx.m_nDecimals)).cx / 2 + 1;
         if (right > R.right - M - nHalf) {
             right = R.right - M - nHalf;
-            tx = FitTicks(rx.lo, rx.hi, right - left, 5 * measure.MeasureText("0").cx, false,
-                          bFixedX);
+            if (!(bFixedX && limX.m_dStep > 0.0))
+                tx = FitTicks(rx.lo, rx.hi, right - left, 5 * measure.MeasureText("0").cx,
+                              false, bFixedX);
         }
     }
     const int nExpX = LabelDecade(tx, true);

@@ -23,6 +23,11 @@ const COLORREF g_aPublicationColors[PUBLICATION_COLORS] = {
     0x888888, // grey
 };
 
+bool GraphAxisLimits::IsSet() const {
+    return !m_bAuto && std::isfinite(m_dMin) && std::isfinite(m_dMax) && m_dMin < m_dMax &&
+           std::isfinite(m_dStep) && m_dStep >= 0.0;
+}
+
 COLORREF PublicationColor(const CGraphics& g, size_t k) {
     const size_t i = k % GRAPH_COLORS;
     if (g.m_aColors[i] != CGraphics::s_aDefaultColors[i])

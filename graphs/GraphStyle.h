@@ -16,12 +16,26 @@ constexpr uint32_t GS_PUBLICATION = 1;
 /// points than this (more would merge into a thick line).
 constexpr int GRAPH_MARKER_POINTS = 60;
 
+/// Limits of an axis set by the user, in the values the axis shows (pH,
+/// millilitres): used unless m_bAuto or the ends are unusable. A step of 0
+/// leaves the ticks to the nice-number rule.
+struct GraphAxisLimits {
+    bool m_bAuto = true;
+    double m_dMin = 0.0;
+    double m_dMax = 1.0;
+    double m_dStep = 0.0;
+
+    bool IsSet() const;
+};
+
 struct GraphStyle {
     uint32_t m_nStyle = GS_PUBLICATION;
     bool m_bGrid = false;   ///< grid lines at the major ticks
     bool m_bTitle = false;  ///< the system's title as a line above the graph
     bool m_bPH = true;      ///< a logarithmic X of a concentration read as p (-lg), increasing to the right
     std::string m_strDate;  ///< cp1251; written after the title when not empty (print)
+    /// Per graph kind (GK_LOG..GK_SUM): the X axis [k][0] and the Y axis [k][1].
+    GraphAxisLimits m_aLimits[3][2];
 
     bool IsClassic() const { return m_nStyle != GS_PUBLICATION; }
 };

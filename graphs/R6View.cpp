@@ -165,9 +165,12 @@ void CR6View::OnInitialUpdate() {
         ApplyStyle();
     }
     // A new document starts from the default graph font, as from the
-    // default graph settings.
+    // default graph settings; axis limits were the previous document's.
     if (m_doc.GetPathName().empty())
         m_pGraph->SetGraphFont(DefaultGraphFont());
+    for (auto& aKind : m_style.m_aLimits)
+        aKind[0] = aKind[1] = GraphAxisLimits();
+    ApplyStyle();
     m_pGraph->SetGraphics(&m_doc.m_graphics);
     m_pGraph->update();
 }
@@ -317,11 +320,17 @@ void CR6View::OnGraphKind(uint32_t nKind) {
 }
 
 void CR6View::OnAxisX() {
-    if (EditAxisX(m_doc.m_graphics, this)) {
-        m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
-        if (m_pGraph != nullptr)
-            m_pGraph->update();
-    }
+    // The limits belong to the publication style; the classic one scales itself.
+    const uint32_t nKind = m_doc.m_graphics.GetKind();
+    const bool bLimits = !m_style.IsClassic() && nKind <= GK_SUM;
+    if (!(bLimits ? EditAxisX(m_doc.m_graphics, this, &m_style.m_aLimits[nKind][0],
+                              &m_style.m_aLimits[nKind][1])
+                  : EditAxisX(m_doc.m_graphics, this)))
+        return;
+    m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
+    ApplyStyle();
+    if (m_pGraph != nullptr)
+        m_pGraph->update();
 }
 
 void CR6View::OnColors() {

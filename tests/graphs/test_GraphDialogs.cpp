@@ -6,6 +6,7 @@
 #include "platform/MessageSink.h"
 #include "graphs/AlphaPropertiesDlg.h"
 #include "graphs/AxeXDialog.h"
+#include "graphs/AxisLimitsBox.h"
 #include "graphs/CheckEditBox.h"
 #include "graphs/GraphDlgUtil.h"
 #include "graphs/GraphEdit.h"
@@ -490,6 +491,67 @@ TEST(EditAxisX, CopiesTheAxisBackAndRecomputesOnlyOnOk) {
     EXPECT_EQ(f.g.m_Sum.m_AxisX.m_nXKind, XK_POINT);
     EXPECT_EQ(f.g.m_Sum.m_pX[16], 16.0);
     EXPECT_EQ(f.g.m_Log.m_AxisX.m_nXKind, XK_TOTAL); // other kinds untouched
+}
+
+// The limits and tick steps of both axes, written as a user types them.
+TEST(EditAxisX, LimitsAndStepsAreReadOnOkAndABadFieldKeepsTheDialog) {
+    DocFixture f;
+    f.g.SetKind(GK_LOG);
+    GraphAxisLimits limX, limY;
+    auto type = [](QLineEdit* pEdit, const char* pszText) {
+        pEdit->setFocus();
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, QString::fromLatin1(pszText));
+    };
+    // A maximum below the minimum keeps the dialog open; Cancel then changes nothing.
+    auto pRan = WhenModal([&](QDialog* pDlg) {
+        auto* pAxis = qobject_cast<CAxeXDialog*>(pDlg);
+        ASSERT_NE(pAxis, nullptr);
+        ASSERT_NE(pAxis->m_pLimitsX, nullptr);
+        EXPECT_TRUE(pAxis->m_pLimitsX->m_pAuto->isChecked());
+        EXPECT_FALSE(pAxis->m_pLimitsX->m_pMin->isEnabled());
+        QTest::mouseClick(pAxis->m_pLimitsX->m_pAuto, Qt::LeftButton, {},
+                          QPoint(5, pAxis->m_pLimitsX->m_pAuto->height() / 2));
+        EXPECT_TRUE(pAxis->m_pLimitsX->m_pMin->isEnabled());
+        type(pAxis->m_pLimitsX->m_pMin, "12");
+        type(pAxis->m_pLimitsX->m_pMax, "2");
+        Click(pDlg, "1");
+        EXPECT_TRUE(pDlg->isVisible());
+        EXPECT_EQ(pDlg->focusWidget(), pAxis->m_pLimitsX->m_pMax);
+        Click(pDlg, "2");
+    });
+    EXPECT_FALSE(EditAxisX(f.g, nullptr, &limX, &limY));
+    EXPECT_TRUE(*pRan);
+    EXPECT_TRUE(limX.m_bAuto);
+
+    pRan = WhenModal([&](QDialog* pDlg) {
+        auto* pAxis = qobject_cast<CAxeXDialog*>(pDlg);
+        ASSERT_NE(pAxis, nullptr);
+        pAxis->m_pLimitsX->m_pAuto->setChecked(false);
+        type(pAxis->m_pLimitsX->m_pMin, "2");
+        type(pAxis->m_pLimitsX->m_pMax, "12");
+        type(pAxis->m_pLimitsX->m_pStep, "1");
+        pAxis->m_pLimitsY->m_pAuto->setChecked(false);
+        type(pAxis->m_pLimitsY->m_pMin, "-14");
+        type(pAxis->m_pLimitsY->m_pMax, "0");
+        type(pAxis->m_pLimitsY->m_pStep, "");
+        Click(pDlg, "1");
+    });
+    EXPECT_TRUE(EditAxisX(f.g, nullptr, &limX, &limY));
+    EXPECT_TRUE(*pRan);
+    EXPECT_TRUE(limX.IsSet());
+    EXPECT_EQ(limX.m_dMin, 2.0);
+    EXPECT_EQ(limX.m_dMax, 12.0);
+    EXPECT_EQ(limX.m_dStep, 1.0);
+    EXPECT_TRUE(limY.IsSet());
+    EXPECT_EQ(limY.m_dMin, -14.0);
+    EXPECT_EQ(limY.m_dStep, 0.0); // the nice-number rule
+    // Without limits the dialog is the classic one.
+    pRan = WhenModal([](QDialog* pDlg) {
+        EXPECT_EQ(qobject_cast<CAxeXDialog*>(pDlg)->m_pLimitsX, nullptr);
+        Click(pDlg, "2");
+    });
+    EXPECT_FALSE(EditAxisX(f.g, nullptr));
 }
 
 } // namespace

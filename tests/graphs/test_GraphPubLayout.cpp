@@ -50,7 +50,7 @@ protected:
     }
     // Every text inside the area, off the data and off every other text;
     // at most NICE_MAX_LABELS labels an axis.
-    void ExpectTidy(const GraphPubLayout& lay) {
+    void ExpectTidy(const GraphPubLayout& lay, size_t nMaxLabels = NICE_MAX_LABELS) {
         ASSERT_TRUE(lay.m_bGraph);
         const GraphRect& P = lay.m_rcPlot;
         EXPECT_LT(P.left, P.right);
@@ -66,8 +66,8 @@ protected:
         }
         EXPECT_GE(lay.m_aTicksX.size(), 2u);
         EXPECT_GE(lay.m_aTicksY.size(), 2u);
-        EXPECT_LE(lay.m_aTicksX.size(), static_cast<size_t>(NICE_MAX_LABELS));
-        EXPECT_LE(lay.m_aTicksY.size(), static_cast<size_t>(NICE_MAX_LABELS));
+        EXPECT_LE(lay.m_aTicksX.size(), nMaxLabels);
+        EXPECT_LE(lay.m_aTicksY.size(), nMaxLabels);
         for (const GraphPubLegendEntry& e : lay.m_aLegend) {
             const GraphRect rcSample{e.m_sample.m_x1, e.m_sample.m_y1 - 1, e.m_sample.m_x2,
                                      e.m_sample.m_y2 + 1};
@@ -205,6 +205,26 @@ TEST_F(GraphPubLayoutTest, MessagesInsteadOfAGraphAsInTheClassicStyle) {
     lay = Layout();
     ASSERT_EQ(lay.m_aMessages.size(), 1u);
     EXPECT_EQ(lay.m_aMessages[0].m_nStringId, 113u);
+}
+
+// Limits and a step the user set replace the automatic ticks of that axis.
+TEST_F(GraphPubLayoutTest, LimitsAndStepsSetByTheUser) {
+    g.SetKind(GK_LOG);
+    GraphAxisLimits& limX = m_style.m_aLimits[GK_LOG][0];
+    GraphAxisLimits& limY = m_style.m_aLimits[GK_LOG][1];
+    limX.m_bAuto = false, limX.m_dMin = 2, limX.m_dMax = 12, limX.m_dStep = 1;
+    limY.m_bAuto = false, limY.m_dMin = -14, limY.m_dMax = 0, limY.m_dStep = 0;
+    const GraphPubLayout lay = Layout();
+    ExpectTidy(lay, 11); // the user's step: eleven labels
+    EXPECT_EQ(lay.m_dXLow, 2.0);
+    EXPECT_EQ(lay.m_dXHigh, 12.0);
+    EXPECT_EQ(lay.m_aTicksX.size(), 11u);
+    EXPECT_EQ(lay.m_dYLow, -14.0);
+    EXPECT_EQ(lay.m_dYHigh, 0.0);
+    // Unusable limits fall back to the automatic axis.
+    limX.m_dMax = 1;
+    EXPECT_LT(Layout().m_dXLow, 2.0 + 1e-9);
+    EXPECT_FALSE(limX.IsSet());
 }
 
 TEST(PublicationMarkup, ChargeMinusBecomesADash) {
