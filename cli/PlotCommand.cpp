@@ -8,6 +8,7 @@
 #include "graphs/GraphText.h"
 #include "graphs/Graphics.h"
 #include "graphs/FirstGraph.h"
+#include "graphs/GapSeries.h"
 #include "graphs/GraphStyle.h"
 #include "platform/CodePage.h"
 #include "resources/FixedTexts.h"
@@ -179,7 +180,11 @@ int PlotCommand(const Args& args) {
     const bool bYValid = nKind == GK_LOG        ? graphics.m_Log.m_bYValid
                          : nKind == GK_FRACTION ? graphics.m_Frac.m_bYValid
                                                 : graphics.m_Sum.m_bYValid;
-    if (!bXValid || !bYValid) {
+    // The publication style draws a curve with gaps where it cannot show a value.
+    std::vector<double> aGaps;
+    const bool bGaps = !style.IsClassic() && nFormat != OF_TXT && bXValid && !bYValid &&
+                       ComputeSeriesWithGaps(graphics, nKind, aGaps);
+    if (!bXValid || (!bYValid && !bGaps)) {
         // The picture would only carry these messages; say them instead.
         std::string strWhy;
         if (!bXValid)

@@ -1,5 +1,6 @@
 #include "graphs/GraphPubLayout.h"
 
+#include "graphs/GapSeries.h"
 #include "graphs/GraphText.h"
 #include "graphs/NiceScale.h"
 #include "graphs/NiceTicks.h"
@@ -119,6 +120,10 @@ double GraphPubLayout::MapY(double y) const {
     return m_rcPlot.bottom - (y - m_dYLow) * (m_rcPlot.bottom - m_rcPlot.top) / (m_dYHigh - m_dYLow);
 }
 
+const double* GraphPubLayout::SeriesY(const CGraphics& graphics) const {
+    return m_aGapY.empty() ? GetKindView(graphics, m_nKind).pY : m_aGapY.data();
+}
+
 std::vector<GraphRect> GraphPubLayout::TextRects() const {
     std::vector<GraphRect> a;
     for (const GraphFormula* f : {&m_title, &m_titleX, &m_titleY})
@@ -181,7 +186,15 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
         return lay;
     const CSystem& sys = *g.m_pSystem;
     const uint32_t nKind = lay.m_nKind;
-    const GraphKindView v = GetKindView(g, nKind);
+    GraphKindView v = GetKindView(g, nKind);
+    // A curve with values it cannot show (a zero under a logarithm) keeps
+    // the rest, with gaps; only a kind with nothing to show says why.
+    if (v.bXValid && !v.bYValid && ComputeSeriesWithGaps(g, nKind, lay.m_aGapY)) {
+        v.pY = lay.m_aGapY.data();
+        v.bYValid = true;
+    } else {
+        lay.m_aGapY.clear();
+    }
     if (!v.bXValid || !v.bYValid) {
         GraphRect R2 = R;
         if (!v.bXValid) {

@@ -47,6 +47,12 @@ struct GraphPubLayout {
     std::vector<GraphFormula> m_aSumTerms; ///< the formula of the sum, after its sample
     std::vector<GraphPubCurve> m_aCurves;
     bool m_bMarkers = false;
+    /// When the kind's series stopped at a value it cannot show, the values
+    /// with gaps the curves are drawn from instead; empty otherwise.
+    std::vector<double> m_aGapY;
+
+    /// The Y values the curves are drawn from.
+    const double* SeriesY(const CGraphics& graphics) const;
 
     // Reading of the X series: shown x = m_dXFactor * x + m_dXOffset.
     double m_dXFactor = 1.0, m_dXOffset = 0.0;

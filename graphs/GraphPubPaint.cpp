@@ -196,11 +196,12 @@ void DrawPublicationLayout(QPainter& dc, const GraphPubLayout& lay, const CGraph
     const CSystem& sys = *g.m_pSystem;
     const int np = sys.m_nPoints;
     const GraphKindView v = GetKindView(g, lay.m_nKind);
-    if (v.pX != nullptr && v.pY != nullptr) {
+    const double* pY = lay.SeriesY(g);
+    if (v.pX != nullptr && pY != nullptr) {
         dc.save();
         dc.setClipRect(QRectF(ToQRect(lay.m_rcPlot)).adjusted(0.5, 0.5, -0.5, -0.5));
         for (const GraphPubCurve& c : lay.m_aCurves) {
-            const double* pS = c.m_nSpecies < 0 ? v.pY : v.pY + static_cast<size_t>(c.m_nSpecies) * np;
+            const double* pS = c.m_nSpecies < 0 ? pY : pY + static_cast<size_t>(c.m_nSpecies) * np;
             DrawSeries(dc, lay, c, v.pX, pS, np, dWidth, dMarker);
         }
         dc.restore();

@@ -2,6 +2,7 @@
 
 #include "graphs/ChangeColorDlg.h"
 #include "graphs/FirstGraph.h"
+#include "graphs/GapSeries.h"
 #include "graphs/GraphSeries.h"
 #include "graphs/GraphStyleProfile.h"
 #include "graphs/GraphEdit.h"
@@ -209,6 +210,17 @@ bool CR6View::CanCopy() const {
     return v.bXValid && v.bYValid;
 }
 
+bool CR6View::CanDraw() const {
+    if (CanCopy())
+        return true;
+    const CGraphics& g = m_doc.m_graphics;
+    if (m_style.IsClassic() || g.m_pSystem == nullptr || !g.m_pSystem->m_bResultsValid ||
+        g.GetKind() > GK_SUM || !GetKindView(g, g.GetKind()).bXValid)
+        return false;
+    std::vector<double> aGaps;
+    return ComputeSeriesWithGaps(g, g.GetKind(), aGaps);
+}
+
 bool CR6View::GetCommandState(unsigned nId, bool& bEnabled, bool& bChecked) const {
     const uint32_t nKind = m_doc.m_graphics.GetKind();
     bEnabled = true;
@@ -235,12 +247,14 @@ bool CR6View::GetCommandState(unsigned nId, bool& bEnabled, bool& bChecked) cons
                    : nId == res::ID_GRAPH_PH ? m_style.m_bPH
                                              : m_style.m_bTitle;
         return true;
+    case res::ID_COPY_TEXT:
+        bEnabled = CanCopy(); // the text is the series themselves
+        return true;
     case res::ID_EDIT_COPY:
     case res::ID_COPY_BITMAP:
-    case res::ID_COPY_TEXT:
     case res::ID_GRAPH_SAVE:
     case res::ID_FILE_PRINT:
-        bEnabled = CanCopy();
+        bEnabled = CanDraw();
         return true;
     default:
         bEnabled = false;

@@ -78,6 +78,9 @@ private:
     void OnSaveGraph();
     void OnPrint();
     bool CanCopy() const;
+    /// A picture can be made: the series are valid or, in the publication
+    /// style, can be drawn with gaps.
+    bool CanDraw() const;
     void ShowContextMenu(const QPoint& ptView);
     void LayoutGraph();
     void ApplyStyle();

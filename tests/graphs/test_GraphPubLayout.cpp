@@ -196,11 +196,11 @@ TEST_F(GraphPubLayoutTest, TitleLineMarkersAndTheSumFormula) {
 
 TEST_F(GraphPubLayoutTest, MessagesInsteadOfAGraphAsInTheClassicStyle) {
     g.SetKind(GK_LOG);
-    g.m_Log.m_bYValid = false;
+    g.m_Log.m_bXValid = false;
     GraphPubLayout lay = Layout();
     EXPECT_FALSE(lay.m_bGraph);
     ASSERT_EQ(lay.m_aMessages.size(), 1u);
-    EXPECT_EQ(lay.m_aMessages[0].m_nStringId, 161u);
+    EXPECT_EQ(lay.m_aMessages[0].m_nStringId, 160u);
     sys.m_bResultsValid = false;
     lay = Layout();
     ASSERT_EQ(lay.m_aMessages.size(), 1u);
@@ -225,6 +225,41 @@ TEST_F(GraphPubLayoutTest, LimitsAndStepsSetByTheUser) {
     limX.m_dMax = 1;
     EXPECT_LT(Layout().m_dXLow, 2.0 + 1e-9);
     EXPECT_FALSE(limX.IsSet());
+}
+
+// A log-scale sum below zero at some points: the publication style draws
+// the rest with gaps, where the classic graph says the series failed.
+TEST_F(GraphPubLayoutTest, ValuesACurveCannotShowLeaveGaps) {
+    g.SetKind(GK_SUM);
+    g.m_Sum.m_AxisY.m_bLog = true; // [H^+] - [OH^-] + 2[HB^-] < 0 at high pH
+    Recalc();
+    ASSERT_FALSE(g.m_Sum.m_bYValid);
+    GraphPubLayout lay = Layout();
+    ExpectTidy(lay);
+    ASSERT_EQ(lay.m_aGapY.size(), static_cast<size_t>(sys.m_nPoints));
+    const double* pY = lay.SeriesY(g);
+    int nGaps = 0;
+    for (int p = 0; p < sys.m_nPoints; ++p) {
+        double S = C(p, 0) - C(p, 2) + 2 * C(p, 3);
+        if (S > 0) {
+            EXPECT_DOUBLE_EQ(pY[p], std::log10(S)) << p;
+        } else {
+            EXPECT_TRUE(std::isnan(pY[p])) << p;
+            ++nGaps;
+        }
+    }
+    EXPECT_GT(nGaps, 0);
+    EXPECT_LT(nGaps, sys.m_nPoints);
+    // With nothing left to show the message stays.
+    g.m_Sum.m_aCoef[0] = 0, g.m_Sum.m_aCoef[3] = 0;
+    Recalc();
+    lay = Layout();
+    EXPECT_FALSE(lay.m_bGraph);
+    EXPECT_TRUE(lay.m_aGapY.empty());
+    // A valid kind draws from its own series.
+    g.SetKind(GK_LOG);
+    lay = Layout();
+    EXPECT_EQ(lay.SeriesY(g), g.m_Log.m_pY);
 }
 
 TEST(PublicationMarkup, ChargeMinusBecomesADash) {
