@@ -263,6 +263,14 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
         std::string T(sys.m_szTitle, strnlen(sys.m_szTitle, sizeof sys.m_szTitle));
         if (!style.m_strDate.empty())
             T += T.empty() ? style.m_strDate : "   " + style.m_strDate;
+        // A title longer than the line ends in an ellipsis (byte 0x85 of cp1251).
+        const int nRoom = nWidth - 2 * M;
+        while (T.size() > 1 && measure.MeasureFormula(T).cx > nRoom) {
+            if (T.back() == '\x85')
+                T.pop_back();
+            T.pop_back();
+            T += '\x85';
+        }
         if (!T.empty()) {
             const GraphSize s = measure.MeasureFormula(T);
             const int x = std::max(M, (nWidth - s.cx) / 2);

@@ -190,6 +190,12 @@ TEST_F(GraphPubLayoutTest, TitleLineMarkersAndTheSumFormula) {
     for (const GraphFormula& f : lay.m_aSumTerms)
         strFormula += f.m_strText + " ";
     EXPECT_EQ(strFormula, "SUM = [H^+] \x96 [OH^\x96] + 2\xB7[HB^\x96] ");
+    // A title longer than the line is cut with an ellipsis, inside the area.
+    sys.SetTitle(std::string(200, 'W').c_str());
+    lay = Layout(400, 300);
+    ExpectTidy(lay);
+    EXPECT_EQ(lay.m_title.m_strText.back(), '\x85');
+    EXPECT_LT(lay.m_title.m_strText.size(), 60u);
     m_style.m_bTitle = false;
     EXPECT_TRUE(Layout().m_title.m_strText.empty());
 }
