@@ -535,8 +535,26 @@ TEST(GraphViewStyle, FilesInThePublicationStyleCarryTheTitle) {
     QFile svg(strSvg);
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     const QByteArray bytes = svg.readAll();
-    EXPECT_TRUE(QSvgRenderer(bytes).isValid());
+    QSvgRenderer renderer(bytes);
+    EXPECT_TRUE(renderer.isValid());
     EXPECT_TRUE(bytes.contains("Diprotic acid H2B"));
+    // Drawn, the file keeps a white margin on every side.
+    QImage image(renderer.viewBox().size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter dc(&image);
+        renderer.render(&dc);
+    }
+    int nInk = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool bInk = image.pixel(x, y) != qRgb(255, 255, 255);
+            nInk += bInk;
+            if (bInk)
+                ASSERT_TRUE(x >= 4 && y >= 4 && x < image.width() - 4 && y < image.height() - 4)
+                    << x << "," << y;
+        }
+    EXPECT_GT(nInk, 2000);
     // Printed: landscape-shaped layout with the date after the title.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
