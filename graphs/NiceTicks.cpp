@@ -80,7 +80,7 @@ NiceTicks MakeNiceTicks(double dMin, double dMax, int nMaxLabels, bool bIntegers
     for (int nTry = 0; nTry < 40; ++nTry, ++e) {
         for (int i = 0; i < 4; ++i) {
             const double s = aMantissa[i] * Pow10(e);
-            if (bIntegers && (s < 1.0 || aMantissa[i] == 2.5 && e == 0))
+            if (bIntegers && (s < 1.0 || (aMantissa[i] == 2.5 && e == 0)))
                 continue;
             const double lo = bFixedEnds ? dMin : SnapDown(dMin, s);
             const double hi = bFixedEnds ? dMax : SnapUp(dMax, s);

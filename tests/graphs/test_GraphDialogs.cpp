@@ -212,8 +212,9 @@ TEST(AlphaPropertiesDlg, WeightsThatDropSpeciesOfBjAreQuestionedOnOk) {
             const bool bClosed = !c.bAsks || nReply == platform::MSG_IDYES;
             EXPECT_EQ(dlg.result() == QDialog::Accepted, bClosed);
             EXPECT_EQ(dlg.isVisible(), !bClosed);
-            if (c.bAsks)
+            if (c.bAsks) {
                 EXPECT_EQ(recorder.m_entries[0].nButtons, platform::MSG_YESNO_DEFNO);
+            }
         }
     }
 }

@@ -43,8 +43,9 @@ TEST(GraphStyle, StoredColoursAreKeptAndDefaultOnesReplaced) {
     EXPECT_EQ(PublicationColor(g, 7), g_aPublicationColors[7]);
     // Every default-coloured curve is on the palette, none near white.
     for (size_t k = 0; k < 2 * GRAPH_COLORS; ++k)
-        if (k % GRAPH_COLORS != 2)
+        if (k % GRAPH_COLORS != 2) {
             EXPECT_LE(ColorLightness(PublicationColor(g, k)), kMaxLightness) << k;
+        }
 }
 
 TEST(GraphStyle, CurvesThatShareAColourDifferInDashOrMarker) {

@@ -39,8 +39,9 @@ TEST(NiceTicks, NiceStepsCoverTheDataWithoutCrowding) {
         EXPECT_GE(static_cast<int>(t.m_aMajor.size()), 2);
         EXPECT_LE(static_cast<int>(t.m_aMajor.size()), c.nMax);
         EXPECT_TRUE(IsNiceStep(t.m_dStep)) << t.m_dStep;
-        if (c.bIntegers)
+        if (c.bIntegers) {
             EXPECT_EQ(t.m_dStep, std::round(t.m_dStep));
+        }
         EXPECT_LE(t.m_dLow, c.lo);
         EXPECT_GE(t.m_dHigh, c.hi);
         EXPECT_LT(t.m_dHigh - t.m_dLow, 3.0 * std::max(c.hi - c.lo, 0.2 * std::fabs(c.lo)) + 2.0 * t.m_dStep);

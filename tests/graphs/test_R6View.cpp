@@ -550,9 +550,10 @@ TEST(GraphViewStyle, FilesInThePublicationStyleCarryTheTitle) {
         for (int x = 0; x < image.width(); ++x) {
             const bool bInk = image.pixel(x, y) != qRgb(255, 255, 255);
             nInk += bInk;
-            if (bInk)
+            if (bInk) {
                 ASSERT_TRUE(x >= 4 && y >= 4 && x < image.width() - 4 && y < image.height() - 4)
                     << x << "," << y;
+            }
         }
     EXPECT_GT(nInk, 2000);
     // Printed: landscape-shaped layout with the date after the title.
