@@ -109,7 +109,7 @@ TEST_F(GraphView, MenuHoldsTheGraphCommandsInOrder) {
                                   "Стиль для публикации",
                                   "Линии сетки",
                                   "Ось X: pH вместо lg[H+]",
-                                  "Заголовок системы над графиком"};
+                                  "Заголовок системы в файлах и при печати"};
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(Action(res::ID_EDIT_COPY)->text(), QString::fromUtf8("Копировать метафайл"));
     EXPECT_EQ(Action(res::ID_GRAPH_SAVE)->statusTip(),
