@@ -1,5 +1,6 @@
 #include "graphs/GraphPubLayout.h"
 
+#include "graphs/FirstGraph.h"
 #include "graphs/GapSeries.h"
 #include "graphs/GraphText.h"
 #include "graphs/NiceScale.h"
@@ -230,7 +231,7 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
                 ry.Take(pS[p]);
         }
     }
-    lay.m_bMarkers = np <= GRAPH_MARKER_POINTS;
+    lay.m_bMarkers = style.m_bMarkers && np <= GRAPH_MARKER_POINTS;
     if (rx.Empty())
         rx.lo = rx.hi = 0.0;
     const bool bFraction = nKind == GK_FRACTION && !ay.m_bLog;
@@ -461,6 +462,12 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
         const GraphSize s = measure.MeasureFormula(strTitleX);
         const int x = std::max(M, (P.left + P.right - s.cx) / 2);
         lay.m_titleX = {strTitleX, {x, yTitle, std::min(R.right - M, x + s.cx) + 1, yTitle + s.cy}};
+    }
+
+    if (IsGraphUnchosen(g)) {
+        lay.m_strHint = Cp1251(res::TXT_GRAPH_CHOOSE_HINT);
+        const int yMid = (P.top + P.bottom) / 2;
+        lay.m_rcHint = {P.left, yMid - nLineH, P.right, yMid + nLineH};
     }
 
     // Legend entries and the sum's formula.

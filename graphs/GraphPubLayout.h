@@ -50,6 +50,10 @@ struct GraphPubLayout {
     /// When the kind's series stopped at a value it cannot show, the values
     /// with gaps the curves are drawn from instead; empty otherwise.
     std::vector<double> m_aGapY;
+    /// Over the plot of a graph nothing was chosen for: how to choose
+    /// (cp1251, lines split at '\n', each centred in m_rcHint); empty otherwise.
+    std::string m_strHint;
+    GraphRect m_rcHint;
 
     /// The Y values the curves are drawn from.
     const double* SeriesY(const CGraphics& graphics) const;

@@ -232,5 +232,14 @@ void DrawPublicationLayout(QPainter& dc, const GraphPubLayout& lay, const CGraph
     }
     for (const GraphFormula& f : lay.m_aSumTerms)
         DrawFormula(dc, f.m_strText, ToQRect(f.m_rc), fontNormal, fontSmall);
+    int y = lay.m_rcHint.top;
+    for (const QString& line : QStringFromCp1251(lay.m_strHint).split(QLatin1Char('\n'))) {
+        if (line.isEmpty())
+            continue;
+        const int x = lay.m_rcHint.left +
+                      (lay.m_rcHint.right - lay.m_rcHint.left - fm.horizontalAdvance(line)) / 2;
+        dc.drawText(QPoint(x, y + fm.ascent()), line);
+        y += fm.height();
+    }
     dc.restore();
 }

@@ -31,6 +31,7 @@ struct GraphAxisLimits {
 struct GraphStyle {
     uint32_t m_nStyle = GS_PUBLICATION;
     bool m_bGrid = false;   ///< grid lines at the major ticks
+    bool m_bMarkers = true; ///< markers at the plan points (up to GRAPH_MARKER_POINTS of them)
     bool m_bTitle = false;  ///< the system's title as a line above the graph
     bool m_bPH = true;      ///< a logarithmic X of a concentration read as p (-lg), increasing to the right
     std::string m_strDate;  ///< cp1251; written after the title when not empty (print)

@@ -24,6 +24,7 @@ GraphStyle LoadGraphStyle() {
     style.m_nStyle =
         GetViewHooks().fnGetProfile(kSection, "Style") == "classic" ? GS_CLASSIC : GS_PUBLICATION;
     style.m_bGrid = ReadFlag("Grid", false);
+    style.m_bMarkers = ReadFlag("Markers", true);
     style.m_bPH = ReadFlag("pH", true);
     style.m_bTitle = ReadFlag("Title", true);
     return style;
@@ -33,6 +34,7 @@ void SaveGraphStyle(const GraphStyle& style) {
     GetViewHooks().fnWriteProfile(kSection, "Style",
                                   style.IsClassic() ? "classic" : "publication");
     WriteFlag("Grid", style.m_bGrid);
+    WriteFlag("Markers", style.m_bMarkers);
     WriteFlag("pH", style.m_bPH);
     WriteFlag("Title", style.m_bTitle);
 }

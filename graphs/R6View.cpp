@@ -77,12 +77,14 @@ void CR6View::BuildMenu() {
     m_pMenu->addAction(QString::fromUtf8(res::TXT_GRAPH_STYLE_MENU))
         ->setData(res::ID_GRAPH_STYLE_PUB);
     m_pMenu->addAction(QString::fromUtf8(res::TXT_GRAPH_GRID_MENU))->setData(res::ID_GRAPH_GRID);
+    m_pMenu->addAction(QString::fromUtf8(res::TXT_GRAPH_MARKERS_MENU))
+        ->setData(res::ID_GRAPH_MARKERS);
     m_pMenu->addAction(QString::fromUtf8(res::TXT_GRAPH_PH_MENU))->setData(res::ID_GRAPH_PH);
     m_pMenu->addAction(QString::fromUtf8(res::TXT_GRAPH_TITLE_MENU))->setData(res::ID_GRAPH_TITLE);
     for (QAction* pAction : m_pMenu->actions()) {
         const unsigned nId = pAction->data().toUInt();
         if (nId == res::ID_GRAPH_LOG || nId == res::ID_GRAPH_FRACTION || nId == res::ID_GRAPH_SUM ||
-            (nId >= res::ID_GRAPH_STYLE_PUB && nId <= res::ID_GRAPH_TITLE))
+            (nId >= res::ID_GRAPH_STYLE_PUB && nId <= res::ID_GRAPH_MARKERS))
             pAction->setCheckable(true);
         if (pAction->isSeparator())
             continue;
@@ -151,6 +153,9 @@ void CR6View::OnStyleCommand(unsigned nId) {
         break;
     case res::ID_GRAPH_TITLE:
         style.m_bTitle = !style.m_bTitle;
+        break;
+    case res::ID_GRAPH_MARKERS:
+        style.m_bMarkers = !style.m_bMarkers;
         break;
     }
     SetGraphStyle(style);
@@ -239,13 +244,15 @@ bool CR6View::GetCommandState(unsigned nId, bool& bEnabled, bool& bChecked) cons
         bChecked = !m_style.IsClassic();
         return true;
     case res::ID_GRAPH_GRID:
+    case res::ID_GRAPH_MARKERS:
     case res::ID_GRAPH_PH:
     case res::ID_GRAPH_TITLE:
         // Options of the publication style only.
         bEnabled = !m_style.IsClassic();
-        bChecked = nId == res::ID_GRAPH_GRID ? m_style.m_bGrid
-                   : nId == res::ID_GRAPH_PH ? m_style.m_bPH
-                                             : m_style.m_bTitle;
+        bChecked = nId == res::ID_GRAPH_GRID      ? m_style.m_bGrid
+                   : nId == res::ID_GRAPH_MARKERS ? m_style.m_bMarkers
+                   : nId == res::ID_GRAPH_PH      ? m_style.m_bPH
+                                                  : m_style.m_bTitle;
         return true;
     case res::ID_COPY_TEXT:
         bEnabled = CanCopy(); // the text is the series themselves
@@ -311,6 +318,7 @@ bool CR6View::OnCommand(unsigned nId) {
         break;
     case res::ID_GRAPH_STYLE_PUB:
     case res::ID_GRAPH_GRID:
+    case res::ID_GRAPH_MARKERS:
     case res::ID_GRAPH_PH:
     case res::ID_GRAPH_TITLE:
         OnStyleCommand(nId);

@@ -51,6 +51,7 @@ constexpr unsigned ID_GRAPH_STYLE_PUB = 33100;
 constexpr unsigned ID_GRAPH_GRID = 33101;
 constexpr unsigned ID_GRAPH_PH = 33102;
 constexpr unsigned ID_GRAPH_TITLE = 33103;
+constexpr unsigned ID_GRAPH_MARKERS = 33104;
 
 // Main frame.
 constexpr unsigned ID_VIEW_LOG = 32788;

@@ -190,6 +190,20 @@ TEST_F(GraphPubLayoutTest, TitleLineMarkersAndTheSumFormula) {
     for (const GraphFormula& f : lay.m_aSumTerms)
         strFormula += f.m_strText + " ";
     EXPECT_EQ(strFormula, "SUM = [H^+] \x96 [OH^\x96] + 2\xB7[HB^\x96] ");
+    EXPECT_TRUE(lay.m_strHint.empty());
+    m_style.m_bMarkers = false;
+    EXPECT_FALSE(Layout().m_bMarkers);
+    m_style.m_bMarkers = true;
+    // Nothing chosen: the plot says how to choose.
+    g.m_Sum.m_Selected.Reset(true);
+    Recalc();
+    lay = Layout();
+    EXPECT_NE(lay.m_strHint.find('\n'), std::string::npos);
+    EXPECT_GE(lay.m_rcHint.top, lay.m_rcPlot.top);
+    EXPECT_LE(lay.m_rcHint.bottom, lay.m_rcPlot.bottom);
+    g.m_Sum.m_Selected.Set(0, true), g.m_Sum.m_Selected.Set(2, true),
+        g.m_Sum.m_Selected.Set(3, true);
+    Recalc();
     // A title longer than the line is cut with an ellipsis, inside the area.
     sys.SetTitle(std::string(200, 'W').c_str());
     lay = Layout(400, 300);

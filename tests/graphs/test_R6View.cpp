@@ -108,6 +108,7 @@ TEST_F(GraphView, MenuHoldsTheGraphCommandsInOrder) {
                                   "-",
                                   "Стиль для публикации",
                                   "Линии сетки",
+                                  "Маркеры точек плана",
                                   "Ось X: pH вместо lg[H+]",
                                   "Заголовок системы в файлах и при печати"};
     EXPECT_EQ(rows, expected);
@@ -481,6 +482,9 @@ TEST(GraphViewStyle, TheStyleIsChosenInTheMenuAndKeptInTheProfile) {
         EXPECT_EQ(state(view, res::ID_GRAPH_GRID), std::pair(true, false));
         view.OnCommand(res::ID_GRAPH_GRID);
         EXPECT_TRUE(view.GetGraphWnd()->GetGraphStyle().m_bGrid);
+        EXPECT_EQ(state(view, res::ID_GRAPH_MARKERS), std::pair(true, true));
+        view.OnCommand(res::ID_GRAPH_MARKERS);
+        EXPECT_FALSE(view.GetGraphWnd()->GetGraphStyle().m_bMarkers);
         view.OnCommand(res::ID_GRAPH_STYLE_PUB);
         EXPECT_TRUE(view.GetGraphWnd()->GetGraphStyle().IsClassic());
         // The options of the publication style wait while the classic one is shown.
@@ -491,6 +495,7 @@ TEST(GraphViewStyle, TheStyleIsChosenInTheMenuAndKeptInTheProfile) {
     CR6View again(f.doc);
     EXPECT_TRUE(again.GetGraphStyle().IsClassic());
     EXPECT_TRUE(again.GetGraphStyle().m_bGrid);
+    EXPECT_FALSE(again.GetGraphStyle().m_bMarkers);
 }
 
 TEST(GraphViewStyle, AFirstRunShowsAGraphOnlyInThePublicationStyle) {
