@@ -34,7 +34,8 @@ bool ComputeSeriesWithGaps(const CGraphics& g, uint32_t nKind, std::vector<doubl
     aY.assign(static_cast<size_t>(ns) * np, dNaN);
     const FractionGraph& f = g.m_Frac;
     const bool bStoich = (f.m_nGraphFlags & GF_STOICH) != 0;
-    const int nTotal = f.m_nTotalComponent >= 0 && f.m_nTotalComponent < nc ? f.m_nTotalComponent : 0;
+    const int nTotal =
+        f.m_nTotalComponent >= 0 && f.m_nTotalComponent < nc ? f.m_nTotalComponent : 0;
     const int nCoef = f.m_nCoefComponent >= 0 && f.m_nCoefComponent < nc ? f.m_nCoefComponent : 0;
     for (int j = 0; j < ns && j < GRAPH_SPECIES; ++j) {
         if (!v.pSelected->Has(j))

@@ -79,8 +79,7 @@ std::string Label(double v, int nExp, int nDecimals) {
 
 // Ticks of an axis over [lo, hi] that fit nLength pixels with labels of
 // about nLabelSize pixels each (plus a gap).
-NiceTicks FitTicks(double lo, double hi, int nLength, int nLabelSize, bool bIntegers,
-                   bool bFixed) {
+NiceTicks FitTicks(double lo, double hi, int nLength, int nLabelSize, bool bIntegers, bool bFixed) {
     const int nFit = std::max(2, nLength / std::max(1, nLabelSize + 2 * kGap));
     return MakeNiceTicks(lo, hi, std::min(NICE_MAX_LABELS, nFit), bIntegers, bFixed);
 }
@@ -118,7 +117,8 @@ double GraphPubLayout::MapX(double xSeries) const {
 }
 
 double GraphPubLayout::MapY(double y) const {
-    return m_rcPlot.bottom - (y - m_dYLow) * (m_rcPlot.bottom - m_rcPlot.top) / (m_dYHigh - m_dYLow);
+    return m_rcPlot.bottom -
+           (y - m_dYLow) * (m_rcPlot.bottom - m_rcPlot.top) / (m_dYHigh - m_dYLow);
 }
 
 const double* GraphPubLayout::SeriesY(const CGraphics& graphics) const {
@@ -151,7 +151,8 @@ std::string PublicationTitleX(const CGraphics& g, const GraphStyle& style, const
             dFactor = -1.0;
             return "pH";
         }
-        return ax.m_bLog ? "lg [" + strName + "]" : WithUnit("[" + strName + "]", res::TXT_GRAPH_UNIT_MOLAR);
+        return ax.m_bLog ? "lg [" + strName + "]"
+                         : WithUnit("[" + strName + "]", res::TXT_GRAPH_UNIT_MOLAR);
     case XK_TOTAL:
         return ax.m_bLog ? "lg C(" + strName + ")"
                          : WithUnit("C(" + strName + ")", res::TXT_GRAPH_UNIT_MOLAR);
@@ -224,8 +225,8 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
             ry.Take(v.pY[p]);
     } else {
         for (size_t k = 0; k < aSel.size(); ++k) {
-            lay.m_aCurves.push_back({aSel[k], PublicationColor(g, k), PublicationDash(k),
-                                     PublicationMarker(k)});
+            lay.m_aCurves.push_back(
+                {aSel[k], PublicationColor(g, k), PublicationDash(k), PublicationMarker(k)});
             const double* pS = v.pY + static_cast<size_t>(aSel[k]) * np;
             for (int p = 0; p < np && v.pY != nullptr; ++p)
                 ry.Take(pS[p]);
@@ -397,16 +398,16 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
         if (right > R.right - M - nHalf) {
             right = R.right - M - nHalf;
             if (!(bFixedX && limX.m_dStep > 0.0))
-                tx = FitTicks(rx.lo, rx.hi, right - left, 5 * measure.MeasureText("0").cx,
-                              false, bFixedX);
+                tx = FitTicks(rx.lo, rx.hi, right - left, 5 * measure.MeasureText("0").cx, false,
+                              bFixedX);
         }
     }
     const int nExpX = LabelDecade(tx, true);
     if (nExpX != 0)
-        strTitleX = strTitleX.substr(0, strTitleX.find(", ")) + DecadeSuffix(nExpX) +
-                    (strTitleX.find(", ") == std::string::npos
-                         ? ""
-                         : strTitleX.substr(strTitleX.find(", ")));
+        strTitleX =
+            strTitleX.substr(0, strTitleX.find(", ")) + DecadeSuffix(nExpX) +
+            (strTitleX.find(", ") == std::string::npos ? ""
+                                                       : strTitleX.substr(strTitleX.find(", ")));
     // The final Y ticks for the final height; a wider label widens nothing
     // here, so it must fit the margin taken: keep the first set when wider.
     {
@@ -429,8 +430,9 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
     {
         const GraphSize s = measure.MeasureFormula(strTitleY);
         const int x = std::max(M, P.left - widestY(ty) - kTickLength - kGap);
-        lay.m_titleY = {strTitleY, {x, plotTop - nLineH / 2 - kGap - s.cy, x + s.cx,
-                                    plotTop - nLineH / 2 - kGap}};
+        lay.m_titleY = {
+            strTitleY,
+            {x, plotTop - nLineH / 2 - kGap - s.cy, x + s.cx, plotTop - nLineH / 2 - kGap}};
     }
     for (double x : tx.m_aMajor) {
         GraphPubTick t;
@@ -443,7 +445,8 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
         lay.m_aTicksX.push_back(t);
     }
     for (double x : tx.m_aMinor)
-        lay.m_aMinorX.push_back(P.left + (x - tx.m_dLow) * (P.right - P.left) / (tx.m_dHigh - tx.m_dLow));
+        lay.m_aMinorX.push_back(P.left +
+                                (x - tx.m_dLow) * (P.right - P.left) / (tx.m_dHigh - tx.m_dLow));
     for (double y : ty.m_aMajor) {
         GraphPubTick t;
         t.m_dValue = y;
@@ -480,9 +483,10 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
             e.m_curve = lay.m_aCurves[k];
             const int ym = y + lm.nLine / 2;
             e.m_sample = {x, ym, x + kSampleLength, ym};
-            e.m_name = {aNames[k], {x + kSampleLength + kGap, ym - aNameSize[k].cy / 2,
-                                    x + kSampleLength + kGap + aNameSize[k].cx + 1,
-                                    ym - aNameSize[k].cy / 2 + aNameSize[k].cy}};
+            e.m_name = {aNames[k],
+                        {x + kSampleLength + kGap, ym - aNameSize[k].cy / 2,
+                         x + kSampleLength + kGap + aNameSize[k].cx + 1,
+                         ym - aNameSize[k].cy / 2 + aNameSize[k].cy}};
             lay.m_aLegend.push_back(e);
         }
     } else if (!aNames.empty()) {
@@ -493,8 +497,9 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
             const int ym = yBelow + b.top + lm.nLine / 2;
             e.m_sample = {b.left, ym, b.left + kSampleLength, ym};
             const int xn = b.left + kSampleLength + kGap;
-            e.m_name = {aNames[k], {xn, ym - aNameSize[k].cy / 2, xn + aNameSize[k].cx + 1,
-                                    ym - aNameSize[k].cy / 2 + aNameSize[k].cy}};
+            e.m_name = {aNames[k],
+                        {xn, ym - aNameSize[k].cy / 2, xn + aNameSize[k].cx + 1,
+                         ym - aNameSize[k].cy / 2 + aNameSize[k].cy}};
             lay.m_aLegend.push_back(e);
         }
     } else if (!aTerms.empty()) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 struct GraphPubTick {
-    double m_dValue = 0;   ///< shown value (after the axis' reading, e.g. pH)
-    double m_dPixel = 0;   ///< x of an X tick, y of a Y tick
+    double m_dValue = 0; ///< shown value (after the axis' reading, e.g. pH)
+    double m_dPixel = 0; ///< x of an X tick, y of a Y tick
     std::string m_strLabel;
     GraphRect m_rcLabel;
 };
@@ -20,8 +20,8 @@ struct GraphPubTick {
 struct GraphPubCurve {
     int m_nSpecies = -1; ///< -1 for the sum
     COLORREF m_clr = 0;
-    int m_nDash = 0;     ///< PublicationDash
-    int m_nMarker = 0;   ///< PublicationMarker
+    int m_nDash = 0;   ///< PublicationDash
+    int m_nMarker = 0; ///< PublicationMarker
 };
 
 /// A legend entry: a line sample (with its marker) and the name after it.
@@ -37,7 +37,7 @@ struct GraphPubLayout {
     bool m_bGraph = false;
     uint32_t m_nKind = GK_LOG;
 
-    GraphRect m_rcPlot; ///< the data rectangle; curves are clipped to it
+    GraphRect m_rcPlot;   ///< the data rectangle; curves are clipped to it
     GraphFormula m_title; ///< the title line; empty text when off
     GraphFormula m_titleX, m_titleY;
     std::vector<GraphPubTick> m_aTicksX, m_aTicksY;

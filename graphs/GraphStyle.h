@@ -33,8 +33,9 @@ struct GraphStyle {
     bool m_bGrid = false;   ///< grid lines at the major ticks
     bool m_bMarkers = true; ///< markers at the plan points (up to GRAPH_MARKER_POINTS of them)
     bool m_bTitle = false;  ///< the system's title as a line above the graph
-    bool m_bPH = true;      ///< a logarithmic X of a concentration read as p (-lg), increasing to the right
-    std::string m_strDate;  ///< cp1251; written after the title when not empty (print)
+    bool m_bPH =
+        true; ///< a logarithmic X of a concentration read as p (-lg), increasing to the right
+    std::string m_strDate; ///< cp1251; written after the title when not empty (print)
     /// Per graph kind (GK_LOG..GK_SUM): the X axis [k][0] and the Y axis [k][1].
     GraphAxisLimits m_aLimits[3][2];
 

@@ -31,8 +31,7 @@ GraphStyle LoadGraphStyle() {
 }
 
 void SaveGraphStyle(const GraphStyle& style) {
-    GetViewHooks().fnWriteProfile(kSection, "Style",
-                                  style.IsClassic() ? "classic" : "publication");
+    GetViewHooks().fnWriteProfile(kSection, "Style", style.IsClassic() ? "classic" : "publication");
     WriteFlag("Grid", style.m_bGrid);
     WriteFlag("Markers", style.m_bMarkers);
     WriteFlag("pH", style.m_bPH);

@@ -69,8 +69,7 @@ void MakeUsable(double& dMin, double& dMax) {
 
 } // namespace
 
-NiceTicks MakeNiceTicks(double dMin, double dMax, int nMaxLabels, bool bIntegers,
-                        bool bFixedEnds) {
+NiceTicks MakeNiceTicks(double dMin, double dMax, int nMaxLabels, bool bIntegers, bool bFixedEnds) {
     MakeUsable(dMin, dMax);
     nMaxLabels = std::max(2, nMaxLabels);
     const double dSpan = dMax - dMin;

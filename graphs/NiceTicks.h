@@ -9,11 +9,11 @@
 constexpr int NICE_MAX_LABELS = 10;
 
 struct NiceTicks {
-    double m_dLow = 0.0;   ///< axis ends: multiples of the step around the data
+    double m_dLow = 0.0; ///< axis ends: multiples of the step around the data
     double m_dHigh = 1.0;
-    double m_dStep = 0.2;  ///< between labelled ticks
-    int m_nMinor = 4;      ///< minor ticks between two labelled ones
-    int m_nDecimals = 1;   ///< decimals a label needs to show the step exactly
+    double m_dStep = 0.2;         ///< between labelled ticks
+    int m_nMinor = 4;             ///< minor ticks between two labelled ones
+    int m_nDecimals = 1;          ///< decimals a label needs to show the step exactly
     std::vector<double> m_aMajor; ///< labelled values, m_dLow..m_dHigh
     std::vector<double> m_aMinor; ///< unlabelled values between them
 };

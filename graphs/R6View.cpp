@@ -3,11 +3,11 @@
 #include "graphs/ChangeColorDlg.h"
 #include "graphs/FirstGraph.h"
 #include "graphs/GapSeries.h"
-#include "graphs/GraphSeries.h"
-#include "graphs/GraphStyleProfile.h"
 #include "graphs/GraphEdit.h"
 #include "graphs/GraphSave.h"
+#include "graphs/GraphSeries.h"
 #include "graphs/GraphSizeDlg.h"
+#include "graphs/GraphStyleProfile.h"
 #include "graphs/GraphWnd.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
@@ -18,10 +18,10 @@
 
 #include <QAction>
 #include <QDate>
-#include <QFontInfo>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>

@@ -4,9 +4,10 @@
 #include "graphs/GraphWnd.h"
 #include "resources/StringTable.h"
 
-#include <QPainter>
 #include "shell/MainFrame.h"
 #include "shell/ViewRegistry.h"
+
+#include <QPainter>
 
 CGraphsPage::CGraphsPage(CDoc& doc, QWidget* pParent) : CR6View(doc, pParent), m_pDoc(&doc) {
     setProperty("helpKeyword", QString::fromStdString(res::LoadStrUtf8(172)));

@@ -3,7 +3,6 @@
 #include "DialogDriver.h"
 #include "DocFixture.h"
 
-#include "platform/MessageSink.h"
 #include "graphs/AlphaPropertiesDlg.h"
 #include "graphs/AxeXDialog.h"
 #include "graphs/AxisLimitsBox.h"
@@ -13,6 +12,7 @@
 #include "graphs/PXPropertiesDlg.h"
 #include "graphs/SpeciesCheckList.h"
 #include "graphs/SumPropertiesDlg.h"
+#include "platform/MessageSink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -190,11 +190,11 @@ TEST(AlphaPropertiesDlg, WeightsThatDropSpeciesOfBjAreQuestionedOnOk) {
         std::vector<int> aChecked;
         bool bAsks;
     } cases[] = {
-        {0, 1, true, {0, 2}, true},    // H^+ and OH^- weighted by copper: both 0
-        {0, 1, true, {3}, false},      // CuOH^+ has copper: a true weight
-        {0, 1, false, {0, 2}, false},  // no weights at all
-        {1, 1, true, {1, 3}, false},   // the weights are Bj's own
-        {1, 0, true, {1}, true},       // Cu^2+ weighted by H^+
+        {0, 1, true, {0, 2}, true},   // H^+ and OH^- weighted by copper: both 0
+        {0, 1, true, {3}, false},     // CuOH^+ has copper: a true weight
+        {0, 1, false, {0, 2}, false}, // no weights at all
+        {1, 1, true, {1, 3}, false},  // the weights are Bj's own
+        {1, 0, true, {1}, true},      // Cu^2+ weighted by H^+
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nTotal << " " << c.nCoef << " " << c.bStoich);

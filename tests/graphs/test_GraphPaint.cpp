@@ -226,8 +226,7 @@ TEST_F(GraphPaintPublication, WindowFilesAndClassicDrawTheirOwnStyle) {
     // The classic style is the classic drawing, whichever door it comes by.
     EXPECT_EQ(RenderGraphImage(g, QSize(500, 300), m_fontNormal, m_fontSmall, ClassicGraphStyle()),
               Render(QSize(500, 300)));
-    const QByteArray svg =
-        RenderGraphSvg(g, QSize(800, 500), m_fontNormal, m_fontSmall, m_style);
+    const QByteArray svg = RenderGraphSvg(g, QSize(800, 500), m_fontNormal, m_fontSmall, m_style);
     EXPECT_TRUE(svg.contains("<polyline"));
 }
 

@@ -59,8 +59,8 @@ protected:
         for (size_t i = 0; i < a.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_FALSE(Overlap(a[i], P)) << a[i].left << "," << a[i].top;
-            EXPECT_TRUE(Inside(a[i], lay.m_rcClient)) << a[i].left << "," << a[i].top << " "
-                                                      << a[i].right << "," << a[i].bottom;
+            EXPECT_TRUE(Inside(a[i], lay.m_rcClient))
+                << a[i].left << "," << a[i].top << " " << a[i].right << "," << a[i].bottom;
             for (size_t k = 0; k < i; ++k)
                 EXPECT_FALSE(Overlap(a[i], a[k])) << k;
         }
@@ -153,7 +153,10 @@ TEST_F(GraphPubLayoutTest, XAxisReadingsAndUnits) {
          "\xCE\xE1\xFA\xE5\xEC \xF2\xE8\xF2\xF0\xE0\xED\xF2\xE0, \xEC\xEB", 0.0},
         {XK_TOTAL, 0, false, true, "C(H^+), \xEC\xEE\xEB\xFC/\xEB", 0.01},
         // [B^2-] reaches 0.005 mol/L: labels in thousandths, said in the title
-        {XK_CONC, 1, false, true, "[B^{2\x96}]\xB7" "10^{3}, \xEC\xEE\xEB\xFC/\xEB", 0.0},
+        {XK_CONC, 1, false, true,
+         "[B^{2\x96}]\xB7"
+         "10^{3}, \xEC\xEE\xEB\xFC/\xEB",
+         0.0},
     };
     g.SetKind(GK_LOG);
     for (const auto& c : cases) {

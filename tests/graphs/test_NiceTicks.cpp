@@ -22,7 +22,7 @@ TEST(NiceTicks, NiceStepsCoverTheDataWithoutCrowding) {
         int nMax;
         bool bIntegers;
     } cases[] = {
-        {-30.2, -2.0, 10, true},  // lg [X] of a large system: not every integer
+        {-30.2, -2.0, 10, true}, // lg [X] of a large system: not every integer
         {-35.0, 0.0, 10, true},
         {-2.0, -1.5, 10, true},   // less than a decade still gets two labels
         {1.0, 13.0, 10, false},   // pH
@@ -30,7 +30,7 @@ TEST(NiceTicks, NiceStepsCoverTheDataWithoutCrowding) {
         {-0.033, 0.1, 10, false}, // a proton balance
         {1e-7, 3e-7, 10, false},
         {0.0, 1.0, 6, false},
-        {5.0, 5.0, 10, false},    // equal ends are widened
+        {5.0, 5.0, 10, false}, // equal ends are widened
         {0.0, 3e5, 4, false},
     };
     for (const auto& c : cases) {
@@ -44,7 +44,8 @@ TEST(NiceTicks, NiceStepsCoverTheDataWithoutCrowding) {
         }
         EXPECT_LE(t.m_dLow, c.lo);
         EXPECT_GE(t.m_dHigh, c.hi);
-        EXPECT_LT(t.m_dHigh - t.m_dLow, 3.0 * std::max(c.hi - c.lo, 0.2 * std::fabs(c.lo)) + 2.0 * t.m_dStep);
+        EXPECT_LT(t.m_dHigh - t.m_dLow,
+                  3.0 * std::max(c.hi - c.lo, 0.2 * std::fabs(c.lo)) + 2.0 * t.m_dStep);
         for (size_t i = 1; i < t.m_aMajor.size(); ++i)
             EXPECT_NEAR(t.m_aMajor[i] - t.m_aMajor[i - 1], t.m_dStep, 1e-9 * t.m_dStep);
         for (double m : t.m_aMinor) {
