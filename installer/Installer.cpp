@@ -107,6 +107,13 @@ CInstallOutcome CInstaller::Run(IInstallerUi& ui) {
     std::error_code ec;
     if (!pathTemp.empty())
         fs::remove_all(pathTemp, ec);
+    if (outcome.m_nResult == INSTALL_DONE && !outcome.m_setAside.empty()) {
+        std::string strText = platform::Utf8ToCp1251(res::TXT_SETUP_SET_ASIDE);
+        for (const auto& [strWas, strNow] : outcome.m_setAside)
+            strText += "\n" + strWas + " -> " + strNow;
+        ui.Message(strText, platform::Utf8ToCp1251(res::TXT_SETUP_SET_ASIDE_TITLE),
+                   platform::MSG_ICON_EXCLAMATION);
+    }
     if (outcome.m_nResult == INSTALL_FAILED)
         Message(ui, res::TXT_SETUP_FAILED, res::TXT_SETUP_FAILED_TITLE, platform::MSG_ICON_STOP);
     else if (outcome.m_nResult == INSTALL_DONE)
