@@ -1,5 +1,7 @@
 #include "installer/EmbeddedResources.h"
 
+#include "resources/FixedTexts.h"
+
 #include <nettle/sha2.h>
 
 #include <fstream>
@@ -53,28 +55,28 @@ bool VerifyEmbeddedDigest(const fs::path& pathFile, std::string* pstrError) {
     std::ifstream in(pathFile, std::ios::binary);
     std::string strFile(std::istreambuf_iterator<char>(in), {});
     if (in.bad())
-        return fnFail("cannot be read");
+        return fnFail(res::TXT_SETUP_DIGEST_UNREADABLE);
     if (strFile.size() < 16 || strFile.compare(strFile.size() - 8, 8, kTrailerMagic, 8) != 0)
-        return fnFail("carries no resources");
+        return fnFail(res::TXT_SETUP_DIGEST_MISSING);
     const uint64_t nEnd = strFile.size() - 16;
     uint64_t nPos = ReadLe(strFile.data() + nEnd, 8), nDigestAt = 0;
     bool bDigest = false;
     while (nPos + 16 <= nEnd) {
         const char* pHead = strFile.data() + nPos;
         if (std::string_view(pHead, 4) != std::string_view(kBlockMagic, 4))
-            return fnFail("its resources are damaged");
+            return fnFail(res::TXT_SETUP_DIGEST_MISMATCH);
         uint64_t nId = ReadLe(pHead + 4, 4), nSize = ReadLe(pHead + 8, 8);
         if (nSize > nEnd - nPos - 16)
-            return fnFail("its resources are damaged");
+            return fnFail(res::TXT_SETUP_DIGEST_MISMATCH);
         bDigest = nId == RES_DIGEST && nSize == SHA256_DIGEST_SIZE && nPos + 16 + nSize == nEnd;
         nDigestAt = nPos;
         nPos += 16 + nSize;
     }
     if (nPos != nEnd || !bDigest)
-        return fnFail("carries no checksum");
+        return fnFail(res::TXT_SETUP_DIGEST_MISSING);
     if (Sha256(std::string_view(strFile).substr(0, nDigestAt)) !=
         strFile.substr(nDigestAt + 16, SHA256_DIGEST_SIZE))
-        return fnFail("its checksum does not match: the file is damaged");
+        return fnFail(res::TXT_SETUP_DIGEST_MISMATCH);
     return true;
 }
 
