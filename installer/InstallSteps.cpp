@@ -108,7 +108,8 @@ bool CInstallSteps::Run(CInstallOutcome& outcome) {
     // undoes them all.
     m_ui.ShowProgress(true);
     std::string strError;
-    bool bUnpacked = ExtractArchive(m_payload.m_strProgram, FsPath(m_strInstall), nullptr, &strError);
+    bool bUnpacked =
+        ExtractArchive(m_payload.m_strProgram, FsPath(m_strInstall), nullptr, &strError);
     m_ui.ShowProgress(false);
     if (!bUnpacked)
         return Fail(Utf8(m_strInstall) + ": " + strError);
@@ -166,7 +167,9 @@ bool CInstallSteps::Run(CInstallOutcome& outcome) {
     script.m_fnBeforeWrite = [&](const std::string& strPath) {
         return bWriteOk = bWriteOk && BeforeWrite(strPath, outcome);
     };
-    script.m_fnFolderMade = [&](const std::string& strPath) { m_journal.FolderMade(FsPath(strPath)); };
+    script.m_fnFolderMade = [&](const std::string& strPath) {
+        m_journal.FolderMade(FsPath(strPath));
+    };
     outcome.m_bScriptRan = RunSetupScriptFile(script);
     if (!bWriteOk)
         return false;

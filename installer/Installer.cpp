@@ -151,17 +151,18 @@ CInstallOutcome CInstaller::RunSteps(IInstallerUi& ui, const std::string& strTem
     // which files a folder must not hold already.
     std::vector<CArchiveMember> members;
     std::string strError;
-    if (!m_payload.m_bHaveProgram || !ListArchiveMembers(m_payload.m_strProgram, members, &strError)) {
+    if (!m_payload.m_bHaveProgram ||
+        !ListArchiveMembers(m_payload.m_strProgram, members, &strError)) {
         if (m_payload.m_bHaveProgram)
             ui.Message(platform::Utf8ToCp1251(res::TXT_SETUP_PAYLOAD_DAMAGED) +
                            platform::Utf8ToCp1251(strError),
-                       platform::Utf8ToCp1251(res::TXT_SETUP_FAILED_TITLE), platform::MSG_ICON_STOP);
+                       platform::Utf8ToCp1251(res::TXT_SETUP_FAILED_TITLE),
+                       platform::MSG_ICON_STOP);
         return outcome;
     }
     state.m_fnForeignFile = [&members](const std::string& strInstall1251) {
         CEarlierLog earlier = ReadEarlierLog(strInstall1251);
-        return earlier.m_bFound ? std::string()
-                                : FindForeignFile(strInstall1251, members, earlier);
+        return earlier.m_bFound ? std::string() : FindForeignFile(strInstall1251, members, earlier);
     };
 
     if (!ui.RunWizard(state)) {

@@ -37,8 +37,8 @@ void Walk(const CNode& node, const std::string& strFolder, std::vector<std::stri
 }
 
 bool Holds(const std::string& strFolder, const std::string& strPath) {
-    return strPath.size() > strFolder.size() && strPath.compare(0, strFolder.size(), strFolder) == 0 &&
-           strPath[strFolder.size()] == '/';
+    return strPath.size() > strFolder.size() &&
+           strPath.compare(0, strFolder.size(), strFolder) == 0 && strPath[strFolder.size()] == '/';
 }
 
 } // namespace
@@ -58,9 +58,11 @@ CEarlierLog ReadEarlierLog(const std::string& strInstallFolder1251) {
 }
 
 std::string FindForeignFile(const std::string& strInstallFolder1251,
-                            const std::vector<CArchiveMember>& members, const CEarlierLog& earlier) {
+                            const std::vector<CArchiveMember>& members,
+                            const CEarlierLog& earlier) {
     for (const CArchiveMember& member : members) {
-        std::string strPath = JoinFolder(strInstallFolder1251, AnsiPath(fs::path(member.m_strPath)));
+        std::string strPath =
+            JoinFolder(strInstallFolder1251, AnsiPath(fs::path(member.m_strPath)));
         std::error_code ec;
         fs::file_status st = fs::symlink_status(FsPath(strPath), ec);
         if (ec || !fs::exists(st))

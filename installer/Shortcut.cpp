@@ -1,10 +1,9 @@
 #include "installer/Shortcut.h"
 
+#include "platform/AtomicWrite.h"
 #include "platform/CodePage.h"
 #include "platform/DesktopIntegration.h"
 #include "resources/StringTable.h"
-
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -58,7 +57,8 @@ bool WriteShortcut(const fs::path& pathShortcut, const fs::path& pathTarget,
         strText += "Type=Application\n";
         strText += "Name=" + strTitle + "\n";
         strText += "Comment=" + strTitle + "\n";
-        strText += "Exec=" + platform::DesktopExecArgument(strTarget) + (bOpensDocuments ? " %f\n" : "\n");
+        strText +=
+            "Exec=" + platform::DesktopExecArgument(strTarget) + (bOpensDocuments ? " %f\n" : "\n");
         strText += "Path=" + pathTarget.parent_path().string() + "\n";
         if (bOpensDocuments)
             strText += std::string("MimeType=") + platform::kDocumentMimeType + ";\n";
@@ -69,27 +69,14 @@ bool WriteShortcut(const fs::path& pathShortcut, const fs::path& pathTarget,
         strText += "Comment=" + strTitle + "\n";
         strText += "URL=" + FileUri(strTarget) + "\n";
     }
-    {
-        std::ofstream out(pathShortcut, std::ios::binary | std::ios::trunc);
-        if (!(out << strText))
-            return false;
-        out.close();
-        if (!out)
-            return false;
-    }
-    std::error_code ec;
-    fs::permissions(pathShortcut,
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                        fs::perms::others_read | fs::perms::others_exec,
-                    ec);
-    return true;
+    // Executable, so the desktop trusts it; written whole or not at all.
+    return platform::WriteFileAtomically(pathShortcut, strText, 0755);
 }
 
 std::string DocumentMimePackage() {
     // The type's name is the last field of the document template string.
     std::string strTemplate = res::LoadStrUtf8(128);
-    return platform::DocumentMimePackage(strTemplate.substr(strTemplate.rfind('\n') + 1),
-                                         "*.tavo");
+    return platform::DocumentMimePackage(strTemplate.substr(strTemplate.rfind('\n') + 1), "*.tavo");
 }
 
 } // namespace setup

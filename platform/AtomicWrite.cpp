@@ -77,8 +77,8 @@ bool WriteFileAtomically(const fs::path& path, std::string_view strBytes, unsign
         return fnFail(path, nErrno);
     }
     fs::path pathFolder = path.parent_path();
-    int fdFolder = ::open(pathFolder.empty() ? "." : pathFolder.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fdFolder =
+        ::open(pathFolder.empty() ? "." : pathFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fdFolder >= 0) {
         ::fsync(fdFolder); // the rename is made durable; a failure here loses nothing
         ::close(fdFolder);

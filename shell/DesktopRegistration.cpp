@@ -38,15 +38,15 @@ QByteArray ReadFile(const QString& strPath) {
 }
 
 QByteArray DesktopEntry(const std::string& strProgramPath) {
-    return QByteArray::fromStdString(platform::ProgramDesktopEntry(
-        shell::GetDocTemplateString(shell::DT_WINDOW_TITLE), std::string(),
-        DesktopExecLine(strProgramPath)));
+    return QByteArray::fromStdString(
+        platform::ProgramDesktopEntry(shell::GetDocTemplateString(shell::DT_WINDOW_TITLE),
+                                      std::string(), DesktopExecLine(strProgramPath)));
 }
 
 QByteArray MimeInfo() {
-    return QByteArray::fromStdString(platform::DocumentMimePackage(
-        shell::GetDocTemplateString(shell::DT_REG_FILE_TYPE_NAME),
-        "*" + shell::GetDocTemplateString(shell::DT_FILTER_EXT)));
+    return QByteArray::fromStdString(
+        platform::DocumentMimePackage(shell::GetDocTemplateString(shell::DT_REG_FILE_TYPE_NAME),
+                                      "*" + shell::GetDocTemplateString(shell::DT_FILTER_EXT)));
 }
 
 // Tools found on the PATH, started with an argument list (no shell).
@@ -86,7 +86,8 @@ ERegistration RegisterDocumentType(const std::string& strProgramPath,
     const struct {
         const char* pszFile;
         const QByteArray& data;
-    } kFiles[] = {{kDesktopFile, entry}, {kMimeFile, mime}, {kAppIcon, icon}, {kMimeIcon.c_str(), icon}};
+    } kFiles[] = {
+        {kDesktopFile, entry}, {kMimeFile, mime}, {kAppIcon, icon}, {kMimeIcon.c_str(), icon}};
 
     bool bCurrent = true;
     for (const auto& f : kFiles)

@@ -13,7 +13,6 @@ class CRegistry;
 /// The user's data folder (platform::XdgDataHome) as a string.
 std::string GetUserDataHome();
 
-
 /// The Exec line of the desktop entry for strProgramPath (quoted and escaped
 /// as desktop entries require).
 std::string DesktopExecLine(const std::string& strProgramPath);

@@ -62,7 +62,7 @@ RemoveResult OpenParent(const fs::path& pathTop, const fs::path& rel, CFd& fd,
         int fdNext =
             ::openat(fd.Get(), names[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fdNext < 0)
-            return errno == ENOENT ? REMOVE_GONE
+            return errno == ENOENT                      ? REMOVE_GONE
                    : errno == ELOOP || errno == ENOTDIR ? REMOVE_REFUSED
                                                         : REMOVE_FAILED;
         fd.Reset(fdNext);

@@ -15,10 +15,10 @@
 namespace setup {
 
 enum RemoveResult {
-    REMOVE_DONE,    ///< removed
-    REMOVE_GONE,    ///< not there (an earlier run removed it)
-    REMOVE_FAILED,  ///< there but could not be removed (a folder not empty, say)
-    REMOVE_REFUSED, ///< outside the places, not a clean absolute path, or reached through a link
+    REMOVE_DONE,      ///< removed
+    REMOVE_GONE,      ///< not there (an earlier run removed it)
+    REMOVE_FAILED,    ///< there but could not be removed (a folder not empty, say)
+    REMOVE_REFUSED,   ///< outside the places, not a clean absolute path, or reached through a link
     REMOVE_LINK_KEPT, ///< a link stands where the log names a folder: kept
 };
 

@@ -200,8 +200,10 @@ bool Contains(const std::string& str, const std::string& strPart) {
     return str.find(strPart) != std::string::npos;
 }
 
-const char kDone[] = "\xd0\xa3\xd1\x81\xd1\x82\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xba\xd0\xb0 "
-                     "\xd0\xb7\xd0\xb0\xd0\xb2\xd0\xb5\xd1\x80\xd1\x88\xd0\xb5\xd0\xbd\xd0\xb0."; // "Установка завершена."
+const char kDone[] =
+    "\xd0\xa3\xd1\x81\xd1\x82\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xba\xd0\xb0 "
+    "\xd0\xb7\xd0\xb0\xd0\xb2\xd0\xb5\xd1\x80\xd1\x88\xd0\xb5\xd0\xbd\xd0\xb0."; // "Установка
+                                                                                 // завершена."
 
 // The user's files in a folder setup is pointed at are never taken: a fresh
 // install refuses the folder, naming the file; a reinstall keeps a file that
@@ -255,8 +257,9 @@ TEST_F(EndToEnd, RelativePrefixIsMadeAbsolute) {
     const std::string strLog = ReadFile(pathInstalled / "Uninstall.log");
     EXPECT_TRUE(Contains(strLog, "\r\n" + (pathInstalled / "tavo").string() + "\r\n")) << strLog;
     EXPECT_FALSE(Contains(strLog, "\r\napps/"));
-    EXPECT_TRUE(Contains(ReadFile(m_home.Home() / ".local/share/applications/Lorin/Lorin v.1.desktop"),
-                         "Exec=\"" + (pathInstalled / "tavo").string() + "\""));
+    EXPECT_TRUE(
+        Contains(ReadFile(m_home.Home() / ".local/share/applications/Lorin/Lorin v.1.desktop"),
+                 "Exec=\"" + (pathInstalled / "tavo").string() + "\""));
 
     // A folder of the same relative name where the uninstall is started.
     const fs::path pathDecoy = m_home.Top() / "apps" / "TAVO" / "tavo";
@@ -287,7 +290,9 @@ TEST_F(EndToEnd, FullDiskUndoesTheInstallAndSaysWhy) {
         sigaction(SIGXFSZ, &old, nullptr);
         EXPECT_EQ(nExit, 1) << ReadFile(m_err);
         EXPECT_FALSE(Contains(ReadFile(m_err), kDone)) << ReadFile(m_err);
-        EXPECT_TRUE(Contains(ReadFile(m_err), "\xd0\x9f\xd1\x80\xd0\xb8\xd1\x87\xd0\xb8\xd0\xbd\xd0\xb0")) // "Причина"
+        EXPECT_TRUE(
+            Contains(ReadFile(m_err),
+                     "\xd0\x9f\xd1\x80\xd0\xb8\xd1\x87\xd0\xb8\xd0\xbd\xd0\xb0")) // "Причина"
             << ReadFile(m_err);
         EXPECT_EQ(m_home.Snapshot(), m_before);
         EXPECT_TRUE(fs::is_empty(m_home.Tmp()));

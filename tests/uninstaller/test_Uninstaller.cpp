@@ -119,8 +119,8 @@ TEST_F(UninstallerTest, YesToAllRemovesLaterSharedFilesWithoutAsking) {
     WriteFile(m_home.Home() / ".local/lib" / "c.so", "lib");
     for (const char* psz : {".local/lib/ctl.so", ".local/lib/b.so", ".local/lib/c.so"})
         Count(P(psz), 1);
-    WriteLog("[ActiveX]\r\n" + P(".local/lib/ctl.so") + "\r\n[SYSTEM]\r\n" + P(".local/lib/b.so") + "\r\n" +
-             P(".local/lib/c.so") + "\r\n");
+    WriteLog("[ActiveX]\r\n" + P(".local/lib/ctl.so") + "\r\n[SYSTEM]\r\n" + P(".local/lib/b.so") +
+             "\r\n" + P(".local/lib/c.so") + "\r\n");
     m_ui.m_answers = {SHARED_YES_ALL};
     EXPECT_TRUE(Uninstall().Complete());
     EXPECT_EQ(m_ui.m_asked, std::vector<std::string>{P(".local/lib/ctl.so")});
@@ -132,12 +132,13 @@ TEST_F(UninstallerTest, YesToAllRemovesLaterSharedFilesWithoutAsking) {
 }
 
 TEST_F(UninstallerTest, SharedAnswersNoAndNoToAllKeepFilesAndCounts) {
-    for (const char* psz : {".local/lib/a.so", ".local/lib/b.so", ".local/lib/c.so", ".local/lib/d.so"}) {
+    for (const char* psz :
+         {".local/lib/a.so", ".local/lib/b.so", ".local/lib/c.so", ".local/lib/d.so"}) {
         WriteFile(m_home.Home() / psz, "lib");
         Count(P(psz), 1);
     }
-    WriteLog("[SYSTEM]\r\n" + P(".local/lib/a.so") + "\r\n" + P(".local/lib/b.so") + "\r\n" + P(".local/lib/c.so") +
-             "\r\n" + P(".local/lib/d.so") + "\r\n");
+    WriteLog("[SYSTEM]\r\n" + P(".local/lib/a.so") + "\r\n" + P(".local/lib/b.so") + "\r\n" +
+             P(".local/lib/c.so") + "\r\n" + P(".local/lib/d.so") + "\r\n");
     m_ui.m_answers = {SHARED_NO, SHARED_YES, SHARED_NO_ALL};
     EXPECT_TRUE(Uninstall().Complete());
     EXPECT_EQ(m_ui.m_asked.size(), 3u); // d.so takes the remembered answer
