@@ -203,7 +203,9 @@ private:
                 }
             }
         }
-        return m_reg.DeleteKey(nHive, strKey);
+        // A key an earlier run removed is removed; only the company key must
+        // be there to be opened.
+        return !m_reg.KeyExists(nHive, strKey) || m_reg.DeleteKey(nHive, strKey);
     }
 
     platform::CRegistry& m_reg;

@@ -398,7 +398,7 @@ private:
 // An uninstall killed part-way is finished by the next run: the log, which
 // goes last, is still there, and what the first run removed is no problem.
 TEST(InstallRoundTrip, UninstallKilledHalfwayIsFinishedByTheNextRun) {
-    for (int nKillAt : {1, 4, 9, 14}) {
+    for (int nKillAt : {1, 4, 9, 14, 16, 17}) {
         SCOPED_TRACE(nKillAt);
         testhome::CTempHome home;
         fs::create_directories(home.Home() / ".config");
