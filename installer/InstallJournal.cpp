@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace fs = std::filesystem;
@@ -28,12 +29,16 @@ bool CInstallJournal::BeforeWrite(const fs::path& path) {
         kept.m_strLink = fs::read_symlink(path, ec).string();
     } else {
         kept.m_pathCopy = m_pathKeep / std::to_string(++m_nCopies);
-        if (!fs::copy_file(path, kept.m_pathCopy, ec))
+        if (!fs::copy_file(path, kept.m_pathCopy, ec)) {
+            errno = ec.value(); // the caller names the file with it
             return false;
+        }
         fs::permissions(kept.m_pathCopy, st.permissions(), ec);
         fs::last_write_time(kept.m_pathCopy, fs::last_write_time(path, ec), ec);
     }
     m_kept.push_back(kept);
+    if (ec)
+        errno = ec.value();
     return !ec;
 }
 
