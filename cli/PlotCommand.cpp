@@ -151,6 +151,8 @@ int PlotCommand(const Args& args) {
     if (!GetOutputEncoding("plot", opt, bUtf8) || !ApplyThreads("plot", opt))
         return EXIT_BAD_INPUT;
     const std::string strFile = opt.m_aPositional[0];
+    if (OutputIsInput(strFile, strOutput))
+        return EXIT_BAD_INPUT;
 
     CDoc doc;
     if (!OpenDocument(strFile, doc))
