@@ -444,11 +444,6 @@ void CMainFrame::ShowLogForRun() {
     }
 }
 
-void CMainFrame::RestoreLogAfterRun() {
-    if (!m_bLogWasVisible)
-        m_pLog->hide();
-}
-
 void CMainFrame::RedrawStatusBar() {
     m_pStatusBar->Redraw();
     UpdateCommandUI();

@@ -223,7 +223,9 @@ void CFormBaseView::EndEdit(bool bCommit) {
         m_pEdit->setText(QString::fromStdString(m_pGrid->GetCurrentText()));
         m_pGrid->setFocus();
     } else {
+        // Selected, so that what is typed next replaces the refused text.
         m_pEdit->setFocus();
+        m_pEdit->selectAll();
     }
 }
 

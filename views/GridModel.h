@@ -64,6 +64,12 @@ public:
     virtual bool CommitCell(int r, int c, const std::string& strUtf8);
     /// Whether the view has an edit box, so that editing can start at all.
     virtual bool HasEditBox() const { return true; }
+    /// Whether grid row nRow is to be marked as failed (a point the last
+    /// calculation could not solve).
+    virtual bool IsRowMarked(int nRow) const {
+        (void)nRow;
+        return false;
+    }
 
     /// State of view command nCommand for selection sel; false when the view
     /// has no such command.

@@ -1,5 +1,7 @@
 #include "views/GridWidget.h"
 
+#include "resources/FixedTexts.h"
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -31,18 +33,37 @@ int CGridTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max(m_model.GetCols() - 1, 0);
 }
 
+namespace {
+const QColor kMarkedRowColor(255, 214, 214);
+const QColor kMarkedHeaderColor(180, 0, 0);
+} // namespace
+
 QVariant CGridTableModel::data(const QModelIndex& index, int nRole) const {
-    if (nRole != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
         return QVariant();
-    return QString::fromStdString(m_model.GetText(index.row() + 1, index.column() + 1));
+    if (nRole == Qt::DisplayRole)
+        return QString::fromStdString(m_model.GetText(index.row() + 1, index.column() + 1));
+    if (m_model.IsRowMarked(index.row() + 1)) {
+        if (nRole == Qt::BackgroundRole)
+            return kMarkedRowColor;
+        if (nRole == Qt::ToolTipRole)
+            return QString::fromUtf8(res::TXT_FAILED_POINT_TIP);
+    }
+    return QVariant();
 }
 
 QVariant CGridTableModel::headerData(int nSection, Qt::Orientation orientation, int nRole) const {
+    const bool bMarked = orientation == Qt::Vertical && m_model.IsRowMarked(nSection + 1);
+    if (bMarked && nRole == Qt::ForegroundRole)
+        return kMarkedHeaderColor;
+    if (bMarked && nRole == Qt::ToolTipRole)
+        return QString::fromUtf8(res::TXT_FAILED_POINT_TIP);
     if (nRole != Qt::DisplayRole)
         return QAbstractTableModel::headerData(nSection, orientation, nRole);
     const std::string str = orientation == Qt::Horizontal ? m_model.GetText(0, nSection + 1)
                                                           : m_model.GetText(nSection + 1, 0);
-    return QString::fromStdString(str);
+    // The mark is the window's: copies and prints take the number alone.
+    return QString::fromStdString(str) + (bMarked ? QStringLiteral(" \u2716") : QString());
 }
 
 namespace {
@@ -59,8 +80,12 @@ public:
         const bool bSelected = (option.state & QStyle::State_Selected) != 0;
         const QPalette::ColorGroup group =
             (option.state & QStyle::State_Active) != 0 ? QPalette::Active : QPalette::Inactive;
-        if (bSelected)
+        if (bSelected) {
             pPainter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        } else if (const QVariant background = index.data(Qt::BackgroundRole);
+                   background.isValid()) {
+            pPainter->fillRect(option.rect, background.value<QColor>());
+        }
         pPainter->setPen(
             option.palette.color(group, bSelected ? QPalette::HighlightedText : QPalette::Text));
         pPainter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,

@@ -38,7 +38,7 @@ TEST_F(GridTest, ABadCellRefusesTheWholeBlock) {
         const char* pszBlock;
         const char* pszWhere; // the part of the message that names the cell
     } cases[] = {
-        {"1\t2\n3\t1,5\n", "строка 3, столбец \"B^{2-}\", текст \"1,5\""},
+        {"1\t2\n3\t1,5,0\n", "строка 3, столбец \"B^{2-}\", текст \"1,5,0\""},
         {"1\t2\n3\n4\t5", "строка 3, столбец \"B^{2-}\", текст \"\""}, // a short row
         {"x\t2", "строка 2, столбец \"H^+\", текст \"x\""},
         {"1\t2\n1\t2\n1\t2\nnan\t2", "строка 5, столбец \"H^+\", текст \"nan\""},

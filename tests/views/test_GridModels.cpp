@@ -81,7 +81,7 @@ TEST_F(GridTest, ComponentGridCommits) {
     ASSERT_TRUE(m.CommitCell(2, 1, "-2.5e0"));
     EXPECT_EQ(sys.m_pMatrix[2 * 2 + 0], -2.5);
 
-    for (const char* psz : {"1,5", "2.5x", "inf", "0x10"}) {
+    for (const char* psz : {"1.5,0", "2.5x", "inf", "0x10"}) {
         m_messages.m_entries.clear();
         EXPECT_FALSE(m.CommitCell(2, 1, psz)) << psz;
         ASSERT_EQ(m_messages.m_entries.size(), 1u);
@@ -210,8 +210,10 @@ TEST_F(GridTest, PlanCommitStoresTheTotal) {
     m.Refresh();
     ASSERT_TRUE(m.CommitCell(1, 1, CGridModel::TrimSpaces("  2.5 ")));
     EXPECT_EQ(m_doc.m_system.m_pPlan[3], 2.5);
-    EXPECT_FALSE(m.CommitCell(1, 1, "1,5"));
-    EXPECT_EQ(m_doc.m_system.m_pPlan[3], 2.5);
+    ASSERT_TRUE(m.CommitCell(1, 1, "1,5")); // a decimal comma, as a Russian spreadsheet writes
+    EXPECT_EQ(m_doc.m_system.m_pPlan[3], 1.5);
+    EXPECT_FALSE(m.CommitCell(1, 1, "1,5,0"));
+    EXPECT_EQ(m_doc.m_system.m_pPlan[3], 1.5);
     EXPECT_EQ(CGridModel::TrimSpaces("\t2 "), "\t2"); // only the space character
 }
 
@@ -297,8 +299,10 @@ TEST_F(GridTest, EditingAVolumeRecomputesThatPointsTotals) {
     ASSERT_TRUE(m.CommitCell(2, 1, "4.5"));
     EXPECT_EQ(sys.m_pPX[2], 4.5);
     EXPECT_FALSE(m.CommitCell(2, 2, "1")); // no third value column
-    EXPECT_FALSE(m.CommitCell(2, 1, "4,5"));
-    EXPECT_EQ(sys.m_pPX[2], 4.5);
+    ASSERT_TRUE(m.CommitCell(2, 1, "4,75")); // a decimal comma
+    EXPECT_EQ(sys.m_pPX[2], 4.75);
+    EXPECT_FALSE(m.CommitCell(2, 1, "4,7,5"));
+    EXPECT_EQ(sys.m_pPX[2], 4.75);
 }
 
 TEST_F(GridTest, VolumesFillTargetsTheCurrentColumn) {

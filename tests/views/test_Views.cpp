@@ -67,13 +67,19 @@ TEST_F(ViewTest, TypingCommitsThroughTheEditBox) {
     EXPECT_TRUE(view.GetGrid()->hasFocus());
     EXPECT_TRUE(m_messages.m_entries.empty());
 
-    // A rejected number: message 142, the edit box keeps the text and the focus.
-    TypeIntoCell(view, "1,5");
+    // A rejected number: message 142, the edit box keeps the text and the
+    // focus with the text selected, so what is typed next replaces it.
+    TypeIntoCell(view, "1,5x");
     ASSERT_EQ(m_messages.m_entries.size(), 1u);
     EXPECT_EQ(m_messages.m_entries[0].strText, res::LoadStr(142));
-    EXPECT_EQ(view.GetEdit()->text(), "1,5");
+    EXPECT_EQ(view.GetEdit()->text(), "1,5x");
+    EXPECT_EQ(view.GetEdit()->selectedText(), "1,5x");
     EXPECT_TRUE(view.GetEdit()->hasFocus());
     EXPECT_EQ(sys.m_pPlan[2], 2.5);
+    QTest::keyClicks(view.GetEdit(), "0,75");
+    QTest::keyClick(view.GetEdit(), Qt::Key_Return);
+    EXPECT_EQ(sys.m_pPlan[2], 0.75); // the decimal comma of a Russian desktop
+    ClickCell(view, 2, 1);
 
     // F2 edits the present text; emptied, Enter stores 0.
     ClickCell(view, 3, 2);
