@@ -70,6 +70,7 @@ CFormBaseView::CFormBaseView(CDoc& doc, std::unique_ptr<CGridModel> pModel, unsi
         ShowPopupMenu(m_pGrid->mapTo(this, pos));
     });
     connect(m_pGrid, &CGridWidget::CopyRequested, this, &CFormBaseView::OnEditCopy);
+    connect(m_pGrid, &CGridWidget::PasteRequested, this, &CFormBaseView::OnEditPaste);
 
     BuildMenu(nMenuId);
     m_doc.AddView(this);
@@ -244,9 +245,11 @@ void CFormBaseView::OnEditCopy() {
 }
 
 void CFormBaseView::OnEditPaste() {
-    // Values are pasted only into the edit box, never into the grid itself.
-    if (m_pEdit != nullptr && QApplication::focusWidget() == m_pEdit)
+    QWidget* pFocus = QApplication::focusWidget();
+    if (m_pEdit != nullptr && pFocus == m_pEdit)
         m_pEdit->paste();
+    else if (pFocus == m_pGrid && CanPasteIntoGrid())
+        PasteIntoGrid();
 }
 
 void CFormBaseView::ShowPopupMenu(const QPoint& pos) {
@@ -289,7 +292,8 @@ bool CFormBaseView::GetCommandState(unsigned nId, CCommandState& state) const {
         state.m_bEnabled = (bInEdit && m_pEdit->hasSelectedText()) || pFocus == m_pGrid;
         return true;
     case res::ID_EDIT_PASTE:
-        state.m_bEnabled = bInEdit && !QApplication::clipboard()->text().isEmpty();
+        state.m_bEnabled = (bInEdit || (pFocus == m_pGrid && CanPasteIntoGrid())) &&
+                           !QApplication::clipboard()->text().isEmpty();
         return true;
     default:
         return m_pModel->GetCommandState(nId, m_pGrid->GetSel(), state);

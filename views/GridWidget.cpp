@@ -194,8 +194,10 @@ void CGridWidget::keyPressEvent(QKeyEvent* pEvent) {
         emit CopyRequested();
         return;
     }
-    if (pEvent->matches(QKeySequence::Paste))
-        return; // nothing is ever pasted into the grid itself
+    if (pEvent->matches(QKeySequence::Paste)) {
+        emit PasteRequested();
+        return;
+    }
     const QString strText = pEvent->text();
     const bool bCommand = (pEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
     if (!bCommand && !strText.isEmpty() && strText.at(0).isPrint()) {
@@ -211,6 +213,13 @@ void CGridWidget::keyPressEvent(QKeyEvent* pEvent) {
 
 void CGridWidget::mousePressEvent(QMouseEvent* pEvent) {
     if (pEvent->button() == Qt::RightButton) {
+        // The popup acts on the cell clicked: it becomes current, unless it
+        // lies in the selection, which then stays for the block commands.
+        const QModelIndex clicked = indexAt(pEvent->position().toPoint());
+        if (clicked.isValid() && !selectionModel()->isSelected(clicked)) {
+            SetCurrentCell(clicked.row() + 1, clicked.column() + 1);
+            setFocus(Qt::MouseFocusReason);
+        }
         emit MouseDown(pEvent->button(), mapFromGlobal(pEvent->globalPosition().toPoint()));
         return;
     }

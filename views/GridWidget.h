@@ -60,6 +60,8 @@ signals:
     void MouseDown(Qt::MouseButton button, const QPoint& pos);
     /// Ctrl+C or Ctrl+Insert in the grid: the view copies the block.
     void CopyRequested();
+    /// Ctrl+V or Shift+Insert in the grid: the view pastes a block, if it takes one.
+    void PasteRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;

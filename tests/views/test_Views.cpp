@@ -428,9 +428,11 @@ TEST_F(ViewTest, PasteBlockFromASpreadsheet) {
     ShowActive(view);
     ClickCell(view, 3, 1);
     QApplication::clipboard()->setText("0.1\t0.2\r\n0.3\t0.4\r\n");
+    m_messages.m_nReply = platform::MSG_IDYES; // a point more
     RunMenuCommand(view, res::ID_PASTE_BLOCK);
     EXPECT_EQ(view.GetGrid()->model()->rowCount(), 4);
     EXPECT_EQ(CellText(view, 4, 2), "0.4");
+    m_messages.m_entries.clear();
 
     const tavo_test::CSnapshot before = tavo_test::Take(m_doc.m_system);
     QApplication::clipboard()->setText("1\t2\n3\tx\n");
