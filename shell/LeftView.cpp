@@ -118,6 +118,14 @@ void CLeftView::ShowView(int k) {
     emit ViewShown(k);
 }
 
+int CLeftView::GetNamesWidth() const {
+    int nWidest = 0;
+    for (int k = 1; k < shell::NODE_COUNT; ++k)
+        nWidest = std::max(nWidest, fontMetrics().horizontalAdvance(Utf8(kNodeText[k])));
+    // The nodes stand one level in, after the branch mark and their icon.
+    return nWidest + 2 * indentation() + iconSize().width() + 2 * frameWidth() + 16;
+}
+
 QWidget* CLeftView::GetView(int k) const {
     return k >= 0 && k < shell::NODE_COUNT ? m_pViews[k].pWidget : nullptr;
 }

@@ -81,6 +81,7 @@ CMainFrame::CMainFrame(CDoc& doc, CRecentFileList* pRecent) : m_doc(doc), m_pRec
     m_pStatusBar->SetDocSource([this]() -> const CDoc* { return &m_doc; });
     setStatusBar(m_pStatusBar);
     m_pLog = new CLogWnd(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pLog);
     m_pLog->hide();
     CreateClient();
     m_doc.SetFrame(this);
@@ -187,10 +188,12 @@ void CMainFrame::CreateClient() {
     m_pSplitter->insertWidget(0, m_pLeftView);
     m_pSplitter->setStretchFactor(0, 0);
     m_pSplitter->setStretchFactor(1, 1);
-    m_pSplitter->setSizes({kTreeWidth, 100});
+    m_pSplitter->setSizes({std::max(kTreeWidth, m_pLeftView->GetNamesWidth()), 100});
     m_pSplitter->setChildrenCollapsible(false);
     setCentralWidget(m_pSplitter);
     connect(m_pInfoView, &CR1View::TitleChanged, m_pLeftView, &CLeftView::UpdateRootText);
+    // A click in the tree picks a view to work in: the keys go to its grid.
+    connect(m_pLeftView, &QTreeWidget::itemClicked, this, [this] { FocusShownGrid(); });
     connect(m_pLeftView, &CLeftView::ViewShown, this, [this](int k) {
         // The information view and plain pages have no operations menu; a
         // grid view sets its own when it is shown.
@@ -246,7 +249,7 @@ CCommandState CMainFrame::GetCommandState(unsigned nId) const {
         state.m_bChecked = m_pStatusBar->isVisible();
         break;
     case res::ID_VIEW_LOG:
-        state.m_bChecked = m_pLog->isVisible();
+        state.m_bChecked = !m_pLog->isHidden();
         break;
     case res::ID_EDIT_COPY:
         state.m_bEnabled = IsTextEditor(QApplication::focusWidget(), false);
@@ -350,10 +353,9 @@ void CMainFrame::OnCommand(unsigned nId) {
         m_pStatusBar->setVisible(!m_pStatusBar->isVisible());
         break;
     case res::ID_VIEW_LOG:
-        if (m_pLog->isVisible()) {
+        if (!m_pLog->isHidden()) {
             m_pLog->hide();
         } else {
-            PlaceLogOnce();
             m_pLog->show();
         }
         break;
@@ -378,6 +380,9 @@ void CMainFrame::OnCommand(unsigned nId) {
     default:
         break;
     }
+    // Help leaves the focus where F1 found it (the tree has its own page).
+    if (nId != res::ID_CONTEXT_HELP && nId != res::ID_HELP_CONTENTS)
+        FocusShownGrid();
     UpdateCommandUI();
 }
 
@@ -437,37 +442,14 @@ ILogSink* CMainFrame::GetRunLog() {
 }
 
 void CMainFrame::ShowLogForRun() {
-    m_bLogWasVisible = m_pLog->isVisible();
-    if (!m_bLogWasVisible) {
-        PlaceLogOnce();
+    m_bLogWasVisible = !m_pLog->isHidden();
+    if (!m_bLogWasVisible)
         m_pLog->show();
-    }
 }
 
 void CMainFrame::RedrawStatusBar() {
     m_pStatusBar->Redraw();
     UpdateCommandUI();
-}
-
-void CMainFrame::PlaceLogOnce() {
-    if (!m_bFirstSize)
-        return;
-    m_bFirstSize = false;
-    const QRect rcFrame = frameGeometry();
-    m_pLog->setGeometry(rcFrame.left() + width() - 420, rcFrame.top() + height() - 110, 420, 110);
-}
-
-void CMainFrame::resizeEvent(QResizeEvent* pEvent) {
-    QMainWindow::resizeEvent(pEvent);
-    if (isVisible() && !isMaximized() && !isMinimized())
-        PlaceLogOnce();
-}
-
-void CMainFrame::changeEvent(QEvent* pEvent) {
-    QMainWindow::changeEvent(pEvent);
-    if (pEvent->type() == QEvent::WindowStateChange && isVisible() && !isMaximized() &&
-        !isMinimized())
-        PlaceLogOnce();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* pEvent) {
@@ -477,7 +459,8 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
     }
     // The worker uses the document's arrays until it has ended.
     m_doc.StopRunningCalculation();
-    m_pLog->hide();
+    m_pLog->hide(); // the next start shows the log only for a run
+    SaveLayout();
     pEvent->accept();
 }
 

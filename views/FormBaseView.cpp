@@ -221,6 +221,9 @@ void CFormBaseView::EndEdit(bool bCommit) {
     if (m_pModel->CommitCell(sel.m_nRow - 1, sel.m_nCol - 1, strText)) {
         // The stored value, in the view's format, at once (headers included).
         m_pGrid->GetTableModel().Repaint();
+        // On to the cell below, as in a spreadsheet: a column is typed in
+        // with Enter after each value.
+        m_pGrid->MoveDown();
         m_pEdit->setText(QString::fromStdString(m_pGrid->GetCurrentText()));
         m_pGrid->setFocus();
     } else {

@@ -179,6 +179,12 @@ void CGridWidget::FitColumnsToHeaders() {
     }
 }
 
+void CGridWidget::MoveDown() {
+    const QModelIndex current = CurrentCellIndex();
+    if (current.isValid() && current.row() + 1 < m_tableModel.rowCount())
+        SetCurrentCell(current.row() + 2, current.column() + 1);
+}
+
 std::string CGridWidget::GetCurrentText() const {
     const CGridSel sel = GetSel();
     return m_model.GetText(sel.m_nRow, sel.m_nCol);
@@ -202,6 +208,11 @@ void CGridWidget::keyPressEvent(QKeyEvent* pEvent) {
     const bool bCommand = (pEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
     if (!bCommand && !strText.isEmpty() && strText.at(0).isPrint()) {
         emit KeyPressed(strText);
+        return;
+    }
+    if ((pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) &&
+        (pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        MoveDown();
         return;
     }
     if (pEvent->key() == Qt::Key_F2 || pEvent->key() == Qt::Key_Menu) {

@@ -50,6 +50,8 @@ public:
     /// Widens each column to show its header text; the cells are not measured,
     /// which would format them all.
     void FitColumnsToHeaders();
+    /// Makes the cell below the current one current; nothing on the last row.
+    void MoveDown();
     /// Top-left of the current cell in this widget's coordinates.
     QPoint GetCurrentCellPos() const;
 

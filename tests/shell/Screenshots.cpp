@@ -52,7 +52,7 @@ bool Save(CMainFrame& frame, const char* pszName, QWidget* pPopup = nullptr) {
     const QPoint origin = frame.frameGeometry().topLeft();
     dc.drawPixmap(frame.geometry().topLeft() - origin, frame.grab());
     for (QWidget* pFloating : {static_cast<QWidget*>(&frame.GetLogWnd()), pPopup})
-        if (pFloating != nullptr && pFloating->isVisible())
+        if (pFloating != nullptr && pFloating->isVisible() && pFloating->isWindow())
             dc.drawPixmap(pFloating->geometry().topLeft() - origin, pFloating->grab());
     dc.end();
     const QString strPath =

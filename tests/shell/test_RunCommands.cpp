@@ -52,6 +52,7 @@ TEST_F(RunCommands, StatusIconsFollowNewEditCalculateSave) {
 
 TEST_F(RunCommands, LogIsShownForARunStartedWithItHiddenAndHiddenAfter) {
     ASSERT_TRUE(Start({QString::fromStdString(Sample("copper-glycine.tavo"))}));
+    Frame().show();
     CLogWnd& log = Frame().GetLogWnd();
     for (bool bVisibleBefore : {false, true}) {
         SCOPED_TRACE(bVisibleBefore);

@@ -66,6 +66,11 @@ TEST_F(ViewTest, TypingCommitsThroughTheEditBox) {
     EXPECT_EQ(CellText(view, 2, 1), "2.5");
     EXPECT_TRUE(view.GetGrid()->hasFocus());
     EXPECT_TRUE(m_messages.m_entries.empty());
+    // Enter went on to the cell below, as in a spreadsheet.
+    EXPECT_EQ(std::make_pair(view.GetGrid()->GetSel().m_nRow, view.GetGrid()->GetSel().m_nCol),
+              std::make_pair(3, 1));
+    EXPECT_EQ(view.GetEdit()->text(), "0.03");
+    ClickCell(view, 2, 1);
 
     // A rejected number: message 142, the edit box keeps the text and the
     // focus with the text selected, so what is typed next replaces it.
@@ -79,7 +84,12 @@ TEST_F(ViewTest, TypingCommitsThroughTheEditBox) {
     QTest::keyClicks(view.GetEdit(), "0,75");
     QTest::keyClick(view.GetEdit(), Qt::Key_Return);
     EXPECT_EQ(sys.m_pPlan[2], 0.75); // the decimal comma of a Russian desktop
-    ClickCell(view, 2, 1);
+    // Enter in the grid itself moves down too; the last row stays.
+    ClickCell(view, 2, 2);
+    for (int nRow : {3, 3}) {
+        QTest::keyClick(view.GetGrid(), Qt::Key_Return);
+        EXPECT_EQ(view.GetGrid()->GetSel().m_nRow, nRow);
+    }
 
     // F2 edits the present text; emptied, Enter stores 0.
     ClickCell(view, 3, 2);
