@@ -102,6 +102,7 @@ void CLeftView::CreateDataViews() {
         if (slot.pWidget == nullptr)
             slot = {CreatePlainPage(k, m_pStack), nullptr};
         m_pStack->addWidget(slot.pWidget);
+        slot.pWidget->setProperty("nodeName", Utf8(kNodeText[k])); // heads its printout
         m_pViews[k] = slot;
         // Created while the document's views are being updated: this first
         // update would pass it by.
