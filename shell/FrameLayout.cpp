@@ -44,11 +44,13 @@ void CMainFrame::SaveLayout() {
 }
 
 // After a dialog or a click in the tree the keys belong to the grid of the
-// view shown, as long as the user is in this window and nothing else has them.
+// view shown, unless another widget of this window has them. The window's own
+// focus child is asked, not the application's: a dialog just closed may not
+// have handed the activation back yet. Setting it never raises the window.
 void CMainFrame::FocusShownGrid() {
-    if (QApplication::activeModalWidget() != nullptr || !isActiveWindow())
+    if (QApplication::activeModalWidget() != nullptr)
         return;
-    QWidget* pFocus = QApplication::focusWidget();
+    QWidget* pFocus = focusWidget();
     if (pFocus != nullptr && pFocus != m_pLeftView && pFocus != this)
         return;
     if (auto* pView = qobject_cast<CFormBaseView*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))

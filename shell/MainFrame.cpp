@@ -294,6 +294,7 @@ void CMainFrame::OnCommand(unsigned nId) {
     if (auto* pTarget =
             dynamic_cast<shell::ICommandTarget*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
         if (pTarget->OnFrameCommand(nId)) {
+            FocusShownGrid();
             UpdateCommandUI();
             return;
         }

@@ -14,9 +14,14 @@
 #include "views/CR5View.h"
 #include "views/GridWidget.h"
 #include "views/R1View.h"
+#include "views/SystemTitleDlg.h"
 
 #include <QAbstractItemModel>
+#include <QClipboard>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -128,6 +133,55 @@ TEST_F(WindowIntent, AClickInTheTreeLeavesTheKeysToTheGridAndTheIconsSayWhatThey
     EXPECT_EQ(tips(), (QStringList{U(res::TXT_STATUS_SAVED_TIP), U(res::TXT_STATUS_INVALID_TIP)}));
     Doc().SetModifiedFlag(MODIFIED_DATA);
     EXPECT_EQ(tips(), (QStringList{U(res::TXT_STATUS_MODIFIED_TIP), U(res::TXT_STATUS_INVALID_TIP)}));
+}
+
+TEST_F(WindowIntent, EditPasteOfTheMainMenuPastesABlockIntoTheGrid) {
+    ASSERT_TRUE(StartPhosphate());
+    ClickNode(2);
+    auto* pPlan = qobject_cast<CR3View*>(Tree().GetView(2));
+    ASSERT_TRUE(pPlan->GetGrid()->hasFocus());
+    pPlan->GetGrid()->SetCurrentCell(48, 2);
+    QApplication::clipboard()->setText(QStringLiteral("0,02\n0,03\n"));
+    Frame().UpdateCommandUI();
+    ASSERT_TRUE(Frame().GetAction(res::ID_EDIT_PASTE)->isEnabled());
+    Frame().GetAction(res::ID_EDIT_PASTE)->trigger();
+    EXPECT_EQ(Total(47, 1), 0.02);
+    EXPECT_EQ(Total(48, 1), 0.03);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(WindowIntent, AfterADialogTheKeysGoToTheGridNotTheTree) {
+    ASSERT_TRUE(StartPhosphate());
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    ClickNode(2);
+    Tree().setFocus(); // as after moving in the tree with the keys
+    QTimer::singleShot(0, [] {
+        if (QWidget* pDlg = QApplication::activeModalWidget())
+            static_cast<QDialog*>(pDlg)->accept();
+    });
+    ASSERT_TRUE(Frame().ExecuteCommand(res::ID_NUMBER_FORMAT));
+    auto* pPlan = qobject_cast<CR3View*>(Tree().GetView(2));
+    // The window's focus child: it has the keys once the window is active
+    // again (the offscreen platform does not hand the activation back).
+    EXPECT_EQ(Frame().focusWidget(), pPlan->GetGrid());
+}
+
+TEST_F(WindowIntent, ABlankTitleIsRefusedAndTheDialogStaysOpen) {
+    ASSERT_TRUE(StartPhosphate());
+    bool bStayedOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* pDlg = qobject_cast<CSystemTitleDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        pDlg->GetEdit()->setText(QStringLiteral("   "));
+        QTest::keyClick(pDlg->GetEdit(), Qt::Key_Return);
+        bStayedOpen = pDlg->isVisible();
+        pDlg->reject();
+    });
+    QTest::mouseClick(Frame().GetInfoView().GetTitleButton(), Qt::LeftButton);
+    EXPECT_TRUE(bStayedOpen);
+    EXPECT_EQ(Messages(), std::vector<std::string>{res::TXT_TITLE_BLANK});
+    EXPECT_EQ(Tree().topLevelItem(0)->text(0), U("Фосфорная кислота 0,01 М при pH от 1 до 13"));
 }
 
 TEST_F(WindowIntent, PrintPreviewOfAGridHasEveryRowOnItsPages) {
