@@ -255,8 +255,9 @@ TEST_F(SumDialog, EnterParsesTheWholeTextWithAPointOrAComma) {
         EXPECT_EQ(m_nBeeps, c.bGood ? 0 : 1);
         EXPECT_EQ(m_dlg.m_aCoef[3], c.bGood ? c.dValue : 9.0);
         EXPECT_EQ(Focus(), c.bGood ? static_cast<QWidget*>(m_dlg.m_pList) : m_dlg.m_pCoef);
-        if (!c.bGood) // selected: typing replaces the refused text
+        if (!c.bGood) { // selected: typing replaces the refused text
             EXPECT_EQ(m_dlg.m_pCoef->selectedText(), QString::fromLatin1(c.pszText));
+        }
         m_dlg.m_pList->setFocus();
     }
 }
