@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -88,12 +89,15 @@ CMainFrame::CMainFrame(CDoc& doc, CRecentFileList* pRecent) : m_doc(doc), m_pRec
     if (const QScreen* pScreen = screen())
         setMinimumSize(MinimumTrackSize(pScreen->size()));
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandUI(); });
+    // Paste follows what another program puts on the clipboard.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateCommandUI(); });
     OnDocumentChanged();
 }
 
 CMainFrame::~CMainFrame() {
     // Focus moves while the widgets go; the commands must not follow it then.
     disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QApplication::clipboard(), nullptr, this, nullptr);
     // The worker writes into the log window's queue until it has ended.
     m_doc.StopRunningCalculation();
     if (m_doc.GetFrame() == this)
