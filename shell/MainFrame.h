@@ -71,7 +71,9 @@ public:
     ILogSink* GetRunLog() override;
     /// Remembers whether the log was visible and shows it.
     void ShowLogForRun() override;
-    /// Hides the log again when it was hidden at the start of the run.
+    /// Hides the log again when it was hidden at the start of the run; after
+    /// a run with failed points it stays open and the status line says how
+    /// many failed and which came first.
     void RestoreLogAfterRun() override;
     /// Repaints the status icons at once.
     void RedrawStatusBar() override;
