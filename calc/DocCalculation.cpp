@@ -87,8 +87,7 @@ void CDoc::TakeRunResult() {
     m_runResult.m_nPoints = s.m_nPoints;
     m_runResult.m_nSolved = s.m_nRunSolvedPoints;
     m_runResult.m_nFailed = s.m_nRunFailedPoints;
-    const auto itFailed =
-        std::find(s.m_aRunPointFailed.begin(), s.m_aRunPointFailed.end(), 1);
+    const auto itFailed = std::find(s.m_aRunPointFailed.begin(), s.m_aRunPointFailed.end(), 1);
     m_runResult.m_nFirstFailed = itFailed == s.m_aRunPointFailed.end()
                                      ? -1
                                      : static_cast<int>(itFailed - s.m_aRunPointFailed.begin());

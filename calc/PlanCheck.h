@@ -19,4 +19,3 @@ struct CPlanProblem {
 /// point then component. In buffer mode the buffer component's total is not
 /// used (its concentration comes from pX) and is not looked at.
 std::vector<CPlanProblem> FindUnsolvableTotals(const CSystem& sys);
-

@@ -38,7 +38,8 @@ void CMainFrame::SetLayoutProfile(IProfileStore* pProfile) {
 void CMainFrame::SaveLayout() {
     if (m_pProfile == nullptr)
         return;
-    m_pProfile->WriteProfileString(LAYOUT_SECTION, LAYOUT_WINDOW, saveState().toBase64().toStdString());
+    m_pProfile->WriteProfileString(LAYOUT_SECTION, LAYOUT_WINDOW,
+                                   saveState().toBase64().toStdString());
     m_pProfile->WriteProfileString(LAYOUT_SECTION, LAYOUT_SPLITTER,
                                    m_pSplitter->saveState().toBase64().toStdString());
 }
@@ -53,6 +54,7 @@ void CMainFrame::FocusShownGrid() {
     QWidget* pFocus = focusWidget();
     if (pFocus != nullptr && pFocus != m_pLeftView && pFocus != this)
         return;
-    if (auto* pView = qobject_cast<CFormBaseView*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
+    if (auto* pView =
+            qobject_cast<CFormBaseView*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
         pView->GetGrid()->setFocus(Qt::OtherFocusReason);
 }

@@ -60,7 +60,8 @@ int PrintGrid(QPagedPaintDevice& device, const CGridModel& model, const QString&
     const QFontMetrics metrics(font, &device);
     const int nPad = metrics.averageCharWidth();
     const int nRowHeight = metrics.height() + nPad / 2;
-    const QRect rcPage(QPoint(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+    const QRect rcPage(QPoint(0, 0),
+                       device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
 
     // Every cell measured: the printout is the whole grid, so each one is
     // formatted once here and once when drawn.
@@ -69,8 +70,8 @@ int PrintGrid(QPagedPaintDevice& device, const CGridModel& model, const QString&
     std::vector<int> aWidths(static_cast<size_t>(std::max(nCols, 0)), 0);
     for (int r = 0; r < nRows; ++r)
         for (int c = 0; c < nCols; ++c)
-            aWidths[static_cast<size_t>(c)] =
-                std::max(aWidths[static_cast<size_t>(c)], metrics.horizontalAdvance(Cell(model, r, c)));
+            aWidths[static_cast<size_t>(c)] = std::max(
+                aWidths[static_cast<size_t>(c)], metrics.horizontalAdvance(Cell(model, r, c)));
     for (int& nColumn : aWidths)
         nColumn = std::min(nColumn + 2 * nPad, rcPage.width() / 2);
 

@@ -90,7 +90,8 @@ CMainFrame::CMainFrame(CDoc& doc, CRecentFileList* pRecent) : m_doc(doc), m_pRec
         setMinimumSize(MinimumTrackSize(pScreen->size()));
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandUI(); });
     // Paste follows what another program puts on the clipboard.
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateCommandUI(); });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { UpdateCommandUI(); });
     OnDocumentChanged();
 }
 

@@ -24,15 +24,16 @@ std::string UnsolvableTotalsText(const CSystem& sys, const std::vector<CPlanProb
     std::string strUtf8 = res::TXT_RUN_NEGATIVE_TOTALS;
     for (size_t i = 0; i < aProblems.size() && i < kProblemsShown; ++i) {
         const CPlanProblem& e = aProblems[i];
-        strUtf8 += "\n" + CGridModel::Substitute(
-                              res::TXT_RUN_NEGATIVE_TOTAL_AT,
-                              {std::to_string(e.m_nPoint + 1),
-                               platform::Cp1251ToUtf8(sys.GetName(e.m_nComponent)),
-                               FormatG(e.m_dTotal)});
+        strUtf8 +=
+            "\n" + CGridModel::Substitute(res::TXT_RUN_NEGATIVE_TOTAL_AT,
+                                          {std::to_string(e.m_nPoint + 1),
+                                           platform::Cp1251ToUtf8(sys.GetName(e.m_nComponent)),
+                                           FormatG(e.m_dTotal)});
     }
     if (aProblems.size() > kProblemsShown)
-        strUtf8 += "\n" + CGridModel::Substitute(res::TXT_RUN_NEGATIVE_MORE,
-                                                 {std::to_string(aProblems.size() - kProblemsShown)});
+        strUtf8 +=
+            "\n" + CGridModel::Substitute(res::TXT_RUN_NEGATIVE_MORE,
+                                          {std::to_string(aProblems.size() - kProblemsShown)});
     return platform::Utf8ToCp1251(strUtf8);
 }
 

@@ -128,15 +128,17 @@ bool CComponentGridModel::RunCommand(unsigned nCommand, const CGridSel& sel) {
     case res::ID_ADD_COMPONENT:
         return m_doc.AddComponent(sel.m_nCol - 2, m_pView);
     case res::ID_REMOVE_COMPONENT:
-        return Confirm(Substitute(res::TXT_REMOVE_COMPONENT_QUESTION,
-                                  {platform::Cp1251ToUtf8(m_doc.m_system.GetName(sel.m_nCol - 2))})) &&
+        return Confirm(
+                   Substitute(res::TXT_REMOVE_COMPONENT_QUESTION,
+                              {platform::Cp1251ToUtf8(m_doc.m_system.GetName(sel.m_nCol - 2))})) &&
                m_doc.RemoveComponent(sel.m_nCol - 2, m_pView);
     case res::ID_ADD_SPECIES:
         return m_doc.AddSpecies(sel.m_nRow - 1, m_pView);
     case res::ID_REMOVE_SPECIES:
-        return Confirm(Substitute(res::TXT_REMOVE_SPECIES_QUESTION,
-                                  {std::to_string(sel.m_nRow),
-                                   platform::Cp1251ToUtf8(m_doc.m_system.GetName(sel.m_nRow - 1))})) &&
+        return Confirm(
+                   Substitute(res::TXT_REMOVE_SPECIES_QUESTION,
+                              {std::to_string(sel.m_nRow),
+                               platform::Cp1251ToUtf8(m_doc.m_system.GetName(sel.m_nRow - 1))})) &&
                m_doc.RemoveSpecies(sel.m_nRow - 1, m_pView);
     case res::ID_CHANGE_BASIS:
         return ChangeBasisAt(sel);

@@ -3,8 +3,8 @@
 #include "model/Doc.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
-#include "resources/FixedTexts.h"
 #include "resources/CommandIds.h"
+#include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -62,9 +62,9 @@ bool CPointGridModel::RemoveSelectedPoints(const CGridSel& sel) {
     if (!state.m_bEnabled)
         return false;
     const int nCount = sel.Row2() - sel.Row1() + 1;
-    const std::string strWhich = platform::Utf8ToCp1251(
-        Substitute(res::TXT_REMOVE_POINTS_WHICH, {std::to_string(sel.Row1()),
-                                                  std::to_string(sel.Row2()), std::to_string(nCount)}));
+    const std::string strWhich = platform::Utf8ToCp1251(Substitute(
+        res::TXT_REMOVE_POINTS_WHICH,
+        {std::to_string(sel.Row1()), std::to_string(sel.Row2()), std::to_string(nCount)}));
     if (platform::ShowMessage(res::LoadStr(IDS_REMOVE_POINTS_QUESTION) + "\n\n" + strWhich,
                               platform::MSG_ICON_QUESTION,
                               platform::MSG_YESNO) != platform::MSG_IDYES)

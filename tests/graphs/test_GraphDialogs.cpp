@@ -240,7 +240,7 @@ TEST_F(SumDialog, EnterParsesTheWholeTextWithAPointOrAComma) {
         double dValue;
     };
     const Case cases[] = {
-        {"2,5", true, 2.5},    {"2.5", true, 2.5}, {"", true, 0}, {"2,5,0", false, 0},
+        {"2,5", true, 2.5},    {"2.5", true, 2.5}, {"", true, 0},     {"2,5,0", false, 0},
         {" -1e2", true, -100}, {"3x", false, 0},   {"inf", false, 0},
     };
     for (const Case& c : cases) {

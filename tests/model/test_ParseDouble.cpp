@@ -28,7 +28,7 @@ TEST(ParseDouble, AcceptsWhatStrtodReadsInTheClassicLocaleOrWithADecimalComma) {
         {".5", true, 0.5},
         {"5.", true, 5},
         {"1e-400", true, 0}, // underflow: the nearest double is 0
-        {"1,5", true, 1.5}, // the decimal comma of a Russian desktop
+        {"1,5", true, 1.5},  // the decimal comma of a Russian desktop
         {"-0,505", true, -0.505},
         {"1,5e-3", true, 1.5e-3},
         {",5", true, 0.5},

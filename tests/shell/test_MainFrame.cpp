@@ -346,7 +346,8 @@ TEST_F(MainFrame, LogWindowIsDockedOverNothingAndItsPlaceIsKept) {
     EXPECT_EQ(Frame().dockWidgetArea(&log), Qt::BottomDockWidgetArea);
     EXPECT_FALSE(log.isFloating());
     const QRect rcLog(log.mapTo(&Frame(), QPoint()), log.size());
-    const QRect rcViews(Frame().GetSplitter().mapTo(&Frame(), QPoint()), Frame().GetSplitter().size());
+    const QRect rcViews(Frame().GetSplitter().mapTo(&Frame(), QPoint()),
+                        Frame().GetSplitter().size());
     const QRect rcStatus(Frame().GetStatusBar().mapTo(&Frame(), QPoint()),
                          Frame().GetStatusBar().size());
     EXPECT_FALSE(rcLog.intersects(rcViews));

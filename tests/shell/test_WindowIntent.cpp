@@ -8,8 +8,8 @@
 #include "resources/FixedTexts.h"
 #include "shell/DataPages.h"
 #include "shell/GridPrint.h"
-#include "shell/ViewRegistry.h"
 #include "shell/StatusBar.h"
+#include "shell/ViewRegistry.h"
 #include "views/CR3View.h"
 #include "views/CR5View.h"
 #include "views/GridWidget.h"
@@ -21,10 +21,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace shelltest;
@@ -36,7 +36,8 @@ protected:
     // The phosphoric acid buffer: H^+ fixed by pH, PO_4^{3-} 0.01 at 49 points.
     bool StartPhosphate() {
         shell::RegisterGridPages();
-        const bool bStarted = Start({QString::fromStdString(Sample("phosphoric-acid-buffer.tavo"))});
+        const bool bStarted =
+            Start({QString::fromStdString(Sample("phosphoric-acid-buffer.tavo"))});
         for (int k = shell::NODE_COMPONENTS; k <= shell::NODE_CONC; ++k)
             shell::RegisterDataView(k, nullptr);
         if (!bStarted)
@@ -132,7 +133,8 @@ TEST_F(WindowIntent, AClickInTheTreeLeavesTheKeysToTheGridAndTheIconsSayWhatThey
     };
     EXPECT_EQ(tips(), (QStringList{U(res::TXT_STATUS_SAVED_TIP), U(res::TXT_STATUS_INVALID_TIP)}));
     Doc().SetModifiedFlag(MODIFIED_DATA);
-    EXPECT_EQ(tips(), (QStringList{U(res::TXT_STATUS_MODIFIED_TIP), U(res::TXT_STATUS_INVALID_TIP)}));
+    EXPECT_EQ(tips(),
+              (QStringList{U(res::TXT_STATUS_MODIFIED_TIP), U(res::TXT_STATUS_INVALID_TIP)}));
 }
 
 TEST_F(WindowIntent, EditPasteOfTheMainMenuPastesABlockIntoTheGrid) {
@@ -212,10 +214,26 @@ TEST(GridPrintLayout, EveryRowAndColumnIsOnAPageWithTheHeaders) {
         std::vector<shell::CGridPage> pages;
     } cases[] = {
         {"fits one page", 4, 3, {10, 20, 20}, 100, 10, {{1, 3, 1, 2}}},
-        {"rows run down the pages", 8, 2, {10, 20}, 100, 3, {{1, 3, 1, 1}, {4, 6, 1, 1}, {7, 7, 1, 1}}},
-        {"columns go across, down first", 3, 4, {10, 40, 40, 40}, 100, 5,
+        {"rows run down the pages",
+         8,
+         2,
+         {10, 20},
+         100,
+         3,
+         {{1, 3, 1, 1}, {4, 6, 1, 1}, {7, 7, 1, 1}}},
+        {"columns go across, down first",
+         3,
+         4,
+         {10, 40, 40, 40},
+         100,
+         5,
          {{1, 2, 1, 2}, {1, 2, 3, 3}}},
-        {"a column wider than the page has a page of its own", 2, 3, {10, 200, 20}, 100, 5,
+        {"a column wider than the page has a page of its own",
+         2,
+         3,
+         {10, 200, 20},
+         100,
+         5,
          {{1, 1, 1, 1}, {1, 1, 2, 2}}},
         {"headers only", 1, 3, {10, 20, 20}, 100, 5, {{1, 0, 1, 2}}},
     };

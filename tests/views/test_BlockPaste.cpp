@@ -26,9 +26,10 @@ TEST_F(GridTest, SpreadsheetBlockRoundTrip) {
     EXPECT_FALSE(m.PasteBlock(Sel(2, 1), pszBlock));
     EXPECT_TRUE(tavo_test::Same(tavo_test::Take(m_doc.m_system), before));
     ASSERT_EQ(m_messages.m_entries.size(), 1u);
-    EXPECT_EQ(m_messages.m_entries[0].strText,
-              platform::Utf8ToCp1251("В блоке строк 4, а от текущей строки до конца плана точек 2.\n"
-                                     "Добавить в план недостающие точки (2)?"));
+    EXPECT_EQ(
+        m_messages.m_entries[0].strText,
+        platform::Utf8ToCp1251("В блоке строк 4, а от текущей строки до конца плана точек 2.\n"
+                               "Добавить в план недостающие точки (2)?"));
     EXPECT_EQ(m_messages.m_entries[0].nButtons, platform::MSG_YESNO);
     m_messages.m_nReply = platform::MSG_IDYES;
     ASSERT_TRUE(m.PasteBlock(Sel(2, 1), pszBlock));

@@ -184,7 +184,8 @@ TEST_F(GridTest, StructuralCommandsFollowTheCurrentCell) {
         {res::ID_REMOVE_SPECIES, Sel(4, 1),
          "Вы уверены, что хотите удалить частицу №4 \"" + strSpecies + "\"?"},
         {res::ID_REMOVE_COMPONENT, Sel(1, 2),
-         "Вы уверены, что хотите удалить компонент \"Новый компонент\"? Из состава остальных частиц "
+         "Вы уверены, что хотите удалить компонент \"Новый компонент\"? Из состава остальных "
+         "частиц "
          "он будет исключен."},
     };
     for (const auto& r : removals) {
