@@ -287,6 +287,8 @@ bool CRunner::Commit(int p, const SChunk& chunk, size_t i) {
     switch (pt.m_nKind) {
     case POINT_FAILED:
         ++m_s.m_nRunFailedPoints;
+        if (static_cast<size_t>(p) < m_s.m_aRunPointFailed.size())
+            m_s.m_aRunPointFailed[static_cast<size_t>(p)] = 1;
         break;
     case POINT_UNSETTLED:
         ++m_s.m_nRunUnsettledPoints;
@@ -318,10 +320,13 @@ bool CRunner::CommitWhole(int pBegin, const SChunk& chunk) {
         }
     }
     m_nRand = nRand;
+    int p = pBegin;
     for (const SChunk::SPoint& pt : chunk.m_aPoints) {
         switch (pt.m_nKind) {
         case POINT_FAILED:
             ++m_s.m_nRunFailedPoints;
+            if (static_cast<size_t>(p) < m_s.m_aRunPointFailed.size())
+                m_s.m_aRunPointFailed[static_cast<size_t>(p)] = 1;
             break;
         case POINT_UNSETTLED:
             ++m_s.m_nRunUnsettledPoints;
@@ -330,6 +335,7 @@ bool CRunner::CommitWhole(int pBegin, const SChunk& chunk) {
             ++m_s.m_nRunSolvedPoints;
             break;
         }
+        ++p;
     }
     const int nPoints = static_cast<int>(chunk.m_aPoints.size());
     if (nPoints > 0)
@@ -584,6 +590,13 @@ bool CSystem::StartRun(ILogSink* pLog, int nDoneTimer, IReportRowSink* pRows) {
     }
     if (const unsigned nRefusal = GetRunRefusal()) {
         platform::ShowMessage(res::LoadStr(nRefusal), platform::MSG_ICON_STOP);
+        return false;
+    }
+    try {
+        m_aRunPointFailed.assign(static_cast<size_t>(std::max(m_nPoints, 0)), 0);
+    } catch (const std::bad_alloc&) {
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_RUN_NO_MEMORY),
+                              platform::MSG_ICON_STOP);
         return false;
     }
     CSystem* pNone = nullptr;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class ILogSink;
 class IReportRowSink;
@@ -88,6 +89,9 @@ public:
     const char* GetName(int j) const { return m_pNames + static_cast<size_t>(j) * NAME_LEN; }
     /// Copies at most NAME_LEN-1 bytes of pszName into record j.
     void SetName(int j, const char* pszName);
+    /// Whether a name or title typed by the user is blank (null, empty or
+    /// nothing but spaces): such a name would show as an empty header.
+    static bool IsBlankName(const char* pszName);
 
     // ---- Editing operations (SystemEdit.cpp) ----
     // Each returns true when the system was changed and false when the request
@@ -179,6 +183,9 @@ public:
     int m_nRunDoneTimer = 0;       ///< StartRun's nDoneTimer, read by the worker
     IReportRowSink* m_pRunRows = nullptr; ///< StartRun's pRows when it gets the rows
     int m_nRunWorkers = 1;         ///< workers of the run, chosen by StartRun
+    /// Per point of the last run: 1 when its last solver call failed. Sized
+    /// by StartRun; a plan of another length since then makes it stale.
+    std::vector<unsigned char> m_aRunPointFailed;
     // Progress, for a reader that writes results while the run works: the
     // number of leading points whose rows of m_pConc are final, stored with
     // release ordering after each point. A reader loads it with acquire and

@@ -285,6 +285,7 @@ public:
 TEST_F(ParallelRunTest, BatchedLogsAndTheRunsRowsGiveTheSameBytes) {
     const auto check = [](const std::string& strName, CSystem& s) {
         const SRunPrint one = Run(s, 1);
+        const std::vector<unsigned char> aFailed = s.m_aRunPointFailed;
         std::string strLines;
         for (const std::string& str : one.aAppends)
             strLines += str;
@@ -314,6 +315,7 @@ TEST_F(ParallelRunTest, BatchedLogsAndTheRunsRowsGiveTheSameBytes) {
                 EXPECT_EQ(zolv::g_nRandNext, one.nRandAfter);
                 EXPECT_EQ(s.m_nRunSolvedPoints, one.nSolved);
                 EXPECT_EQ(s.m_nRunFailedPoints, one.nFailed);
+                EXPECT_EQ(s.m_aRunPointFailed, aFailed);
                 // Date and system line, then batches: each ends a line, and
                 // each but the last holds 16 KiB or a batch's points.
                 const int nBatch = ChooseLogBatch(s);
@@ -330,6 +332,20 @@ TEST_F(ParallelRunTest, BatchedLogsAndTheRunsRowsGiveTheSameBytes) {
                     }
                 }
             }
+        }
+        // Without a log the chunks are taken whole as well.
+        for (const int nWorkers : {1, 3, 8}) {
+            SCOPED_TRACE(strName + ", no log, " + std::to_string(nWorkers) + " workers");
+            SetRunWorkers(nWorkers);
+            zolv::g_nRandNext = 1;
+            CReportWhileRunning report(s);
+            ASSERT_TRUE(s.StartRun(nullptr, 0, &report));
+            while (!s.PollRunDone(1000)) {
+            }
+            EXPECT_EQ(report.Finish(), one.strReport);
+            EXPECT_EQ(zolv::g_nRandNext, one.nRandAfter);
+            EXPECT_EQ(s.m_nRunFailedPoints, one.nFailed);
+            EXPECT_EQ(s.m_aRunPointFailed, aFailed);
         }
     };
     for (const SampleDef& sample : g_aSamples) {
