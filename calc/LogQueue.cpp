@@ -29,10 +29,12 @@ void CLogQueue::AppendText(const std::string& strText) {
             m_bNotified = true;
             fnNotify = m_fnNotify;
         }
-        // A waiting taker is woken once per kWakeBytes, not per append: a
-        // fast run would otherwise wake it thousands of times a second; its
-        // own time-out takes a slow run's lines.
-        bWake = nBefore / kWakeBytes != m_strPending.size() / kWakeBytes;
+        // A waiting taker is woken by the first text after a pause, so that
+        // a run's first lines show at once, and then once per kWakeBytes: a
+        // fast run would otherwise wake it thousands of times a second.
+        bWake = nBefore / kWakeBytes != m_strPending.size() / kWakeBytes ||
+                (nBefore == 0 && std::chrono::steady_clock::now() - m_tTaken >= kWakePause);
+        m_bWakeForText = m_bWakeForText || bWake;
     }
     if (bWake)
         m_cv.notify_all();
@@ -48,6 +50,8 @@ bool CLogQueue::Take(std::string& strText, bool& bCleared) {
     const bool bAny = m_bCleared || !strText.empty();
     m_bCleared = false;
     m_bNotified = false;
+    m_bWakeForText = false;
+    m_tTaken = std::chrono::steady_clock::now();
     return bAny;
 }
 
@@ -59,7 +63,7 @@ void CLogQueue::SetNotify(std::function<void()> fnNotify) {
 bool CLogQueue::Wait(int nMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
     const bool bWoken = m_cv.wait_for(lock, std::chrono::milliseconds(nMs), [this] {
-        return m_bWoken || m_bCleared || m_strPending.size() >= kWakeBytes;
+        return m_bWoken || m_bCleared || m_bWakeForText;
     });
     m_bWoken = false;
     return bWoken;

@@ -8,6 +8,7 @@
 
 #include "platform/LogSink.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -30,12 +31,15 @@ public:
     /// batch until the next Take; it must not block (post a queued call).
     void SetNotify(std::function<void()> fnNotify);
 
-    /// Queued text that ends a Wait.
+    /// Queued text that ends a Wait, and the pause after a Take after which
+    /// any text does.
     static constexpr size_t kWakeBytes = 256 * 1024;
+    static constexpr std::chrono::milliseconds kWakePause{10};
 
-    /// For a taker without an event loop: waits until kWakeBytes are queued,
-    /// the log is cleared, Wake is called, or nMs milliseconds pass. True
-    /// unless the time ran out.
+    /// For a taker without an event loop: waits until text comes some time
+    /// after the last Take or kWakeBytes of it are queued, the log is
+    /// cleared, Wake is called, or nMs milliseconds pass. True unless the
+    /// time ran out.
     bool Wait(int nMs);
     /// Ends a Wait now, or the next one at once; from any thread.
     void Wake();
@@ -48,5 +52,7 @@ private:
     bool m_bCleared = false;
     bool m_bNotified = false;
     bool m_bWoken = false;
+    bool m_bWakeForText = false;
+    std::chrono::steady_clock::time_point m_tTaken{};
     std::function<void()> m_fnNotify;
 };

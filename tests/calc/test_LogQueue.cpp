@@ -48,9 +48,8 @@ TEST(LogQueue, InterfaceTakesWhatTheRunWritesWhileItRuns) {
     EXPECT_FALSE(bCleared);
 }
 
-// A taker without an event loop sleeps until much text comes or it is
-// woken; a wake or text that came first ends the next wait at once, a little
-// text only at the time-out.
+// A taker without an event loop sleeps until text comes or it is woken; a
+// wake or text that came first ends the next wait at once.
 TEST(LogQueue, WaitEndsWithTextOrAWake) {
     CLogQueue log(LOG_FORM_TERMINAL);
     EXPECT_EQ(log.GetForm(), LOG_FORM_TERMINAL);
@@ -59,8 +58,8 @@ TEST(LogQueue, WaitEndsWithTextOrAWake) {
     log.Wake();
     EXPECT_TRUE(log.Wait(60000));
     EXPECT_FALSE(log.Wait(1)); // the wake was used
-    log.AppendText("x\n");
-    EXPECT_FALSE(log.Wait(1));
+    log.AppendText("x\n"); // long after the queue was made
+    EXPECT_TRUE(log.Wait(60000));
     std::string str;
     bool bCleared = false;
     ASSERT_TRUE(log.Take(str, bCleared));
