@@ -32,6 +32,7 @@ bool CDoc::OnNewDocument() {
         return false;
     }
     m_strPathName.clear();
+    m_undo.Clear();
     SetModifiedFlag(MODIFIED_NONE);
     InitialUpdateViews();
     return true;
@@ -73,6 +74,7 @@ bool CDoc::OnOpenDocument(const std::string& strPath) {
     m_graphics.SwapSeries(settings);
     m_graphics.m_pSystem = &m_system;
     m_strPathName = strPath;
+    m_undo.Clear();
     SetModifiedFlag(MODIFIED_NONE);
     InitialUpdateViews();
     return true;
@@ -100,6 +102,14 @@ void CDoc::DeleteContents() {
 
 void CDoc::SetModifiedFlag(int nLevel) {
     m_bModified = nLevel != MODIFIED_NONE;
+    // New, Open and Save: the file and the document agree, and the results
+    // are given up. A change outside any step breaks the steps' bookkeeping.
+    if (nLevel == MODIFIED_NONE) {
+        m_undo.MarkClean();
+        m_undo.ForgetResults();
+    } else if (!m_bInStep) {
+        m_undo.ChangedOutsideSteps(nLevel < MODIFIED_GRAPHS);
+    }
     if (nLevel < MODIFIED_GRAPHS) {
         m_system.InvalidateResults();
         Broadcast(HINT_DATA, nullptr);
