@@ -218,35 +218,40 @@ bool CR6View::OnCommand(unsigned nId) {
     return true;
 }
 
+bool CR6View::EditGraphSettings(const char* pszStep, const std::function<bool()>& fnDialog) {
+    // The settings are stored in the document, so it has to be saved again.
+    const bool bChanged = m_doc.ChangeGraphSettings(pszStep, [&] {
+        if (!fnDialog())
+            return false;
+        m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
+        return true;
+    });
+    if (bChanged && m_pGraph != nullptr)
+        m_pGraph->update();
+    return bChanged;
+}
+
 void CR6View::OnGraphKind(uint32_t nKind) {
     CGraphics& g = m_doc.m_graphics;
     const uint32_t nPrevious = g.GetKind();
-    g.SetKind(nKind);
-    if (EditProperties(g, this)) {
-        m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
-        if (m_pGraph != nullptr)
-            m_pGraph->update();
-    } else {
+    EditGraphSettings(res::TXT_STEP_GRAPH, [&] {
+        g.SetKind(nKind);
+        if (EditProperties(g, this))
+            return true;
         g.SetKind(nPrevious);
-    }
+        return false;
+    });
 }
 
 void CR6View::OnAxisX() {
-    if (EditAxisX(m_doc.m_graphics, this)) {
-        m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
-        if (m_pGraph != nullptr)
-            m_pGraph->update();
-    }
+    EditGraphSettings(res::TXT_STEP_GRAPH_AXIS, [&] { return EditAxisX(m_doc.m_graphics, this); });
 }
 
 void CR6View::OnColors() {
-    CChangeColorDlg dlg(m_doc.m_graphics, this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    // The colours are stored in the document, so it has to be saved again.
-    m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
-    if (m_pGraph != nullptr)
-        m_pGraph->update();
+    EditGraphSettings(res::TXT_STEP_GRAPH_COLORS, [&] {
+        CChangeColorDlg dlg(m_doc.m_graphics, this);
+        return dlg.exec() == QDialog::Accepted;
+    });
 }
 
 void CR6View::OnFont() {

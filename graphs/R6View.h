@@ -14,6 +14,8 @@
 #include "model/Doc.h"
 
 #include <QSize>
+
+#include <functional>
 #include <QString>
 #include <QWidget>
 
@@ -66,6 +68,8 @@ private:
     void OnGraphKind(uint32_t nKind);
     void OnAxisX();
     void OnColors();
+    /// Runs fnDialog (true: it changed the graph settings) as one step of the document.
+    bool EditGraphSettings(const char* pszStep, const std::function<bool()>& fnDialog);
     void OnFont();
     void OnSaveGraph();
     void OnPrint();

@@ -26,7 +26,8 @@ public:
     void Refill();
 
     void OnInitialUpdate() override { Refill(); }
-    void OnDocHint(uint32_t, IDocView*) override {}
+    /// The title or the system came back through undo or redo: shown again.
+    void OnDocHint(uint32_t nHint, IDocView* pSource) override;
 
     /// Renames the system to strTitle (cp1251, already checked): the title,
     /// the tree's root (TitleChanged), modified at level 3, the text. Refused
