@@ -63,6 +63,8 @@ public:
     virtual void RestoreLogAfterRun() {}
     /// Redraws the status bar (the modified and results-valid icons).
     virtual void RedrawStatusBar() {}
+    /// A step was recorded or the steps were dropped: undo and redo follow.
+    virtual void UpdateUndoCommands() {}
 };
 
 /// Outcome of the document's last calculation, known once it has ended.

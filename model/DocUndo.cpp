@@ -75,15 +75,15 @@ void CDoc::EndStep(bool bChanged) {
     m_bInStep = false;
     if (!bChanged)
         return;
-    if (pStep != nullptr) {
-        const bool bData = pStep->GetLevel() < MODIFIED_GRAPHS;
-        if (m_undo.Push(std::move(pStep), bData))
-            return;
+    const bool bData = pStep == nullptr || pStep->GetLevel() < MODIFIED_GRAPHS;
+    if (pStep == nullptr || !m_undo.Push(std::move(pStep), bData)) {
+        // The change stands; what came before it can no longer be put back.
+        m_undo.Clear();
+        m_undo.ChangedOutsideSteps(true);
+        Tell(res::TXT_UNDO_LOST);
     }
-    // The change stands; what came before it can no longer be put back.
-    m_undo.Clear();
-    m_undo.ChangedOutsideSteps(true);
-    Tell(res::TXT_UNDO_LOST);
+    if (m_pFrame != nullptr)
+        m_pFrame->UpdateUndoCommands();
 }
 
 bool CDoc::ChangeWith(const char* pszStep, int nLevel, void (CDoc::*pfnRecord)(),
