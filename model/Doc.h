@@ -26,6 +26,7 @@ constexpr uint32_t HINT_DATA = 128;         ///< data changed, results not valid
 constexpr uint32_t HINT_TITRATION = 256;    ///< titration settings changed
 constexpr uint32_t HINT_RESULTS = 512;      ///< a calculation produced new results
 constexpr uint32_t HINT_TITLE = 1024;       ///< the title came back through undo or redo
+constexpr uint32_t HINT_UNDO = 2048;        ///< a step was undone or redone: every grid refills
 constexpr uint32_t HINT_ALL = 0xFFFFFFFFu;
 
 // Modified-flag levels.

@@ -148,7 +148,7 @@ bool CDoc::ApplyStep(bool bRedo) {
 
     m_bModified = !m_undo.IsClean();
     const bool bValid = m_undo.ResultsBelong();
-    uint32_t nHint = pStep->GetHint();
+    uint32_t nHint = pStep->GetHint() | HINT_UNDO;
     if (bValid) {
         m_system.m_bResultsValid = true;
         try {

@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 using namespace shelltest;
@@ -65,6 +66,14 @@ protected:
         QWidget* pFocus = QApplication::focusWidget();
         QTest::keyClick(pFocus != nullptr ? pFocus : &Frame(), nKey, nModifiers);
     }
+    static QStringList Cells(CFormBaseView& view) {
+        QStringList texts;
+        const QAbstractItemModel* pModel = view.GetGrid()->model();
+        for (int r = 0; r < pModel->rowCount(); ++r)
+            for (int c = 0; c < pModel->columnCount(); ++c)
+                texts.append(pModel->index(r, c).data().toString());
+        return texts;
+    }
     QString UndoText() {
         Frame().UpdateCommandUI();
         return Frame().GetAction(res::ID_EDIT_UNDO)->text();
@@ -98,13 +107,13 @@ TEST_F(UndoWindow, CtrlZAfterEachKindOfEditGivesTheSavedDocumentBack) {
              viewtest::ClickCell(view, 1, 1);
              viewtest::TypeIntoCell(view, QStringLiteral("0.25"));
          }},
-        {res::TXT_STEP_ADD_POINTS,
-         [&] { RunViewCommand(ShowGrid(shell::NODE_PLAN), res::ID_ADD_POINT); }},
         {res::TXT_STEP_FILL,
          [&] {
              ShowGrid(shell::NODE_PLAN);
-             ASSERT_TRUE(Doc().FillPlanColumn(1, 0.001, 0.001, nullptr));
+             ASSERT_TRUE(Doc().FillPlanColumn(0, 0.125, 0.001, nullptr));
          }},
+        {res::TXT_STEP_ADD_POINTS,
+         [&] { RunViewCommand(ShowGrid(shell::NODE_PLAN), res::ID_ADD_POINT); }},
         {res::TXT_STEP_TITLE,
          [&] {
              QTreeWidgetItem* pRoot = Tree().topLevelItem(0);
@@ -139,6 +148,10 @@ TEST_F(UndoWindow, CtrlZAfterEachKindOfEditGivesTheSavedDocumentBack) {
              }));
          }},
     };
+    // What each grid shows of the saved document.
+    std::map<int, QStringList> cells;
+    for (int k : {shell::NODE_COMPONENTS, shell::NODE_PLAN})
+        cells[k] = Cells(ShowGrid(k));
     const std::vector<uint8_t> before = Saved();
     const QString strTitle = Tree().topLevelItem(0)->text(0);
     EXPECT_FALSE(Frame().GetAction(res::ID_EDIT_UNDO)->isEnabled());
@@ -154,6 +167,12 @@ TEST_F(UndoWindow, CtrlZAfterEachKindOfEditGivesTheSavedDocumentBack) {
         EXPECT_EQ(Saved(), before);
         EXPECT_FALSE(Doc().IsModified());
         EXPECT_EQ(Tree().topLevelItem(0)->text(0), strTitle);
+        // The grid on show has its cells back too.
+        if (auto* pView = dynamic_cast<CFormBaseView*>(Tree().GetView(Tree().GetShownView()))) {
+            EXPECT_EQ(Cells(*pView), cells[Tree().GetShownView()]);
+            EXPECT_EQ(pView->GetEdit()->text(),
+                      pView->GetGrid()->currentIndex().data().toString());
+        }
         Press(Qt::ControlModifier, Qt::Key_Y);
         EXPECT_EQ(Saved(), after);
         EXPECT_TRUE(Doc().IsModified());
