@@ -4,6 +4,7 @@
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "shell/MainFrame.h"
+#include "shell/Profile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,6 +70,17 @@ void InstallUndoCommands(CMainFrame& frame, CDoc& doc) {
                  "Ctrl+Y");
         return CCommandState{doc.CanRedo() && !doc.IsCalculating(), false};
     });
+}
+
+void ApplyUndoMemorySetting(IProfileStore& profile, CDoc& doc) {
+    bool bOk = false;
+    const qulonglong nMegabytes =
+        QString::fromStdString(profile.GetProfileString("Settings", "UndoMemoryMB", ""))
+            .toULongLong(&bOk);
+    // Up to a terabyte: beyond it the bound means nothing.
+    const bool bUsable = bOk && nMegabytes >= 1 && nMegabytes <= (qulonglong(1) << 20);
+    doc.GetUndoStack().SetLimit(bUsable ? static_cast<size_t>(nMegabytes) << 20
+                                        : CUndoStack::DEFAULT_LIMIT);
 }
 
 } // namespace shell

@@ -8,6 +8,8 @@
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "shell/DataPages.h"
+#include "shell/Profile.h"
+#include "shell/UndoCommands.h"
 #include "shell/ViewRegistry.h"
 #include "views/FormBaseView.h"
 #include "views/R1View.h"
@@ -212,6 +214,43 @@ TEST_F(UndoWindow, ToolbarButtonsFollowTheStepsAndARunDisablesThem) {
     Frame().UpdateCommandUI();
     QTest::mouseClick(pRedo, Qt::LeftButton);
     EXPECT_TRUE(Doc().IsModified());
+}
+
+class CMemoryProfile : public IProfileStore {
+public:
+    std::string GetProfileString(const std::string& strSection, const std::string& strEntry,
+                                 const std::string& strDefault) override {
+        auto it = m_values.find(strSection + "\\" + strEntry);
+        return it == m_values.end() ? strDefault : it->second;
+    }
+    bool WriteProfileString(const std::string& strSection, const std::string& strEntry,
+                            const std::string& strValue) override {
+        m_values[strSection + "\\" + strEntry] = strValue;
+        return true;
+    }
+    std::map<std::string, std::string> m_values;
+};
+
+TEST(UndoMemorySetting, AWholeNumberOfMegabytesOrTheDefault) {
+    const struct {
+        const char* pszValue;
+        size_t nLimit;
+    } kCases[] = {
+        {nullptr, CUndoStack::DEFAULT_LIMIT}, {"16", size_t(16) << 20},
+        {"1", size_t(1) << 20},               {"0", CUndoStack::DEFAULT_LIMIT},
+        {"-5", CUndoStack::DEFAULT_LIMIT},    {"12 MB", CUndoStack::DEFAULT_LIMIT},
+        {"99999999999", CUndoStack::DEFAULT_LIMIT},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszValue != nullptr ? c.pszValue : "(none)");
+        CMemoryProfile profile;
+        if (c.pszValue != nullptr)
+            profile.WriteProfileString("Settings", "UndoMemoryMB", c.pszValue);
+        CDoc doc;
+        doc.GetUndoStack().SetLimit(12345);
+        shell::ApplyUndoMemorySetting(profile, doc);
+        EXPECT_EQ(doc.GetUndoStack().GetLimit(), c.nLimit);
+    }
 }
 
 } // namespace
