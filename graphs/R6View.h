@@ -14,10 +14,10 @@
 #include "model/Doc.h"
 
 #include <QSize>
-
-#include <functional>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class CGraphWnd;
 class QAction;

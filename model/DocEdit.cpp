@@ -54,13 +54,15 @@ template <class F>
 bool CDoc::ShapeEdit(const char* pszStep, F fnChange, uint32_t nHint, IDocView* pSource) {
     if (RefuseWhileCalculating())
         return false;
-    return DoStep(pszStep, MODIFIED_DATA, nHint, [&] { RecordSnapshot(); }, [&] {
-        if (!fnChange())
-            return false;
-        SetModifiedFlag(MODIFIED_DATA);
-        Broadcast(nHint, pSource);
-        return true;
-    });
+    return DoStep(
+        pszStep, MODIFIED_DATA, nHint, [&] { RecordSnapshot(); },
+        [&] {
+            if (!fnChange())
+                return false;
+            SetModifiedFlag(MODIFIED_DATA);
+            Broadcast(nHint, pSource);
+            return true;
+        });
 }
 
 bool CDoc::RefuseWhileCalculating() {
@@ -75,12 +77,17 @@ bool CDoc::SetSpeciesLgK(int j, double dLgK, IDocView* pSource) {
         return false;
     if (!InRange(j, m_system.m_nSpecies) || j < m_system.m_nComponents)
         return false;
-    return DoStep(res::TXT_STEP_LGK, MODIFIED_DATA, HINT_DATA, [&] { RecordSpan({UA_LNK, Size(j)}); }, [&] {
-        m_system.m_pLnK[j] = dLgK * TAVO_LN10;
-        Broadcast(HINT_DATA, pSource);
-        SetModifiedFlag(MODIFIED_DATA);
-        return true;
-    });
+    return DoStep(
+        res::TXT_STEP_LGK, MODIFIED_DATA, HINT_DATA,
+        [&] {
+            RecordSpan({UA_LNK, Size(j)});
+        },
+        [&] {
+            m_system.m_pLnK[j] = dLgK * TAVO_LN10;
+            Broadcast(HINT_DATA, pSource);
+            SetModifiedFlag(MODIFIED_DATA);
+            return true;
+        });
 }
 
 bool CDoc::SetCoefficient(int j, int c, double dValue, IDocView* pSource) {
@@ -90,13 +97,17 @@ bool CDoc::SetCoefficient(int j, int c, double dValue, IDocView* pSource) {
     if (!InRange(j, m_system.m_nSpecies) || j < nc || !InRange(c, nc))
         return false;
     const size_t n = Size(j) * nc + c;
-    return DoStep(res::TXT_STEP_COEFFICIENT, MODIFIED_DATA, HINT_DATA,
-                  [&] { RecordSpan({UA_MATRIX, n}); }, [&] {
-                      m_system.m_pMatrix[n] = dValue;
-                      Broadcast(HINT_DATA, pSource);
-                      SetModifiedFlag(MODIFIED_DATA);
-                      return true;
-                  });
+    return DoStep(
+        res::TXT_STEP_COEFFICIENT, MODIFIED_DATA, HINT_DATA,
+        [&] {
+            RecordSpan({UA_MATRIX, n});
+        },
+        [&] {
+            m_system.m_pMatrix[n] = dValue;
+            Broadcast(HINT_DATA, pSource);
+            SetModifiedFlag(MODIFIED_DATA);
+            return true;
+        });
 }
 
 bool CDoc::SetSpeciesName(int j, const char* pszName, IDocView* pSource) {
@@ -105,13 +116,17 @@ bool CDoc::SetSpeciesName(int j, const char* pszName, IDocView* pSource) {
     if (!InRange(j, m_system.m_nSpecies) || pszName == nullptr)
         return false;
     const uint32_t nHint = j < m_system.m_nComponents ? HINT_COMPONENT_NAME : HINT_SPECIES_NAME;
-    return DoStep(res::TXT_STEP_NAME, MODIFIED_NAMES, nHint, [&] { RecordSpan({UA_NAMES, Size(j)}); },
-                  [&] {
-                      m_system.SetName(j, pszName);
-                      SetModifiedFlag(MODIFIED_NAMES);
-                      Broadcast(nHint, pSource);
-                      return true;
-                  });
+    return DoStep(
+        res::TXT_STEP_NAME, MODIFIED_NAMES, nHint,
+        [&] {
+            RecordSpan({UA_NAMES, Size(j)});
+        },
+        [&] {
+            m_system.SetName(j, pszName);
+            SetModifiedFlag(MODIFIED_NAMES);
+            Broadcast(nHint, pSource);
+            return true;
+        });
 }
 
 bool CDoc::SetTitle(const char* pszTitle, IDocView* pSource) {
@@ -120,12 +135,16 @@ bool CDoc::SetTitle(const char* pszTitle, IDocView* pSource) {
         return false;
     if (pszTitle == nullptr)
         return false;
-    return DoStep(res::TXT_STEP_TITLE, MODIFIED_NAMES, HINT_TITLE,
-                  [&] { RecordSpan({UA_TITLE, 0}); }, [&] {
-                      m_system.SetTitle(pszTitle);
-                      SetModifiedFlag(MODIFIED_NAMES);
-                      return true;
-                  });
+    return DoStep(
+        res::TXT_STEP_TITLE, MODIFIED_NAMES, HINT_TITLE,
+        [&] {
+            RecordSpan({UA_TITLE, 0});
+        },
+        [&] {
+            m_system.SetTitle(pszTitle);
+            SetModifiedFlag(MODIFIED_NAMES);
+            return true;
+        });
 }
 
 // ---- Components and species ----
@@ -157,14 +176,16 @@ bool CDoc::RemoveSpecies(int q, IDocView* pSource) {
 bool CDoc::ChangeBasis(int k, int s, IDocView* pSource) {
     if (RefuseWhileCalculating())
         return false;
-    return DoStep(res::TXT_STEP_BASIS, MODIFIED_DATA, HINT_BASIS, [&] { RecordSnapshot(); }, [&] {
-        if (!m_system.ChangeBasis(k, s))
-            return false;
-        SetModifiedFlag(MODIFIED_DATA);
-        platform::ShowMessage(res::LoadStr(IDS_CHECK_GRAPHS), platform::MSG_ICON_INFORMATION);
-        Broadcast(HINT_BASIS, pSource);
-        return true;
-    });
+    return DoStep(
+        res::TXT_STEP_BASIS, MODIFIED_DATA, HINT_BASIS, [&] { RecordSnapshot(); },
+        [&] {
+            if (!m_system.ChangeBasis(k, s))
+                return false;
+            SetModifiedFlag(MODIFIED_DATA);
+            platform::ShowMessage(res::LoadStr(IDS_CHECK_GRAPHS), platform::MSG_ICON_INFORMATION);
+            Broadcast(HINT_BASIS, pSource);
+            return true;
+        });
 }
 
 // ---- Plan ----
@@ -177,28 +198,34 @@ bool CDoc::SetPlanTotal(int p, int c, double dValue, IDocView* pSource) {
         !InRange(c, nc))
         return false;
     const size_t n = Size(p) * nc + c;
-    return DoStep(res::TXT_STEP_PLAN_TOTAL, MODIFIED_DATA, HINT_DATA,
-                  [&] { RecordSpan({UA_PLAN, n}); }, [&] {
-                      m_system.m_pPlan[n] = dValue;
-                      Broadcast(HINT_DATA, pSource);
-                      SetModifiedFlag(MODIFIED_DATA);
-                      return true;
-                  });
+    return DoStep(
+        res::TXT_STEP_PLAN_TOTAL, MODIFIED_DATA, HINT_DATA,
+        [&] {
+            RecordSpan({UA_PLAN, n});
+        },
+        [&] {
+            m_system.m_pPlan[n] = dValue;
+            Broadcast(HINT_DATA, pSource);
+            SetModifiedFlag(MODIFIED_DATA);
+            return true;
+        });
 }
 
 bool CDoc::InsertPoints(int nAfter, int nCount, IDocView* pSource) {
     if (RefuseWhileCalculating() || nCount < 1)
         return false;
     int nInserted = 0;
-    DoStep(res::TXT_STEP_ADD_POINTS, MODIFIED_DATA, HINT_POINTS, [&] { RecordSnapshot(); }, [&] {
-        while (nInserted < nCount && m_system.InsertPoint(nAfter))
-            ++nInserted;
-        if (nInserted == 0)
-            return false;
-        SetModifiedFlag(MODIFIED_DATA);
-        Broadcast(HINT_POINTS, pSource);
-        return true;
-    });
+    DoStep(
+        res::TXT_STEP_ADD_POINTS, MODIFIED_DATA, HINT_POINTS, [&] { RecordSnapshot(); },
+        [&] {
+            while (nInserted < nCount && m_system.InsertPoint(nAfter))
+                ++nInserted;
+            if (nInserted == 0)
+                return false;
+            SetModifiedFlag(MODIFIED_DATA);
+            Broadcast(HINT_POINTS, pSource);
+            return true;
+        });
     return nInserted == nCount;
 }
 
@@ -207,18 +234,19 @@ bool CDoc::RemovePoints(int q, int nCount, IDocView* pSource) {
         return false;
     if (m_system.m_nPoints < 2 || nCount < 1)
         return false; // nothing to remove: no step either
-    return DoStep(res::TXT_STEP_REMOVE_POINTS, MODIFIED_DATA, HINT_POINTS,
-                  [&] { RecordSnapshot(); }, [&] {
-                      int nRemoved = 0;
-                      for (int i = 0; i < nCount; ++i)
-                          if (m_system.RemovePoint(q))
-                              ++nRemoved;
-                      if (nRemoved == 0)
-                          return false;
-                      SetModifiedFlag(MODIFIED_DATA);
-                      Broadcast(HINT_POINTS, pSource);
-                      return true;
-                  });
+    return DoStep(
+        res::TXT_STEP_REMOVE_POINTS, MODIFIED_DATA, HINT_POINTS, [&] { RecordSnapshot(); },
+        [&] {
+            int nRemoved = 0;
+            for (int i = 0; i < nCount; ++i)
+                if (m_system.RemovePoint(q))
+                    ++nRemoved;
+            if (nRemoved == 0)
+                return false;
+            SetModifiedFlag(MODIFIED_DATA);
+            Broadcast(HINT_POINTS, pSource);
+            return true;
+        });
 }
 
 bool CDoc::FillPlanColumn(int c, double dFirst, double dStep, IDocView* pSource) {
@@ -228,14 +256,17 @@ bool CDoc::FillPlanColumn(int c, double dFirst, double dStep, IDocView* pSource)
     if ((m_system.m_nFlags & SF_TITRATION) != 0 || !InRange(c, nc))
         return false;
     const size_t np = Size(m_system.m_nPoints);
-    return DoStep(res::TXT_STEP_FILL, MODIFIED_DATA, HINT_DATA,
-                  [&] { RecordSpan({UA_PLAN, Size(c), np, Size(nc)}); }, [&] {
-                      FillAccumulated(m_system.m_pPlan + c, m_system.m_nPoints, Size(nc), dFirst,
-                                      dStep);
-                      SetModifiedFlag(MODIFIED_DATA);
-                      Broadcast(HINT_DATA, pSource);
-                      return true;
-                  });
+    return DoStep(
+        res::TXT_STEP_FILL, MODIFIED_DATA, HINT_DATA,
+        [&] {
+            RecordSpan({UA_PLAN, Size(c), np, Size(nc)});
+        },
+        [&] {
+            FillAccumulated(m_system.m_pPlan + c, m_system.m_nPoints, Size(nc), dFirst, dStep);
+            SetModifiedFlag(MODIFIED_DATA);
+            Broadcast(HINT_DATA, pSource);
+            return true;
+        });
 }
 
 // ---- Volumes, pX and the two modes ----
@@ -257,18 +288,19 @@ bool CDoc::SetVolume(int p, double dValue, IDocView* pSource) {
         return false;
     if ((m_system.m_nFlags & SF_TITRATION) == 0 || !InRange(p, m_system.m_nPoints))
         return false;
-    return DoStep(res::TXT_STEP_VOLUME, MODIFIED_DATA, HINT_POINT_VALUES,
-                  [&] {
-                      RecordSpan({UA_VOLUMES, Size(p)});
-                      RecordDerivedPlan();
-                  },
-                  [&] {
-                      m_system.m_pVolumes[p] = dValue;
-                      SetModifiedFlag(MODIFIED_DATA);
-                      m_system.RecalcTitrationTotals();
-                      Broadcast(HINT_VOLUMES, pSource);
-                      return true;
-                  });
+    return DoStep(
+        res::TXT_STEP_VOLUME, MODIFIED_DATA, HINT_POINT_VALUES,
+        [&] {
+            RecordSpan({UA_VOLUMES, Size(p)});
+            RecordDerivedPlan();
+        },
+        [&] {
+            m_system.m_pVolumes[p] = dValue;
+            SetModifiedFlag(MODIFIED_DATA);
+            m_system.RecalcTitrationTotals();
+            Broadcast(HINT_VOLUMES, pSource);
+            return true;
+        });
 }
 
 bool CDoc::SetPX(int p, double dValue, IDocView* pSource) {
@@ -277,12 +309,16 @@ bool CDoc::SetPX(int p, double dValue, IDocView* pSource) {
         return false;
     if ((m_system.m_nFlags & SF_BUFFER) == 0 || !InRange(p, m_system.m_nPoints))
         return false;
-    return DoStep(res::TXT_STEP_PX, MODIFIED_DATA, HINT_POINT_VALUES,
-                  [&] { RecordSpan({UA_PX, Size(p)}); }, [&] {
-                      m_system.m_pPX[p] = dValue;
-                      SetModifiedFlag(MODIFIED_DATA);
-                      return true;
-                  });
+    return DoStep(
+        res::TXT_STEP_PX, MODIFIED_DATA, HINT_POINT_VALUES,
+        [&] {
+            RecordSpan({UA_PX, Size(p)});
+        },
+        [&] {
+            m_system.m_pPX[p] = dValue;
+            SetModifiedFlag(MODIFIED_DATA);
+            return true;
+        });
 }
 
 bool CDoc::FillPointColumn(bool bVolumes, double dFirst, double dStep, IDocView* pSource) {
@@ -292,21 +328,22 @@ bool CDoc::FillPointColumn(bool bVolumes, double dFirst, double dStep, IDocView*
     if ((m_system.m_nFlags & nMode) == 0)
         return false;
     const bool bTitration = (m_system.m_nFlags & SF_TITRATION) != 0;
-    return DoStep(res::TXT_STEP_FILL, MODIFIED_DATA, HINT_POINT_VALUES,
-                  [&] {
-                      RecordSpan({bVolumes ? UA_VOLUMES : UA_PX, 0, Size(m_system.m_nPoints)});
-                      if (bTitration)
-                          RecordDerivedPlan();
-                  },
-                  [&] {
-                      FillAccumulated(bVolumes ? m_system.m_pVolumes : m_system.m_pPX,
-                                      m_system.m_nPoints, 1, dFirst, dStep);
-                      SetModifiedFlag(MODIFIED_DATA);
-                      if (bTitration)
-                          m_system.RecalcTitrationTotals();
-                      Broadcast(HINT_VOLUMES, pSource);
-                      return true;
-                  });
+    return DoStep(
+        res::TXT_STEP_FILL, MODIFIED_DATA, HINT_POINT_VALUES,
+        [&] {
+            RecordSpan({bVolumes ? UA_VOLUMES : UA_PX, 0, Size(m_system.m_nPoints)});
+            if (bTitration)
+                RecordDerivedPlan();
+        },
+        [&] {
+            FillAccumulated(bVolumes ? m_system.m_pVolumes : m_system.m_pPX, m_system.m_nPoints, 1,
+                            dFirst, dStep);
+            SetModifiedFlag(MODIFIED_DATA);
+            if (bTitration)
+                m_system.RecalcTitrationTotals();
+            Broadcast(HINT_VOLUMES, pSource);
+            return true;
+        });
 }
 
 CDoc::CTitration CDoc::GetTitration() const {
@@ -356,16 +393,17 @@ bool CDoc::SetBuffer(bool bOn, int nComponent, IDocView* pSource) {
         return false;
     if (!InRange(nComponent, m_system.m_nComponents))
         return false;
-    return DoStep(res::TXT_STEP_BUFFER, MODIFIED_DATA, HINT_POINT_VALUES,
-                  [&] { RecordSettings(); }, [&] {
-                      if (bOn)
-                          m_system.m_nFlags |= SF_BUFFER;
-                      else
-                          m_system.m_nFlags &= ~SF_BUFFER;
-                      m_system.m_nBufferComponent = nComponent;
-                      SetModifiedFlag(MODIFIED_DATA);
-                      return true;
-                  });
+    return DoStep(
+        res::TXT_STEP_BUFFER, MODIFIED_DATA, HINT_POINT_VALUES, [&] { RecordSettings(); },
+        [&] {
+            if (bOn)
+                m_system.m_nFlags |= SF_BUFFER;
+            else
+                m_system.m_nFlags &= ~SF_BUFFER;
+            m_system.m_nBufferComponent = nComponent;
+            SetModifiedFlag(MODIFIED_DATA);
+            return true;
+        });
 }
 
 void CDoc::RefreshTitrationTotals(IDocView* pSource) {

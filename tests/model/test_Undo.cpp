@@ -55,7 +55,9 @@ const std::vector<FnEdit>& Edits() {
             return d.SetSpeciesName(pick(r, d.m_system.m_nSpecies), "X", nullptr);
         },
         [=](CDoc& d, auto&) { return d.SetTitle("T", nullptr); },
-        [=](CDoc& d, auto& r) { return d.AddComponent(pick(r, d.m_system.m_nComponents), nullptr); },
+        [=](CDoc& d, auto& r) {
+            return d.AddComponent(pick(r, d.m_system.m_nComponents), nullptr);
+        },
         [=](CDoc& d, auto& r) {
             return d.RemoveComponent(pick(r, d.m_system.m_nComponents), nullptr);
         },
@@ -82,7 +84,9 @@ const std::vector<FnEdit>& Edits() {
         [=](CDoc& d, auto& r) {
             return d.SetVolume(pick(r, d.m_system.m_nPoints), RandomValue(r), nullptr);
         },
-        [=](CDoc& d, auto& r) { return d.SetPX(pick(r, d.m_system.m_nPoints), RandomValue(r), nullptr); },
+        [=](CDoc& d, auto& r) {
+            return d.SetPX(pick(r, d.m_system.m_nPoints), RandomValue(r), nullptr);
+        },
         [=](CDoc& d, auto& r) {
             return d.FillPointColumn(r() & 1, RandomValue(r), RandomValue(r), nullptr);
         },

@@ -172,8 +172,7 @@ TEST_F(UndoWindow, CtrlZAfterEachKindOfEditGivesTheSavedDocumentBack) {
         // The grid on show has its cells back too.
         if (auto* pView = dynamic_cast<CFormBaseView*>(Tree().GetView(Tree().GetShownView()))) {
             EXPECT_EQ(Cells(*pView), cells[Tree().GetShownView()]);
-            EXPECT_EQ(pView->GetEdit()->text(),
-                      pView->GetGrid()->currentIndex().data().toString());
+            EXPECT_EQ(pView->GetEdit()->text(), pView->GetGrid()->currentIndex().data().toString());
         }
         Press(Qt::ControlModifier, Qt::Key_Y);
         EXPECT_EQ(Saved(), after);
@@ -196,8 +195,8 @@ TEST_F(UndoWindow, ToolbarButtonsFollowTheStepsAndARunDisablesThem) {
     EXPECT_FALSE(pUndo->isEnabled());
     ASSERT_TRUE(Doc().SetPlanTotal(0, 0, 0.5, nullptr));
     EXPECT_TRUE(pUndo->isEnabled());
-    EXPECT_EQ(pUndo->toolTip(), U(res::TXT_UNDO_MENU).remove('&') + ' ' +
-                                    U(res::TXT_STEP_PLAN_TOTAL));
+    EXPECT_EQ(pUndo->toolTip(),
+              U(res::TXT_UNDO_MENU).remove('&') + ' ' + U(res::TXT_STEP_PLAN_TOTAL));
     QTest::mouseClick(pUndo, Qt::LeftButton);
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_TRUE(pRedo->isEnabled());
@@ -236,9 +235,12 @@ TEST(UndoMemorySetting, AWholeNumberOfMegabytesOrTheDefault) {
         const char* pszValue;
         size_t nLimit;
     } kCases[] = {
-        {nullptr, CUndoStack::DEFAULT_LIMIT}, {"16", size_t(16) << 20},
-        {"1", size_t(1) << 20},               {"0", CUndoStack::DEFAULT_LIMIT},
-        {"-5", CUndoStack::DEFAULT_LIMIT},    {"12 MB", CUndoStack::DEFAULT_LIMIT},
+        {nullptr, CUndoStack::DEFAULT_LIMIT},
+        {"16", size_t(16) << 20},
+        {"1", size_t(1) << 20},
+        {"0", CUndoStack::DEFAULT_LIMIT},
+        {"-5", CUndoStack::DEFAULT_LIMIT},
+        {"12 MB", CUndoStack::DEFAULT_LIMIT},
         {"99999999999", CUndoStack::DEFAULT_LIMIT},
     };
     for (const auto& c : kCases) {
