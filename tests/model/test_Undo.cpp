@@ -3,6 +3,7 @@
 // it; the modified flag follows the file; the memory bound holds.
 #include "DocTestUtil.h"
 #include "SystemSnapshot.h"
+#include "tests/AddressSpaceCap.h"
 
 #include "model/Doc.h"
 #include "platform/CodePage.h"
@@ -296,6 +297,32 @@ TEST_F(UndoTest, TheBoundHoldsForTheLargestDocument) {
     ASSERT_EQ(m_messages.m_entries.size(), 1u);
     EXPECT_EQ(m_messages.m_entries[0].strText, platform::Utf8ToCp1251(res::TXT_UNDO_LOST));
     EXPECT_TRUE(m_doc.IsModified());
+}
+
+// A record that cannot get its memory costs the steps, never the edit.
+TEST(UndoMemoryDeathTest, ARecordWithoutMemoryDropsTheStepsAndTheEditStands) {
+    if (tavotest::kSanitized)
+        GTEST_SKIP() << "the sanitizer's own reservations defeat the cap";
+    auto fill = [] {
+        // 200 000 points: the fill's record, a column, takes 1.6 MB.
+        CDoc doc;
+        doc.OnNewDocument();
+        doc.m_system.Resize(4, 4, 200000);
+        doc.SetModifiedFlag(MODIFIED_NONE);
+        platform::CMessageRecorder rec;
+        rec.m_entries.reserve(4);
+        const std::string strExpected = platform::Utf8ToCp1251(res::TXT_UNDO_LOST);
+        if (!doc.SetPlanTotal(0, 0, 1, nullptr) || !tavotest::CapAddressSpace(512 << 10))
+            std::_Exit(2);
+        const bool bDone = doc.FillPlanColumn(2, 1, 1, nullptr);
+        const bool bTold = rec.m_entries.size() == 1 && rec.m_entries[0].strText == strExpected;
+        const bool bFilled = doc.m_system.m_pPlan[2] == 1 &&
+                             doc.m_system.m_pPlan[4 * 199999 + 2] == 200000 &&
+                             doc.m_system.m_pPlan[0] == 1;
+        const bool bSteps = !doc.CanUndo() && !doc.CanRedo() && doc.IsModified();
+        std::_Exit(bDone && bTold && bFilled && bSteps ? 0 : 1);
+    };
+    EXPECT_EXIT(fill(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
