@@ -19,6 +19,7 @@ CDoc::~CDoc() {
 bool CDoc::OnNewDocument() {
     StopRunningCalculation();
     DeleteContents();
+    m_undo.Clear(); // the steps belong to the contents just freed
     try {
         m_system.Init();
         m_graphics.m_pSystem = &m_system;
@@ -32,7 +33,6 @@ bool CDoc::OnNewDocument() {
         return false;
     }
     m_strPathName.clear();
-    m_undo.Clear();
     SetModifiedFlag(MODIFIED_NONE);
     InitialUpdateViews();
     return true;
