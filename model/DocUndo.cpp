@@ -134,6 +134,7 @@ bool CDoc::ApplyStep(bool bRedo) {
     if (pStep == nullptr)
         return false;
     const bool bZeroes = pStep->SnapshotDropsResults();
+    uint32_t nHint = pStep->GetHint() | HINT_UNDO;
     if (!pStep->Apply(m_system, m_graphics, m_undo.HasResults())) {
         Tell(res::TXT_UNDO_NO_MEMORY);
         return false;
@@ -142,13 +143,12 @@ bool CDoc::ApplyStep(bool bRedo) {
         m_undo.StepRedone();
     else
         m_undo.StepUndone();
-    m_undo.Trim();
+    m_undo.Trim(); // the step itself may go if it grew past the bound: not used below
     if (bZeroes && m_undo.ResultsBelong())
         m_undo.ForgetResults(); // the table that came back holds zeros
 
     m_bModified = !m_undo.IsClean();
     const bool bValid = m_undo.ResultsBelong();
-    uint32_t nHint = pStep->GetHint() | HINT_UNDO;
     if (bValid) {
         m_system.m_bResultsValid = true;
         try {

@@ -120,4 +120,28 @@ TEST_F(UndoResults, SavedResultsStayDropped) {
     std::remove(strPath.c_str());
 }
 
+// Results computed after a structural step travel with its record when it is
+// undone; a record that grows past the bound that way is dropped at once.
+TEST_F(UndoResults, ARecordThatGrowsPastTheBoundWithTheResultsIsDropped) {
+    ASSERT_TRUE(m_doc.AddSpecies(3, nullptr));
+    CUndoStack& undo = m_doc.GetUndoStack();
+    undo.SetLimit(undo.GetSize() + 64);
+    Calculate();
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_EQ(m_doc.m_system.m_nSpecies, 4);
+    EXPECT_FALSE(m_doc.m_system.m_bResultsValid);
+    EXPECT_FALSE(m_doc.CanRedo());
+    EXPECT_LE(undo.GetSize(), undo.GetLimit());
+
+    // With room for them, the results come back with the redo.
+    undo.SetLimit(CUndoStack::DEFAULT_LIMIT);
+    ASSERT_TRUE(m_doc.AddSpecies(3, nullptr));
+    Calculate();
+    const std::vector<double> aResults = Results();
+    ASSERT_TRUE(m_doc.Undo());
+    ASSERT_TRUE(m_doc.Redo());
+    EXPECT_TRUE(m_doc.m_system.m_bResultsValid);
+    EXPECT_EQ(Results(), aResults);
+}
+
 } // namespace
