@@ -20,6 +20,11 @@ bool CDoc::OnNewDocument() {
     StopRunningCalculation();
     DeleteContents();
     m_undo.Clear(); // the steps belong to the contents just freed
+    // A new document owes nothing to the one before it, its graphs neither.
+    {
+        const CGraphics defaults;
+        m_graphics.CopySettings(defaults);
+    }
     try {
         m_system.Init();
         m_graphics.m_pSystem = &m_system;
