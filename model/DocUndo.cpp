@@ -47,14 +47,22 @@ void CDoc::RecordSettings() {
 
 void CDoc::RecordSnapshot() {
     // The change zeroes the results: a snapshot keeps them when they may
-    // still come back valid. When they do not fit the bound they are given
-    // up rather than the step.
+    // still come back valid. When they do not fit the bound or the memory
+    // they are given up rather than the step.
     const size_t nResults = static_cast<size_t>(m_system.m_nPoints) *
                             static_cast<size_t>(m_system.m_nSpecies) * sizeof(double);
     const bool bResults = m_undo.HasResults() && nResults < m_undo.GetLimit();
-    if (!bResults)
+    Record([&](CUndoStep& step) {
+        if (bResults) {
+            try {
+                step.AddSnapshot(m_system, m_graphics, true);
+                return;
+            } catch (const std::bad_alloc&) {
+            }
+        }
         m_undo.ForgetResults();
-    Record([&](CUndoStep& step) { step.AddSnapshot(m_system, m_graphics, bResults); });
+        step.AddSnapshot(m_system, m_graphics, false);
+    });
 }
 
 void CDoc::RecordRunSettings() {
