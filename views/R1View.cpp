@@ -74,9 +74,8 @@ bool CR1View::ApplyTitle(const std::string& strTitle) {
 }
 
 void CR1View::OnDocHint(uint32_t nHint, IDocView* pSource) {
-    if (pSource == this || (nHint & HINT_TITLE) == 0)
-        return;
-    emit TitleChanged();
+    if ((nHint & HINT_TITLE) != 0 && pSource != this)
+        emit TitleChanged();
     Refill();
 }
 

@@ -109,14 +109,20 @@ TEST_F(UndoResults, NamesAndGraphSettingsNeverTouchTheResults) {
     EXPECT_FALSE(m_doc.IsModified());
 }
 
-TEST_F(UndoResults, SavedResultsStayDropped) {
+// Saving changes no data: the results a step took away come back with its
+// undo, though the document then differs from its file.
+TEST_F(UndoResults, AfterASaveAnUndoStillBringsTheResultsBack) {
     Calculate();
     ASSERT_TRUE(m_doc.SetPlanTotal(1, 0, 0.5, nullptr));
     const std::string strPath = testing::TempDir() + "undo-results.tavo";
     ASSERT_TRUE(m_doc.OnSaveDocument(strPath));
+    EXPECT_FALSE(m_doc.IsModified());
     ASSERT_TRUE(m_doc.Undo());
-    EXPECT_FALSE(m_doc.m_system.m_bResultsValid);
+    EXPECT_TRUE(m_doc.m_system.m_bResultsValid);
     EXPECT_TRUE(m_doc.IsModified());
+    ASSERT_TRUE(m_doc.Redo());
+    EXPECT_FALSE(m_doc.m_system.m_bResultsValid);
+    EXPECT_FALSE(m_doc.IsModified()); // what the file holds
     std::remove(strPath.c_str());
 }
 
