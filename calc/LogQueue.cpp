@@ -6,7 +6,8 @@ void CLogQueue::ClearText() {
     std::function<void()> fnNotify;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_strPending.clear();
+        m_aPending.clear();
+        m_nPendingBytes = 0;
         m_bCleared = true;
         if (!m_bNotified) {
             m_bNotified = true;
@@ -23,8 +24,10 @@ void CLogQueue::AppendText(const std::string& strText) {
     bool bWake = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const size_t nBefore = m_strPending.size();
-        m_strPending += strText;
+        const size_t nBefore = m_nPendingBytes;
+        // Each text kept as it came: a backlog never doubles in a copy.
+        m_aPending.push_back(strText);
+        m_nPendingBytes += strText.size();
         if (!m_bNotified) {
             m_bNotified = true;
             fnNotify = m_fnNotify;
@@ -32,7 +35,7 @@ void CLogQueue::AppendText(const std::string& strText) {
         // A waiting taker is woken by the first text after a pause, so that
         // a run's first lines show at once, and then once per kWakeBytes: a
         // fast run would otherwise wake it thousands of times a second.
-        bWake = nBefore / kWakeBytes != m_strPending.size() / kWakeBytes ||
+        bWake = nBefore / kWakeBytes != m_nPendingBytes / kWakeBytes ||
                 (nBefore == 0 && std::chrono::steady_clock::now() - m_tTaken >= kWakePause);
         m_bWakeForText = m_bWakeForText || bWake;
     }
@@ -43,11 +46,29 @@ void CLogQueue::AppendText(const std::string& strText) {
 }
 
 bool CLogQueue::Take(std::string& strText, bool& bCleared) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> aTexts;
+    const bool bAny = TakeAll(aTexts, bCleared);
     strText.clear();
-    strText.swap(m_strPending);
+    if (aTexts.size() == 1) {
+        strText.swap(aTexts[0]);
+    } else {
+        size_t nBytes = 0;
+        for (const std::string& str : aTexts)
+            nBytes += str.size();
+        strText.reserve(nBytes);
+        for (const std::string& str : aTexts)
+            strText += str;
+    }
+    return bAny;
+}
+
+bool CLogQueue::TakeAll(std::vector<std::string>& aTexts, bool& bCleared) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    aTexts.clear();
+    aTexts.swap(m_aPending);
     bCleared = m_bCleared;
-    const bool bAny = m_bCleared || !strText.empty();
+    const bool bAny = m_bCleared || m_nPendingBytes > 0;
+    m_nPendingBytes = 0;
     m_bCleared = false;
     m_bNotified = false;
     m_bWakeForText = false;

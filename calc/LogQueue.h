@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class CLogQueue : public ILogSink {
 public:
@@ -26,6 +27,9 @@ public:
     /// log was cleared in between (the shown text is then replaced, not
     /// extended). False when nothing happened.
     bool Take(std::string& strText, bool& bCleared);
+    /// As Take, the texts one by one as they were appended (a large backlog
+    /// is then never joined into one more copy).
+    bool TakeAll(std::vector<std::string>& aTexts, bool& bCleared);
 
     /// Called on the worker thread when the queue turns non-empty, once per
     /// batch until the next Take; it must not block (post a queued call).
@@ -48,7 +52,8 @@ private:
     const LogForm m_nForm;
     std::mutex m_mutex;
     std::condition_variable m_cv;
-    std::string m_strPending;
+    std::vector<std::string> m_aPending; ///< the texts appended, in order
+    size_t m_nPendingBytes = 0;
     bool m_bCleared = false;
     bool m_bNotified = false;
     bool m_bWoken = false;

@@ -66,12 +66,20 @@ public:
     /// line, so a clear is ignored: a terminal keeps what it shows.
     void Pump() {
         bool bCleared = false;
-        if (!m_queue.Take(m_strTaken, bCleared) || m_strTaken.empty())
+        if (!m_queue.TakeAll(m_aTaken, bCleared))
             return;
-        std::fwrite(m_strTaken.data(), 1, m_strTaken.size(), stderr);
-        std::fflush(stderr);
-        m_bLineOpen = m_strTaken.back() != '\n';
-        m_strTaken.clear();
+        bool bWrote = false;
+        for (std::string& str : m_aTaken) {
+            if (str.empty())
+                continue;
+            std::fwrite(str.data(), 1, str.size(), stderr);
+            m_bLineOpen = str.back() != '\n';
+            bWrote = true;
+            std::string().swap(str); // written: its memory goes at once
+        }
+        if (bWrote)
+            std::fflush(stderr);
+        m_aTaken.clear();
     }
     /// Writes everything queued, and ends a line left open (the stopped line
     /// has no line end).
@@ -86,7 +94,7 @@ public:
 
 private:
     CLogQueue m_queue{LOG_FORM_TERMINAL}; ///< UTF-8, appended by the run
-    std::string m_strTaken;               ///< being written; main thread only
+    std::vector<std::string> m_aTaken;    ///< being written; main thread only
     bool m_bLineOpen = false;
     IReportRowSink* m_pRows = nullptr;
     platform::ITimerHost* m_pPreviousTimers;
