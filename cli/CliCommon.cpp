@@ -30,6 +30,11 @@ namespace {
 
 volatile std::sig_atomic_t g_bInterrupted = 0;
 
+// How long the main thread sleeps between looks at the Ctrl+C flag (a signal
+// does not end the wait on the log): a stop is asked for within this, and
+// the thread wakes a hundred times a second at most when nothing happens.
+constexpr int kCtrlCLookMs = 10;
+
 // Only sets the flag: the main thread notices it and stops the run itself.
 extern "C" void OnInterrupt(int) {
     g_bInterrupted = 1;
@@ -333,7 +338,7 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
         // waited would pile up in memory). The rows come from the workers;
         // with one worker this thread writes them from the results as the
         // points finish. Otherwise it only writes the log as it comes and
-        // looks at Ctrl+C a few times a second.
+        // looks at Ctrl+C every few milliseconds.
         const bool bAdvance = pReport != nullptr && !pReport->RowsFollow();
         std::thread head;
         if (pReport != nullptr) {
@@ -367,7 +372,7 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
                 bStopped = true;
                 break;
             }
-            log.Wait(100);
+            log.Wait(kCtrlCLookMs);
         }
         // What the program's completion timer does, at once.
         doc.OnRunTimer(doc.m_nRunTimer);
