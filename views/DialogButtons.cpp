@@ -1,6 +1,7 @@
 #include "views/DialogButtons.h"
 
 #include "model/ParseDouble.h"
+#include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
@@ -27,12 +28,32 @@ QString DoubleText(double d) {
     return QString::fromLatin1(sz, static_cast<int>(result.ptr - sz));
 }
 
+namespace {
+
+void Refuse(QLineEdit* pEdit, const std::string& strText) {
+    platform::ShowMessage(strText, platform::MSG_ICON_EXCLAMATION);
+    pEdit->selectAll();
+    pEdit->setFocus();
+}
+
+} // namespace
+
 bool ReadDouble(QLineEdit* pEdit, double& dValue) {
     const std::string strText = CGridModel::TrimSpaces(pEdit->text().toStdString());
     if (ParseDouble(strText.c_str(), dValue))
         return true;
-    platform::ShowMessage(res::LoadStr(IDS_NEED_NUMBER), platform::MSG_ICON_NONE);
-    pEdit->selectAll();
-    pEdit->setFocus();
+    Refuse(pEdit, res::LoadStr(IDS_NEED_NUMBER));
     return false;
+}
+
+bool ReadNonNegative(QLineEdit* pEdit, double& dValue) {
+    double d = 0;
+    if (!ReadDouble(pEdit, d))
+        return false;
+    if (d < 0) {
+        Refuse(pEdit, platform::Utf8ToCp1251(res::TXT_FIELD_NOT_NEGATIVE));
+        return false;
+    }
+    dValue = d;
+    return true;
 }

@@ -17,3 +17,7 @@ QString DoubleText(double d);
 /// Reads pEdit with ParseDouble. On failure message 142, the whole text is
 /// selected and the field gets the focus.
 bool ReadDouble(QLineEdit* pEdit, double& dValue);
+
+/// ReadDouble that also refuses a negative number (a volume or a
+/// concentration), with the same selection and focus.
+bool ReadNonNegative(QLineEdit* pEdit, double& dValue);
