@@ -62,7 +62,7 @@ CAxeXDialog::CAxeXDialog(const CSystem& sys, const GraphAxis& axis, QWidget* pPa
     pLayout->addLayout(pGrid);
     pLayout->addWidget(m_pLog);
     pLayout->addStretch();
-    pLayout->addWidget(MakeOkCancel(this, res::TXT_BTN_CANCEL_EN));
+    pLayout->addWidget(MakeOkCancel(this, res::TXT_BTN_CANCEL));
 
     connect(m_pKind, &QComboBox::activated, this, [this](int nIndex) {
         m_axis.m_nXKind = static_cast<uint32_t>(nIndex);

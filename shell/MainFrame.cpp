@@ -228,6 +228,9 @@ bool CMainFrame::ExecuteCommand(unsigned nId) {
 }
 
 CCommandState CMainFrame::GetCommandState(unsigned nId) const {
+    // The preview shows what printing prints: one state for both.
+    if (nId == res::ID_FILE_PRINT_PREVIEW)
+        nId = res::ID_FILE_PRINT;
     CCommandState state;
     if (auto* pTarget =
             dynamic_cast<shell::ICommandTarget*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))

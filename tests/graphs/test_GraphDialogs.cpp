@@ -377,7 +377,7 @@ TEST(AxeXDialog, TheTitrantVolumeIsOfferedOnlyInTitration) {
     {
         CAxeXDialog dlg(f.sys, axis);
         dlg.show();
-        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Ось обсцисс (X)"));
+        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Ось абсцисс (X)"));
         EXPECT_EQ(dlg.m_pKind->count(), 4);
         EXPECT_EQ(dlg.m_pKind->currentIndex(), -1);
         EXPECT_TRUE(dlg.m_pI->isHidden() && dlg.m_pK->isHidden());
@@ -390,7 +390,7 @@ TEST(AxeXDialog, TheTitrantVolumeIsOfferedOnlyInTitration) {
     ASSERT_EQ(dlg.m_pKind->count(), 5);
     EXPECT_EQ(dlg.m_pKind->currentIndex(), 4);
     EXPECT_EQ(dlg.m_pKind->itemText(4), QString::fromUtf8("Объем титранта (Vтитр)"));
-    EXPECT_EQ(Button(&dlg, "2")->text(), QString::fromLatin1("Cancel"));
+    EXPECT_EQ(Button(&dlg, "2")->text(), QString::fromUtf8("Отмена"));
 }
 
 TEST(AxeXDialog, EachQuantityShowsItsIndexLists) {
