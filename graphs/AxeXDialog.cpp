@@ -25,6 +25,7 @@ void ResetIndex(int32_t& n, int nCount) {
 CAxeXDialog::CAxeXDialog(const CSystem& sys, const GraphAxis& axis, QWidget* pParent)
     : QDialog(pParent), m_axis(axis), m_sys(sys) {
     setWindowTitle(DlgText(res::TXT_AXIS_DLG_CAPTION));
+    AddDlgHelp(this, res::TXT_HELP_KEY_AXIS_X);
     m_pKind = new QComboBox(this);
     m_pKind->setObjectName(QStringLiteral("1057"));
     m_pI = new QComboBox(this);

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <cstring>
 
@@ -83,6 +84,29 @@ QDialogButtonBox* MakeOkCancel(QDialog* pDlg, const char* pszCancel) {
     QObject::connect(pBox, &QDialogButtonBox::accepted, pDlg, &QDialog::accept);
     QObject::connect(pBox, &QDialogButtonBox::rejected, pDlg, &QDialog::reject);
     return pBox;
+}
+
+namespace {
+
+std::function<void(const char*)>& HelpHandler() {
+    static std::function<void(const char*)> s_fnHelp;
+    return s_fnHelp;
+}
+
+} // namespace
+
+void AddDlgHelp(QDialog* pDlg, const char* pszKeyword) {
+    auto* pF1 = new QShortcut(QKeySequence::HelpContents, pDlg);
+    QObject::connect(pF1, &QShortcut::activated, pDlg, [pszKeyword] {
+        if (HelpHandler())
+            HelpHandler()(pszKeyword);
+    });
+}
+
+std::function<void(const char*)> SetDlgHelpHandler(std::function<void(const char*)> fnHelp) {
+    std::function<void(const char*)> fnPrevious = std::move(HelpHandler());
+    HelpHandler() = std::move(fnHelp);
+    return fnPrevious;
 }
 
 void DlgBeep() {

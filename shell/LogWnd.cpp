@@ -22,7 +22,8 @@ QString DisplayText(const std::string& strCp1251) {
 
 } // namespace
 
-CLogWnd::CLogWnd(QWidget* pParent) : QWidget(pParent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+// A tool window of the main frame: above the frame, never above a dialog.
+CLogWnd::CLogWnd(QWidget* pParent) : QWidget(pParent, Qt::Tool) {
     setWindowTitle(QString::fromStdString(res::LoadStrUtf8(153)));
     setAttribute(Qt::WA_QuitOnClose, false);
     m_pEdit = new QPlainTextEdit(this);

@@ -10,6 +10,9 @@ class QLineEdit;
 /// OK and Cancel in the program's words, wired to accept and reject.
 QDialogButtonBox* MakeOkCancel(QDialog* pDlg);
 
+/// F1 in pDlg opens the help page of keyword pszKeyword (UTF-8).
+void AddHelpKey(QDialog* pDlg, const char* pszKeyword);
+
 /// A double as an edit field shows it (up to 15 significant digits, the
 /// decimal point whatever the locale).
 QString DoubleText(double d);

@@ -468,6 +468,30 @@ TEST_F(ViewTest, ModeDialogsClosedWithOkUnchangedKeepTheResults) {
     EXPECT_EQ(m_doc.m_system.m_dInitialVolume, 0.1 / 3);
 }
 
+TEST_F(ViewTest, F1InEveryDialogOpensItsOwnPage) {
+    const QStringList names = {QStringLiteral("H^+"), QStringLiteral("B^{2-}")};
+    CTitrModeDlg titration(m_doc.GetTitration(), names);
+    CpXModeDlg buffer(false, 0, names);
+    CFormatDlg format(QStringLiteral("%g"));
+    CNumberPointsDlg points;
+    CFillColDlg fill(0);
+    const std::pair<QDialog*, const char*> cases[] = {
+        {&titration, "Режим титрования"}, {&buffer, "Режим буфера"},
+        {&format, "Формат чисел"},        {&points, "Добавить точку"},
+        {&fill, "Заполнить столбец"},
+    };
+    for (const auto& [pDlg, pszKeyword] : cases) {
+        SCOPED_TRACE(pszKeyword);
+        m_helpAsked.clear();
+        pDlg->show();
+        pDlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pDlg));
+        QTest::keyClick(pDlg, Qt::Key_F1);
+        EXPECT_EQ(m_helpAsked, std::vector<std::string>{pszKeyword});
+        pDlg->hide();
+    }
+}
+
 TEST_F(ViewTest, BufferDialogPreselectsAnExistingComponent) {
     m_doc.m_system.m_nBufferComponent = 5;
     CR4View view(m_doc);
