@@ -1,6 +1,7 @@
 #include "calc/ChargePP.h"
 
 #include "calc/DialogFields.h"
+#include "graphs/FormulaViews.h"
 #include "model/Doc.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
@@ -22,6 +23,7 @@ CChargePP::CChargePP(CSystem& sys, int nIndex, int* pLastPage, QWidget* pParent)
     : CSettingsPage(sys, nIndex, pLastPage, 184, pParent) {
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("1028"));
+    m_pList->setItemDelegate(new CFormulaItemDelegate(m_pList));
     m_pChargeEdit = new QLineEdit(this);
     m_pChargeEdit->setObjectName(QStringLiteral("1029"));
     m_pSetButton = new QPushButton(QString::fromUtf8(res::TXT_BTN_SET), this);

@@ -1,6 +1,7 @@
 #include "graphs/GraphDlgUtil.h"
 
 #include "graphs/FormulaText.h"
+#include "graphs/FormulaViews.h"
 #include "model/System.h"
 #include "resources/FixedTexts.h"
 
@@ -34,6 +35,8 @@ QString DlgName(const CSystem& sys, int j) {
 }
 
 void FillComponentCombo(QComboBox* pCombo, const CSystem& sys, int nSel) {
+    if (qobject_cast<CFormulaItemDelegate*>(pCombo->itemDelegate()) == nullptr)
+        ShowFormulasIn(pCombo);
     pCombo->clear();
     for (int c = 0; c < sys.m_nComponents; ++c)
         pCombo->addItem(DlgName(sys, c));

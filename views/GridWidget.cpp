@@ -1,5 +1,7 @@
 #include "views/GridWidget.h"
 
+#include "graphs/FormulaViews.h"
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -79,6 +81,9 @@ private:
 
 CGridWidget::CGridWidget(CGridModel& model, QWidget* pParent)
     : QTableView(pParent), m_model(model), m_tableModel(model, this) {
+    // Names in the headers are drawn as formulas; the cells hold them as typed.
+    setHorizontalHeader(new CFormulaHeader(Qt::Horizontal, this));
+    setVerticalHeader(new CFormulaHeader(Qt::Vertical, this));
     setModel(&m_tableModel);
     setItemDelegate(new CCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);

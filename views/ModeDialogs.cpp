@@ -1,5 +1,6 @@
 #include "views/ModeDialogs.h"
 
+#include "graphs/FormulaViews.h"
 #include "resources/FixedTexts.h"
 #include "views/DialogButtons.h"
 #include "views/NumberFormat.h"
@@ -63,6 +64,7 @@ CTitrModeDlg::CTitrModeDlg(const CDoc::CTitration& t, const QStringList& names, 
     m_pComponents = new QListWidget(this);
     m_pComponents->setObjectName(QStringLiteral("list1006"));
     m_pComponents->addItems(names);
+    m_pComponents->setItemDelegate(new CFormulaItemDelegate(m_pComponents));
     m_pAmount = new QLineEdit(this);
     m_pAmount->setObjectName(QStringLiteral("edit1012"));
     m_pInitialConc = new QLineEdit(this);
@@ -192,6 +194,7 @@ CpXModeDlg::CpXModeDlg(bool bOn, int nComponent, const QStringList& names, QWidg
     m_pList = new QComboBox(this);
     m_pList->setObjectName(QStringLiteral("combo1013"));
     m_pList->addItems(names);
+    ShowFormulasIn(m_pList);
     m_pList->setCurrentIndex(nComponent);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(pUse);
