@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyleOptionHeader>
@@ -25,8 +26,8 @@ QFont ScriptFont(const QFont& font) {
     return f;
 }
 
-// Draws strText as a formula in rc, placed by nAlign (horizontal part) and
-// centred vertically; the pen is the caller's.
+} // namespace
+
 void DrawFormulaIn(QPainter& dc, const QString& strText, const QRect& rc, Qt::Alignment nAlign,
                    const QFont& font) {
     std::string strCp1251;
@@ -44,6 +45,8 @@ void DrawFormulaIn(QPainter& dc, const QString& strText, const QRect& rc, Qt::Al
     DrawFormula(dc, strCp1251, QRect(x, y, rc.right() + 1 - x, size.height()), font, fontSmall);
     dc.restore();
 }
+
+namespace {
 
 // The closed combo box: its frame and arrow as usual, the shown item as a formula.
 class CFormulaComboPainter : public QObject {
@@ -142,8 +145,24 @@ void CFormulaItemDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem&
     pPainter->setPen(item.palette.color(nGroup, (item.state & QStyle::State_Selected) != 0
                                                     ? QPalette::HighlightedText
                                                     : QPalette::Text));
-    DrawFormulaIn(*pPainter, strText, rc.adjusted(2, 0, -2, 0), item.displayAlignment, item.font);
+    // The margin the style leaves round an item's text, so that formulas and
+    // plain names line up.
+    const int nMargin = pStyle->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, pWidget) + 1;
+    DrawFormulaIn(*pPainter, strText, rc.adjusted(nMargin, 0, -nMargin, 0), item.displayAlignment,
+                  item.font);
     pPainter->restore();
+}
+
+QSize CFormulaItemDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+    // Every item as tall as one with both scripts, so that a list of uniform
+    // items sized by a plain first name still fits the formulas after it.
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter dc(&probe);
+    const QSize sizeFormula = MeasureFormula(dc, "Hg_2^{2+}", option.font, ScriptFont(option.font));
+    size.setHeight(std::max(size.height(), sizeFormula.height() + 4));
+    return size;
 }
 
 void ShowFormulasIn(QComboBox* pCombo) {

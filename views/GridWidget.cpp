@@ -65,8 +65,13 @@ public:
             pPainter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
         pPainter->setPen(
             option.palette.color(group, bSelected ? QPalette::HighlightedText : QPalette::Text));
-        pPainter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                           index.data(Qt::DisplayRole).toString());
+        // A name is shown as a formula; the edit box above the grid keeps its markup.
+        const QString strText = index.data(Qt::DisplayRole).toString();
+        const QRect rcText = option.rect.adjusted(3, 0, -3, 0);
+        if (HasFormulaMarkup(strText))
+            DrawFormulaIn(*pPainter, strText, rcText, Qt::AlignLeft, option.font);
+        else
+            pPainter->drawText(rcText, Qt::AlignLeft | Qt::AlignVCenter, strText);
         if (m_pGrid->hasFocus() && index == m_pGrid->CurrentCellIndex()) {
             pPainter->setPen(option.palette.color(group, QPalette::Text));
             pPainter->drawRect(option.rect.adjusted(0, 0, -1, -1));

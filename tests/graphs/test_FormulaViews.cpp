@@ -13,16 +13,23 @@
 
 namespace {
 
-// Columns of img that hold a dark pixel: the extent of the drawn text.
-int InkWidth(const QImage& img) {
-    int nLeft = img.width(), nRight = -1;
+// The smallest rectangle of img holding every dark pixel: the drawn text.
+QRect InkRect(const QImage& img) {
+    QRect rc;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 96) {
-                nLeft = std::min(nLeft, x);
-                nRight = std::max(nRight, x);
-            }
-    return nRight < nLeft ? 0 : nRight - nLeft + 1;
+            if (qGray(img.pixel(x, y)) < 96)
+                rc |= QRect(x, y, 1, 1);
+    return rc;
+}
+
+int InkWidth(const QImage& img) {
+    return InkRect(img).width();
+}
+
+// The drawn text alone, wherever it sits in its row.
+QImage Ink(const QImage& img) {
+    return img.copy(InkRect(img)).convertToFormat(QImage::Format_RGB32);
 }
 
 // The horizontal header of a one-column table headed strText, drawn by a
@@ -69,7 +76,7 @@ TEST(FormulaViews, MarkedUpNamesAreDrawnAsFormulasPlainTextsAsUsual) {
                 EXPECT_GT(InkWidth(imgFormula), 0);
                 EXPECT_LT(InkWidth(imgFormula), InkWidth(imgPlain)) << "header " << bHeader;
             } else {
-                EXPECT_EQ(imgFormula, imgPlain) << "header " << bHeader;
+                EXPECT_EQ(Ink(imgFormula), Ink(imgPlain)) << "header " << bHeader;
             }
         }
     }

@@ -3,12 +3,15 @@
 #include "ShellFixture.h"
 
 #include "model/Report.h"
+#include "shell/QtTextsRu.h"
 #include "shell/RecentFiles.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QMenuBar>
 #include <QMimeData>
@@ -144,6 +147,17 @@ TEST_F(FileCommands, FileDialogsAreTitledForTheirCommandInRussian) {
         EXPECT_EQ(strTitle, QString::fromUtf8(c.pszTitle));
         EXPECT_EQ(filters, QStringList{QString::fromUtf8(c.pszFilter)});
     }
+}
+
+TEST(QtTextsRu, TheFileDialogsTypeColumnSpeaksRussian) {
+    CQtTextsRu texts;
+    QCoreApplication::installTranslator(&texts);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QFileIconProvider provider;
+    EXPECT_EQ(provider.type(QFileInfo(folder.path())), QString::fromUtf8("Папка"));
+    QCoreApplication::removeTranslator(&texts);
+    EXPECT_EQ(provider.type(QFileInfo(folder.path())), QStringLiteral("Folder"));
 }
 
 TEST_F(FileCommands, SaveAsAddsTheExtensionAndTheRecentEntry) {
