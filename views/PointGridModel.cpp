@@ -1,8 +1,10 @@
 #include "views/PointGridModel.h"
 
 #include "model/Doc.h"
+#include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/CommandIds.h"
+#include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -51,8 +53,16 @@ bool CPointGridModel::RemoveSelectedPoints(const CGridSel& sel) {
     GetCommandState(res::ID_REMOVE_SELECTED_POINTS, sel, state);
     if (!state.m_bEnabled)
         return false;
-    if (platform::ShowMessage(res::LoadStr(IDS_REMOVE_POINTS_QUESTION), platform::MSG_ICON_QUESTION,
-                              platform::MSG_YESNO) != platform::MSG_IDYES)
+    // The question names how many points go, and which.
+    std::string strQuestion = res::LoadStr(IDS_REMOVE_POINTS_QUESTION);
+    strQuestion += platform::Utf8ToCp1251(res::TXT_REMOVE_POINTS_COUNT);
+    const int nFirst = sel.Row1(), nLast = sel.Row2();
+    for (const auto& [pszMark, n] : {std::pair{"%1", nLast - nFirst + 1}, std::pair{"%2", nFirst},
+                                     std::pair{"%3", nLast}})
+        if (const size_t nAt = strQuestion.find(pszMark); nAt != std::string::npos)
+            strQuestion.replace(nAt, 2, std::to_string(n));
+    if (platform::ShowMessage(strQuestion, platform::MSG_ICON_QUESTION, platform::MSG_YESNO) !=
+        platform::MSG_IDYES)
         return false;
     return m_doc.RemovePoints(sel.Row1() - 1, sel.Row2() - sel.Row1() + 1, m_pView);
 }

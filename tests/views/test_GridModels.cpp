@@ -246,7 +246,8 @@ TEST_F(GridTest, PointCommandsOnTheSelection) {
     EXPECT_FALSE(m.RemoveSelectedPoints(Sel(2, 1, 3, 1)));
     EXPECT_EQ(m_doc.m_system.m_nPoints, 3);
     ASSERT_EQ(m_messages.m_entries.size(), 1u);
-    EXPECT_EQ(m_messages.m_entries[0].strText, res::LoadStr(152));
+    EXPECT_EQ(m_messages.m_entries[0].strText,
+              res::LoadStr(152) + platform::Utf8ToCp1251("\n\nТочек: 2 (с 2 по 3)."));
     m_messages.m_nReply = platform::MSG_IDYES;
     ASSERT_TRUE(m.RemoveSelectedPoints(Sel(3, 1, 2, 1))); // selection either way up
     m.Refresh();
