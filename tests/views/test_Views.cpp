@@ -443,8 +443,9 @@ TEST_F(ViewTest, TitrationDialogRefusesOnOkWithTheFocusOnTheBadField) {
             EXPECT_TRUE(dlg.isVisible());
             EXPECT_EQ(dlg.focusWidget(), pBad);
             EXPECT_EQ(pBad->selectedText(), QString::fromUtf8(c.pszText));
-            if (strField == "conc")
+            if (strField == "conc") {
                 EXPECT_EQ(dlg.GetComponents()->currentRow(), 1);
+            }
             bChecked = true;
         });
         RunMenuCommand(view, res::ID_TITRATION_MODE);
