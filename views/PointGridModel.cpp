@@ -41,7 +41,15 @@ bool CPointGridModel::InsertPoint(const CGridSel& sel) {
 }
 
 bool CPointGridModel::RemovePoint(const CGridSel& sel) {
-    return m_doc.RemovePoints(sel.m_nRow - 1, 1, m_pView);
+    const int p = sel.m_nRow - 1;
+    if (p < 0 || p >= m_doc.m_system.m_nPoints)
+        return false;
+    if (platform::ShowMessage(platform::Utf8ToCp1251(Substitute(res::TXT_REMOVE_POINT_QUESTION,
+                                                                {std::to_string(p + 1)})),
+                              platform::MSG_ICON_QUESTION,
+                              platform::MSG_YESNO) != platform::MSG_IDYES)
+        return false;
+    return m_doc.RemovePoints(p, 1, m_pView);
 }
 
 bool CPointGridModel::InsertPoints(const CGridSel& sel, int nCount) {
@@ -53,16 +61,13 @@ bool CPointGridModel::RemoveSelectedPoints(const CGridSel& sel) {
     GetCommandState(res::ID_REMOVE_SELECTED_POINTS, sel, state);
     if (!state.m_bEnabled)
         return false;
-    // The question names how many points go, and which.
-    std::string strQuestion = res::LoadStr(IDS_REMOVE_POINTS_QUESTION);
-    strQuestion += platform::Utf8ToCp1251(res::TXT_REMOVE_POINTS_COUNT);
-    const int nFirst = sel.Row1(), nLast = sel.Row2();
-    for (const auto& [pszMark, n] : {std::pair{"%1", nLast - nFirst + 1}, std::pair{"%2", nFirst},
-                                     std::pair{"%3", nLast}})
-        if (const size_t nAt = strQuestion.find(pszMark); nAt != std::string::npos)
-            strQuestion.replace(nAt, 2, std::to_string(n));
-    if (platform::ShowMessage(strQuestion, platform::MSG_ICON_QUESTION, platform::MSG_YESNO) !=
-        platform::MSG_IDYES)
+    const int nCount = sel.Row2() - sel.Row1() + 1;
+    const std::string strWhich = platform::Utf8ToCp1251(Substitute(
+        res::TXT_REMOVE_POINTS_WHICH,
+        {std::to_string(sel.Row1()), std::to_string(sel.Row2()), std::to_string(nCount)}));
+    if (platform::ShowMessage(res::LoadStr(IDS_REMOVE_POINTS_QUESTION) + "\n\n" + strWhich,
+                              platform::MSG_ICON_QUESTION,
+                              platform::MSG_YESNO) != platform::MSG_IDYES)
         return false;
     return m_doc.RemovePoints(sel.Row1() - 1, sel.Row2() - sel.Row1() + 1, m_pView);
 }
