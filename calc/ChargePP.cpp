@@ -107,8 +107,8 @@ bool CChargePP::ConfirmCharge(int nRow, double dCharge) {
     if (dCharge == std::round(dCharge) && std::fabs(dCharge) <= 10)
         return true;
     std::string strText = platform::Utf8ToCp1251(res::TXT_CHARGE_UNUSUAL);
-    const std::pair<const char*, std::string> aMarks[] = {
-        {"%1", m_system.GetName(nRow)}, {"%2", FormatNumber("%g", dCharge)}};
+    const std::pair<const char*, std::string> aMarks[] = {{"%1", m_system.GetName(nRow)},
+                                                          {"%2", FormatNumber("%g", dCharge)}};
     for (const auto& [pszMark, strValue] : aMarks) {
         const size_t nAt = strText.find(pszMark);
         if (nAt != std::string::npos)

@@ -55,8 +55,8 @@ public:
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
-        if (pWatched != m_pCombo || pEvent->type() != QEvent::Paint ||
-            m_pCombo->isEditable() || !HasFormulaMarkup(m_pCombo->currentText()))
+        if (pWatched != m_pCombo || pEvent->type() != QEvent::Paint || m_pCombo->isEditable() ||
+            !HasFormulaMarkup(m_pCombo->currentText()))
             return false;
         QStylePainter dc(m_pCombo);
         QStyleOptionComboBox option;
@@ -67,9 +67,8 @@ protected:
         dc.drawComplexControl(QStyle::CC_ComboBox, option);
         const QRect rc = m_pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                            QStyle::SC_ComboBoxEditField, m_pCombo);
-        dc.setPen(m_pCombo->palette().color(m_pCombo->isEnabled() ? QPalette::Active
-                                                                  : QPalette::Disabled,
-                                            QPalette::ButtonText));
+        dc.setPen(m_pCombo->palette().color(
+            m_pCombo->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         DrawFormulaIn(dc, m_pCombo->currentText(), rc.adjusted(2, 0, -2, 0), Qt::AlignLeft,
                       m_pCombo->font());
         return true;

@@ -9,8 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-QMessageBox::Icon CMessageBoxSink::BoxIcon(platform::MsgIcon nIcon,
-                                           platform::MsgButtons nButtons) {
+QMessageBox::Icon CMessageBoxSink::BoxIcon(platform::MsgIcon nIcon, platform::MsgButtons nButtons) {
     static const QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
                                                QMessageBox::Warning, QMessageBox::Information,
                                                QMessageBox::Question};
@@ -24,8 +23,7 @@ int CMessageBoxSink::Show(const std::string& strText, platform::MsgIcon nIcon,
                           platform::MsgButtons nButtons) {
     QMessageBox box(QApplication::activeWindow());
     // The product name as the main window's title spells it.
-    box.setWindowTitle(
-        QString::fromStdString(shell::GetDocTemplateString(shell::DT_WINDOW_TITLE)));
+    box.setWindowTitle(QString::fromStdString(shell::GetDocTemplateString(shell::DT_WINDOW_TITLE)));
     box.setText(QString::fromStdString(platform::Cp1251ToUtf8(strText)));
     box.setIcon(BoxIcon(nIcon, nButtons));
     struct Button {

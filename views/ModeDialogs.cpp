@@ -140,8 +140,8 @@ bool CTitrModeDlg::SetValue(QLineEdit* pEdit, std::vector<double>& aValues) {
         return true;
     aValues[c] = d;
     // The field now shows the set value: OK has nothing more to read from it.
-    QString& strShown = pEdit == m_pAmount ? m_aShownTexts[c].strAmount
-                                           : m_aShownTexts[c].strInitialConc;
+    QString& strShown =
+        pEdit == m_pAmount ? m_aShownTexts[c].strAmount : m_aShownTexts[c].strInitialConc;
     strShown = pEdit->text();
     KeepComponentTexts();
     return true;

@@ -48,7 +48,7 @@ private:
     CDoc::CTitration m_titration;
     std::vector<CComponentTexts> m_aTexts;      ///< as typed
     std::vector<CComponentTexts> m_aShownTexts; ///< as the values were last shown
-    int m_nShown = -1; ///< the component whose texts the two edits hold
+    int m_nShown = -1;                          ///< the component whose texts the two edits hold
     QCheckBox* m_pUse;
     QLineEdit* m_pInitialVolume;
     QLineEdit* m_pTitrantConc;

@@ -84,9 +84,9 @@ bool OpenWebPage(const QUrl& url) {
         return true;
     std::string strText = platform::Utf8ToCp1251(res::TXT_WEB_NO_BROWSER);
     if (const size_t nAt = strText.find("%1"); nAt != std::string::npos)
-        strText.replace(nAt, 2,
-                        platform::Utf8ToCp1251(url.toDisplayString(QUrl::PreferLocalFile)
-                                                   .toStdString()));
+        strText.replace(
+            nAt, 2,
+            platform::Utf8ToCp1251(url.toDisplayString(QUrl::PreferLocalFile).toStdString()));
     platform::ShowMessage(strText, platform::MSG_ICON_EXCLAMATION);
     return false;
 }

@@ -141,7 +141,7 @@ TEST_F(RunSettings, FieldChecksRefuseWithAMessageAndKeepTheFocus) {
         {1018, "-0.1", pszRange},      {1018, "abc", pszRange}, {1018, "1,5", nullptr},
         {1019, "10.5", pszRange},      {1019, "1e-4", nullptr}, {1020, "-1", pszCount},
         {1020, "2.5", pszCount},       {1020, "", pszCount},    {1020, "2147483648", pszCount},
-        {1020, "2147483647", nullptr}, {1020, "0", pszCount},    {1020, "1", nullptr},
+        {1020, "2147483647", nullptr}, {1020, "0", pszCount},   {1020, "1", nullptr},
     };
     for (const FieldCase& c : aCases) {
         SCOPED_TRACE(std::to_string(c.nField) + " \"" + c.pszText + "\"");
@@ -250,12 +250,12 @@ TEST_F(RunSettings, SetChangesTheSelectedSpeciesOnly) {
 TEST_F(RunSettings, ChargesTypedWithoutSetAreReadOnOkAndUnusualOnesNeedAYes) {
     struct ChargeCase {
         const char* pszText;
-        int nReply;      ///< the answer to a question about the charge
-        bool bQuestion;  ///< whether the charge is questioned at all
+        int nReply;     ///< the answer to a question about the charge
+        bool bQuestion; ///< whether the charge is questioned at all
         bool bAccepted;
     };
     const ChargeCase aCases[] = {
-        {"-3", platform::MSG_IDNO, false, true}, {"10", platform::MSG_IDNO, false, true},
+        {"-3", platform::MSG_IDNO, false, true},  {"10", platform::MSG_IDNO, false, true},
         {"-10", platform::MSG_IDNO, false, true}, {"2.5", platform::MSG_IDNO, true, false},
         {"99", platform::MSG_IDNO, true, false},  {"-11", platform::MSG_IDYES, true, true},
     };

@@ -69,8 +69,10 @@ TEST(FormulaViews, MarkedUpNamesAreDrawnAsFormulasPlainTextsAsUsual) {
         const QString strText = QString::fromUtf8(c.pszText);
         EXPECT_EQ(HasFormulaMarkup(strText), c.bMarkup);
         for (bool bHeader : {true, false}) {
-            const QImage imgFormula = bHeader ? HeaderImage(strText, true) : ListImage(strText, true);
-            const QImage imgPlain = bHeader ? HeaderImage(strText, false) : ListImage(strText, false);
+            const QImage imgFormula =
+                bHeader ? HeaderImage(strText, true) : ListImage(strText, true);
+            const QImage imgPlain =
+                bHeader ? HeaderImage(strText, false) : ListImage(strText, false);
             ASSERT_GT(InkWidth(imgPlain), 0);
             if (c.bMarkup) {
                 EXPECT_GT(InkWidth(imgFormula), 0);

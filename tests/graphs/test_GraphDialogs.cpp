@@ -590,8 +590,8 @@ TEST(GraphDialogHelp, F1OpensEachDialogsOwnPage) {
     CGraphSizeDlg size(QSize(400, 300));
     const std::pair<QDialog*, const char*> cases[] = {
         {&px, "Логарифмический график"}, {&alpha, "Долевые распределения"},
-        {&sum, "Сумма концентраций"},     {&axisX, "Свойства оси X"},
-        {&colors, "Цвета графиков"},      {&size, "Окно графиков"},
+        {&sum, "Сумма концентраций"},    {&axisX, "Свойства оси X"},
+        {&colors, "Цвета графиков"},     {&size, "Окно графиков"},
     };
     for (const auto& [pDlg, pszKeyword] : cases) {
         SCOPED_TRACE(pszKeyword);

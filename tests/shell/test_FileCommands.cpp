@@ -11,10 +11,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 using namespace shelltest;

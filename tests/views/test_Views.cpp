@@ -430,7 +430,7 @@ TEST_F(ViewTest, TitrationDialogRefusesOnOkWithTheFocusOnTheBadField) {
         unsigned nMessage; ///< 0: the fixed text for a negative number
     };
     const RefusalCase aCases[] = {
-        {"volume", "-0.025", 0}, {"titrant", "-1", 0},  {"volume", "x", 142},
+        {"volume", "-0.025", 0}, {"titrant", "-1", 0},   {"volume", "x", 142},
         {"conc", "0.0.1", 142},  {"titrant", "1e", 142},
     };
     for (const RefusalCase& c : aCases) {
@@ -493,9 +493,8 @@ TEST_F(ViewTest, F1InEveryDialogOpensItsOwnPage) {
     CNumberPointsDlg points;
     CFillColDlg fill(0);
     const std::pair<QDialog*, const char*> cases[] = {
-        {&titration, "Режим титрования"}, {&buffer, "Режим буфера"},
-        {&format, "Формат чисел"},        {&points, "Добавить точку"},
-        {&fill, "Заполнить столбец"},
+        {&titration, "Режим титрования"}, {&buffer, "Режим буфера"},    {&format, "Формат чисел"},
+        {&points, "Добавить точку"},      {&fill, "Заполнить столбец"},
     };
     for (const auto& [pDlg, pszKeyword] : cases) {
         SCOPED_TRACE(pszKeyword);

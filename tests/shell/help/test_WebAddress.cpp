@@ -49,8 +49,7 @@ TEST(WebAddress, ProfileAddressFallsBackToThePageBesideTheProgram) {
         {"http://", urlPage},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ResolveWebPage(QString::fromUtf8(c.pszAddress), appDir.path()),
-                  c.expected)
+        EXPECT_EQ(ResolveWebPage(QString::fromUtf8(c.pszAddress), appDir.path()), c.expected)
             << c.pszAddress;
     }
 }
