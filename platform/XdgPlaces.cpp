@@ -59,6 +59,10 @@ fs::path DesktopFromUserDirs(const fs::path& pathConfig, const fs::path& pathHom
 
 } // namespace
 
+fs::path GetUserStateHome() {
+    return XdgDir("XDG_STATE_HOME", AbsoluteEnv("HOME"), ".local/state");
+}
+
 CXdgPlaces GetXdgPlaces() {
     return GetXdgPlaces(::geteuid() == 0);
 }

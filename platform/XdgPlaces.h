@@ -13,6 +13,7 @@
 // - The MIME database: $XDG_DATA_HOME/mime; /usr/local/share/mime.
 // - TEMP: a private folder made by mkdtemp under $TMPDIR, else /tmp.
 // - The registry store: DefaultRegistryRoot() (under $XDG_CONFIG_HOME).
+// - Recovery copies of unsaved documents: $XDG_STATE_HOME/tavo/recovery.
 //
 // XDG_DATA_HOME defaults to $HOME/.local/share, XDG_CONFIG_HOME to
 // $HOME/.config; relative values are ignored as the XDG rules say.
@@ -37,6 +38,10 @@ struct CXdgPlaces {
 CXdgPlaces GetXdgPlaces();
 /// The places for a user install (bSystemWide false) or a system-wide one.
 CXdgPlaces GetXdgPlaces(bool bSystemWide);
+
+/// The user's state folder: XDG_STATE_HOME, else $HOME/.local/state (the
+/// program's recovery copies live under it). Empty without either.
+std::filesystem::path GetUserStateHome();
 
 /// Makes a private (owner-only) temporary folder under $TMPDIR or /tmp whose
 /// name begins with strPrefix. Empty on failure.
