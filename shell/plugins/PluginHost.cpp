@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
+#include "shell/plugins/FormatCp1251.h"
 #include "resources/StringTable.h"
 
 #include <QAction>
@@ -21,16 +22,6 @@ QString FromCp1251(const char* psz) {
     return QString::fromStdString(platform::Cp1251ToUtf8(psz ? psz : ""));
 }
 
-// A fixed text (UTF-8, printf placeholders) filled in, in cp1251. The format
-// is ours; only the arguments come from outside.
-template <class... Args> std::string Format(const char* pszUtf8Format, Args... args) {
-    const std::string strFormat = platform::Utf8ToCp1251(pszUtf8Format);
-    const int n = std::snprintf(nullptr, 0, strFormat.c_str(), args...);
-    std::string strOut(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    std::snprintf(strOut.data(), strOut.size() + 1, strFormat.c_str(), args...);
-    return strOut;
-}
-
 std::string DescribeFault(const CPluginRun& run) {
     if (run.nStatus == PRS_EXCEPTION)
         return platform::Utf8ToCp1251(res::TXT_PLUGIN_FAULT_EXCEPTION);
@@ -38,9 +29,9 @@ std::string DescribeFault(const CPluginRun& run) {
     case PDF_SHAPE:
         return platform::Utf8ToCp1251(res::TXT_PLUGIN_FAULT_SHAPE);
     case PDF_NAME:
-        return Format(res::TXT_PLUGIN_FAULT_NAME, run.check.nIndex + 1);
+        return FormatCp1251(res::TXT_PLUGIN_FAULT_NAME, run.check.nIndex + 1);
     case PDF_NUMBER:
-        return Format(res::TXT_PLUGIN_FAULT_NUMBER, run.check.pszArray, run.check.nIndex);
+        return FormatCp1251(res::TXT_PLUGIN_FAULT_NUMBER, run.check.pszArray, run.check.nIndex);
     case PDF_NONE:
         break;
     }
@@ -54,11 +45,11 @@ void ReportRun(const CPluginRun& run) {
     std::string strName;
     platform::Utf8ToCp1251(run.pOwner->strName, strName);
     if (run.nStatus == PRS_FILE_CHANGED)
-        platform::ShowMessage(Format(res::TXT_PLUGIN_CHANGED, strName.c_str()),
+        platform::ShowMessage(FormatCp1251(res::TXT_PLUGIN_CHANGED, strName.c_str()),
                               platform::MSG_ICON_EXCLAMATION);
     else if (run.nStatus == PRS_EXCEPTION || run.nStatus == PRS_BAD_DATA)
         platform::ShowMessage(
-            Format(res::TXT_PLUGIN_RESTORED, strName.c_str(), DescribeFault(run).c_str()),
+            FormatCp1251(res::TXT_PLUGIN_RESTORED, strName.c_str(), DescribeFault(run).c_str()),
             platform::MSG_ICON_STOP);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/LogSink.h"
 #include "resources/FixedTexts.h"
+#include "shell/plugins/FormatCp1251.h"
 #include "shell/plugins/HeapBlock.h"
 #include "shell/plugins/PluginBlock.h"
 #include "shell/plugins/PluginLibrary.h"
@@ -17,16 +18,6 @@
 
 namespace {
 
-// A fixed text (UTF-8, printf placeholders) filled in, in cp1251. The format
-// is always ours; only the arguments come from outside.
-template <class... Args> std::string Format(const char* pszUtf8Format, Args... args) {
-    const std::string strFormat = platform::Utf8ToCp1251(pszUtf8Format);
-    int n = std::snprintf(nullptr, 0, strFormat.c_str(), args...);
-    std::string strOut(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    std::snprintf(strOut.data(), strOut.size() + 1, strFormat.c_str(), args...);
-    return strOut;
-}
-
 // File names and the loader's messages are UTF-8; the log speaks cp1251.
 std::string ToCp1251(const std::string& strUtf8) {
     std::string strOut;
@@ -37,17 +28,17 @@ std::string ToCp1251(const std::string& strUtf8) {
 void LogSkipped(ILogSink* pLog, const std::string& strName, const std::string& strReason) {
     if (pLog != nullptr)
         pLog->AppendText(
-            Format(res::TXT_PLUGIN_SKIPPED, ToCp1251(strName).c_str(), strReason.c_str()) + "\r\n");
+            FormatCp1251(res::TXT_PLUGIN_SKIPPED, ToCp1251(strName).c_str(), strReason.c_str()) + "\r\n");
 }
 
 std::string DescribeBlockError(const CPluginBlockView& view) {
     switch (view.nError) {
     case PBE_SIZE:
-        return Format(res::TXT_PLUGIN_ERR_BLOCK_SIZE, view.nSize);
+        return FormatCp1251(res::TXT_PLUGIN_ERR_BLOCK_SIZE, view.nSize);
     case PBE_TITLE:
         return platform::Utf8ToCp1251(res::TXT_PLUGIN_ERR_TITLE);
     case PBE_ITEM:
-        return Format(res::TXT_PLUGIN_ERR_ITEM, view.nBadItem + 1);
+        return FormatCp1251(res::TXT_PLUGIN_ERR_ITEM, view.nBadItem + 1);
     case PBE_NONE:
         break;
     }
@@ -97,7 +88,7 @@ void CPluginTable::LoadPlugins(const std::filesystem::path& programDir, ILogSink
         CPluginLibrary library;
         if (!library.Load(strPath)) {
             LogSkipped(pLog, strName,
-                       Format(res::TXT_PLUGIN_ERR_LOAD, ToCp1251(library.GetError()).c_str()));
+                       FormatCp1251(res::TXT_PLUGIN_ERR_LOAD, ToCp1251(library.GetError()).c_str()));
             continue;
         }
         auto pfnGetMenuItems =
