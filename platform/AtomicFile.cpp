@@ -8,8 +8,8 @@
 
 namespace platform {
 
-bool WriteFileAtomically(const std::filesystem::path& path, const void* p, size_t n,
-                         mode_t nMode, int* pErrno) {
+bool WriteFileAtomically(const std::filesystem::path& path, const void* p, size_t n, mode_t nMode,
+                         int* pErrno) {
     auto fail = [pErrno](int nErrno) {
         if (pErrno != nullptr)
             *pErrno = nErrno;

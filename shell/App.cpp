@@ -1,6 +1,7 @@
 #include "shell/App.h"
 
 #include "calc/RunWorkers.h"
+#include "model/RecoveryCopy.h"
 #include "platform/Registry.h"
 #include "resources/StringTable.h"
 #include "shell/DataPages.h"
@@ -11,7 +12,6 @@
 #include "shell/RecoveryKeeper.h"
 #include "shell/RecoveryOffer.h"
 #include "shell/plugins/PluginHost.h"
-#include "model/RecoveryCopy.h"
 
 #include <QFileInfo>
 #include <QScreen>

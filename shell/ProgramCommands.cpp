@@ -14,8 +14,7 @@ CPluginHost* InstallProgramCommands(CMainFrame& frame, const std::filesystem::pa
     if (QMenu* pMenu = pHost->CreatePluginMenu(&frame))
         frame.InsertModulesMenu(pMenu);
     for (unsigned nId : {res::ID_CALC_PARAMETERS, res::ID_CALC_THERMO_PARAMETERS})
-        frame.SetCommandHandler(nId, [&frame, nId] {
-            calcui::OnCalcDialogCommand(&frame, frame.GetDocument(), nId);
-        });
+        frame.SetCommandHandler(
+            nId, [&frame, nId] { calcui::OnCalcDialogCommand(&frame, frame.GetDocument(), nId); });
     return pHost;
 }

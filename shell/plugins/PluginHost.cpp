@@ -4,8 +4,8 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
-#include "shell/plugins/FormatCp1251.h"
 #include "resources/StringTable.h"
+#include "shell/plugins/FormatCp1251.h"
 
 #include <QAction>
 #include <QMenu>

@@ -57,7 +57,9 @@ public:
     int OnPluginCommand(unsigned nId);
     /// Called before a command runs on a modified document (the recovery
     /// copy is written there: a command that crashes cannot be survived).
-    void SetBeforeCommand(std::function<void()> fnBefore) { m_fnBeforeCommand = std::move(fnBefore); }
+    void SetBeforeCommand(std::function<void()> fnBefore) {
+        m_fnBeforeCommand = std::move(fnBefore);
+    }
 
     const CPluginTable& GetTable() const { return m_table; }
     /// The actions of the plug-in items, in menu order (none once the menu is gone).

@@ -23,7 +23,8 @@ CPluginFileId IdOf(const struct stat& st) {
 }
 
 void ReplaceAll(std::string& str, const std::string& strFrom, const std::string& strTo) {
-    for (size_t n = str.find(strFrom); n != std::string::npos; n = str.find(strFrom, n + strTo.size()))
+    for (size_t n = str.find(strFrom); n != std::string::npos;
+         n = str.find(strFrom, n + strTo.size()))
         str.replace(n, strFrom.size(), strTo);
 }
 

@@ -28,7 +28,8 @@ std::string ToCp1251(const std::string& strUtf8) {
 void LogSkipped(ILogSink* pLog, const std::string& strName, const std::string& strReason) {
     if (pLog != nullptr)
         pLog->AppendText(
-            FormatCp1251(res::TXT_PLUGIN_SKIPPED, ToCp1251(strName).c_str(), strReason.c_str()) + "\r\n");
+            FormatCp1251(res::TXT_PLUGIN_SKIPPED, ToCp1251(strName).c_str(), strReason.c_str()) +
+            "\r\n");
 }
 
 std::string DescribeBlockError(const CPluginBlockView& view) {
@@ -87,8 +88,9 @@ void CPluginTable::LoadPlugins(const std::filesystem::path& programDir, ILogSink
         const std::string strPath = (dir / strName / "plugin.so").string();
         CPluginLibrary library;
         if (!library.Load(strPath)) {
-            LogSkipped(pLog, strName,
-                       FormatCp1251(res::TXT_PLUGIN_ERR_LOAD, ToCp1251(library.GetError()).c_str()));
+            LogSkipped(
+                pLog, strName,
+                FormatCp1251(res::TXT_PLUGIN_ERR_LOAD, ToCp1251(library.GetError()).c_str()));
             continue;
         }
         auto pfnGetMenuItems =
@@ -195,7 +197,7 @@ namespace {
 enum CallOutcome { CALL_NOT_RUN, CALL_RAN, CALL_CHANGED, CALL_THREW };
 
 CallOutcome CallPluginFunction(const PluginRecord& owner, const PluginMenuItem& item,
-                                      PluginSystemRecord& record, int& nResult) {
+                               PluginSystemRecord& record, int& nResult) {
     nResult = 0;
     CPluginLibrary library;
     if (!library.Load(owner.strPath, &owner.fileId))

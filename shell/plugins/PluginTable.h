@@ -45,9 +45,9 @@ enum PluginRunStatus {
 
 struct CPluginRun {
     PluginRunStatus nStatus = PRS_NOT_RUN;
-    int nResult = 0;                   ///< the function's result; 0 unless PRS_RAN
+    int nResult = 0;                      ///< the function's result; 0 unless PRS_RAN
     const PluginRecord* pOwner = nullptr; ///< the plug-in of the item, when there is one
-    CPluginDataCheck check;            ///< with PRS_BAD_DATA: what was wrong
+    CPluginDataCheck check;               ///< with PRS_BAD_DATA: what was wrong
 };
 
 class CPluginTable {

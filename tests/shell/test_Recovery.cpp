@@ -34,7 +34,9 @@ constexpr int kEditedSpecies = 5; // a complex of the copper-glycine sample
 class Recovery : public ShellTest {
 protected:
     fs::path Folder() const { return m_places.filePath(QStringLiteral("recovery")).toStdString(); }
-    std::vector<CRecoveryEntry> LeftCopies() const { return CRecoveryCopy(Folder()).FindLeftCopies(); }
+    std::vector<CRecoveryEntry> LeftCopies() const {
+        return CRecoveryCopy(Folder()).FindLeftCopies();
+    }
     // lgK of the edited species in the document file at path.
     static double EditedLgK(const fs::path& path) {
         CSystem sys;

@@ -23,7 +23,8 @@ static int HasPid(Display* d, Window w, unsigned long nPid) {
     unsigned char* p = NULL;
     int bMatch = 0;
     if (XGetWindowProperty(d, w, s_atomPid, 0, 1, False, XA_CARDINAL, &type, &nFormat, &nItems,
-                           &nAfter, &p) == Success && p != NULL && nItems == 1)
+                           &nAfter, &p) == Success &&
+        p != NULL && nItems == 1)
         bMatch = *(unsigned long*)p == nPid;
     if (p)
         XFree(p);
@@ -37,7 +38,8 @@ static int TitleEndsWith(Display* d, Window w, const char* pszSuffix) {
     unsigned char* p = NULL;
     int bMatch = 0;
     if (XGetWindowProperty(d, w, s_atomName, 0, 4096, False, s_atomUtf8, &type, &nFormat, &nItems,
-                           &nAfter, &p) == Success && p != NULL) {
+                           &nAfter, &p) == Success &&
+        p != NULL) {
         size_t n = strlen((const char*)p), nSuffix = strlen(pszSuffix);
         bMatch = n >= nSuffix && strcmp((const char*)p + n - nSuffix, pszSuffix) == 0;
     }
