@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace cli {
 
 namespace {
@@ -283,6 +285,17 @@ bool OpenDocument(const std::string& strFile, CDoc& doc) {
         return true;
     PrintError(strFile + ": " + strReason);
     return false;
+}
+
+bool OutputIsInput(const std::string& strInput, const std::string& strOutput) {
+    struct stat stIn, stOut;
+    if (strInput.empty() || strOutput.empty() || ::stat(strInput.c_str(), &stIn) != 0 ||
+        ::stat(strOutput.c_str(), &stOut) != 0)
+        return false;
+    if (stIn.st_dev != stOut.st_dev || stIn.st_ino != stOut.st_ino)
+        return false;
+    PrintError(res::TXT_CLI_OUTPUT_IS_INPUT + strOutput + res::TXT_CLI_OUTPUT_IS_INPUT_END);
+    return true;
 }
 
 int FinishOutput(const std::string& strPath, const std::string& strBytes, int nResult) {

@@ -100,6 +100,12 @@ inline bool HasResults(int nResult) {
     return nResult == EXIT_ALL_CONVERGED || nResult == EXIT_POINTS_FAILED;
 }
 
+/// Whether strOutput names the file strInput itself (the same file, also
+/// through a link or another spelling of its path); when so the user is told,
+/// and the command ends with EXIT_BAD_INPUT before it writes anything. An
+/// output that does not exist yet is never the input.
+bool OutputIsInput(const std::string& strInput, const std::string& strOutput);
+
 /// Writes the command's output (WriteOutput) and gives its exit code: nResult,
 /// or EXIT_BAD_INPUT, the user told, when it cannot be written.
 int FinishOutput(const std::string& strPath, const std::string& strBytes, int nResult);

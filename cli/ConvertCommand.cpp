@@ -28,6 +28,8 @@ int ConvertCommand(const Args& args) {
     }
     const std::string strIn = opt.m_aPositional[0];
     const std::string strOut = opt.Get("--output");
+    if (OutputIsInput(strIn, strOut))
+        return EXIT_BAD_INPUT;
     CDoc doc;
     std::string strReason;
     if (!LoadDocument(strIn, doc, strReason)) {

@@ -2,7 +2,7 @@
 
 #include "model/Doc.h"
 #include "model/DocFile.h"
-#include "platform/AtomicFile.h"
+#include "platform/AtomicWrite.h"
 #include "platform/XdgPlaces.h"
 
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -114,7 +115,7 @@ CRecoveryCopy::CRecoveryCopy(fs::path folder) : m_folder(std::move(folder)) {
 }
 
 fs::path CRecoveryCopy::DefaultFolder() {
-    const fs::path state = platform::GetUserStateHome();
+    const fs::path state = platform::XdgStateHome();
     return state.empty() ? fs::path() : state / "tavo" / "recovery";
 }
 
@@ -134,8 +135,9 @@ bool CRecoveryCopy::Write(const CDoc& doc, const std::string& strDocName) {
     std::vector<uint8_t> buffer;
     StoreDocument(doc.m_system, doc.m_graphics, buffer);
     // The info first: a copy is only offered with the info that names it.
-    return platform::WriteFileAtomically(m_infoPath, strInfo.data(), strInfo.size()) &&
-           platform::WriteFileAtomically(m_copyPath, buffer.data(), buffer.size());
+    const std::string_view document(reinterpret_cast<const char*>(buffer.data()), buffer.size());
+    return platform::WriteFileAtomically(m_infoPath, strInfo, 0600) &&
+           platform::WriteFileAtomically(m_copyPath, document, 0600);
 }
 
 void CRecoveryCopy::Remove() {

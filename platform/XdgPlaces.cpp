@@ -59,8 +59,20 @@ fs::path DesktopFromUserDirs(const fs::path& pathConfig, const fs::path& pathHom
 
 } // namespace
 
-fs::path GetUserStateHome() {
-    return XdgDir("XDG_STATE_HOME", AbsoluteEnv("HOME"), ".local/state");
+fs::path XdgHome() {
+    return AbsoluteEnv("HOME");
+}
+
+fs::path XdgDataHome() {
+    return XdgDir("XDG_DATA_HOME", XdgHome(), ".local/share");
+}
+
+fs::path XdgConfigHome() {
+    return XdgDir("XDG_CONFIG_HOME", XdgHome(), ".config");
+}
+
+fs::path XdgStateHome() {
+    return XdgDir("XDG_STATE_HOME", XdgHome(), ".local/state");
 }
 
 CXdgPlaces GetXdgPlaces() {
@@ -70,9 +82,9 @@ CXdgPlaces GetXdgPlaces() {
 CXdgPlaces GetXdgPlaces(bool bSystemWide) {
     CXdgPlaces places;
     places.m_bSystemWide = bSystemWide;
-    fs::path pathHome = AbsoluteEnv("HOME");
-    fs::path pathData = XdgDir("XDG_DATA_HOME", pathHome, ".local/share");
-    fs::path pathConfig = XdgDir("XDG_CONFIG_HOME", pathHome, ".config");
+    fs::path pathHome = XdgHome();
+    fs::path pathData = XdgDataHome();
+    fs::path pathConfig = XdgConfigHome();
 
     if (bSystemWide) {
         places.m_pathProgramFiles = "/opt";

@@ -34,14 +34,22 @@ struct CXdgPlaces {
     bool m_bSystemWide = false;
 };
 
+/// $HOME when it is an absolute path; empty otherwise.
+std::filesystem::path XdgHome();
+/// $XDG_DATA_HOME when absolute, else $HOME/.local/share; empty when
+/// neither is known.
+std::filesystem::path XdgDataHome();
+/// $XDG_CONFIG_HOME when absolute, else $HOME/.config; empty when neither
+/// is known.
+std::filesystem::path XdgConfigHome();
+/// $XDG_STATE_HOME when absolute, else $HOME/.local/state (the recovery
+/// copies of unsaved documents live under it); empty when neither is known.
+std::filesystem::path XdgStateHome();
+
 /// The places for this process: system-wide when running as root.
 CXdgPlaces GetXdgPlaces();
 /// The places for a user install (bSystemWide false) or a system-wide one.
 CXdgPlaces GetXdgPlaces(bool bSystemWide);
-
-/// The user's state folder: XDG_STATE_HOME, else $HOME/.local/state (the
-/// program's recovery copies live under it). Empty without either.
-std::filesystem::path GetUserStateHome();
 
 /// Makes a private (owner-only) temporary folder under $TMPDIR or /tmp whose
 /// name begins with strPrefix. Empty on failure.

@@ -9,6 +9,7 @@ packages=(
   qt6-translations-l10n # Russian file, print and message dialogs of Qt
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev
+  nettle-dev # the checksum of the installer's payload
   clang libclang-rt-14-dev
   fonts-liberation fontconfig
   locales # locale sources: a test reads numbers under a decimal-comma locale
