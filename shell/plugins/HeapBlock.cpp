@@ -5,17 +5,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TAVO_ASAN_HEAP 1
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TAVO_SANITIZER_HEAP 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAVO_ASAN_HEAP 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TAVO_SANITIZER_HEAP 1
 #endif
 #endif
 
-#ifdef TAVO_ASAN_HEAP
+#ifdef TAVO_SANITIZER_HEAP
 // The sanitizer's allocator replaces malloc and knows its own blocks.
 extern "C" int __sanitizer_get_ownership(const volatile void* p);
 extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
@@ -23,7 +24,7 @@ extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
 
 namespace {
 
-#ifndef TAVO_ASAN_HEAP
+#ifndef TAVO_SANITIZER_HEAP
 struct CMapping {
     uintptr_t nStart = 0;
     uintptr_t nEnd = 0;
@@ -60,6 +61,23 @@ bool FindAnonymousMapping(uintptr_t nAddress, CMapping& mapping) {
     std::fclose(f);
     return bFound;
 }
+
+// glibc's blocks are aligned to two words and follow a two-word header whose
+// second word is the chunk's size with three flag bits; the chunk must lie in
+// its mapping. The usable size, or 0 when p cannot be such a block.
+size_t GlibcBlockSize(const void* p, const CMapping& mapping) {
+    const uintptr_t nAddress = reinterpret_cast<uintptr_t>(p);
+    constexpr uintptr_t kWord = sizeof(size_t);
+    if (nAddress % (2 * kWord) != 0 || nAddress - mapping.nStart < 2 * kWord)
+        return 0;
+    size_t nHeader = 0;
+    std::memcpy(&nHeader, reinterpret_cast<const void*>(nAddress - kWord), sizeof nHeader);
+    const size_t nChunk = nHeader & ~static_cast<size_t>(7);
+    if (nChunk < 4 * kWord || nChunk > mapping.nEnd - (nAddress - 2 * kWord))
+        return 0;
+    const size_t nUsable = malloc_usable_size(const_cast<void*>(p));
+    return nUsable <= nChunk ? nUsable : 0;
+}
 #endif
 
 } // namespace
@@ -71,24 +89,24 @@ size_t GetHeapBlockSize(const void* p) {
     Dl_info info;
     if (dladdr(p, &info) != 0)
         return 0;
-#ifdef TAVO_ASAN_HEAP
+#ifdef TAVO_SANITIZER_HEAP
     return __sanitizer_get_ownership(p) ? __sanitizer_get_allocated_size(p) : 0;
 #else
-    // glibc's blocks are aligned to two words and follow a two-word header
-    // whose second word is the chunk's size with three flag bits.
-    const uintptr_t nAddress = reinterpret_cast<uintptr_t>(p);
-    constexpr uintptr_t kWord = sizeof(size_t);
-    if (nAddress % (2 * kWord) != 0)
-        return 0;
     CMapping mapping;
-    if (!FindAnonymousMapping(nAddress, mapping) || nAddress - mapping.nStart < 2 * kWord)
+    if (!FindAnonymousMapping(reinterpret_cast<uintptr_t>(p), mapping))
         return 0;
-    size_t nHeader = 0;
-    std::memcpy(&nHeader, reinterpret_cast<const void*>(nAddress - kWord), sizeof nHeader);
-    const size_t nChunk = nHeader & ~static_cast<size_t>(7);
-    if (nChunk < 4 * kWord || nChunk > mapping.nEnd - (nAddress - 2 * kWord))
-        return 0;
-    const size_t nUsable = malloc_usable_size(const_cast<void*>(p));
-    return nUsable <= nChunk ? nUsable : 0;
+    // With glibc's allocator the block's own header says where it ends; an
+    // allocator of another kind (one preloaded in its place) is taken at
+    // its word once the block lies in anonymous memory.
+    static const bool bGlibcHeaders = [] {
+        void* pProbe = std::malloc(40);
+        CMapping probe;
+        const bool bOk = pProbe != nullptr &&
+                         FindAnonymousMapping(reinterpret_cast<uintptr_t>(pProbe), probe) &&
+                         GlibcBlockSize(pProbe, probe) != 0;
+        std::free(pProbe);
+        return bOk;
+    }();
+    return bGlibcHeaders ? GlibcBlockSize(p, mapping) : malloc_usable_size(const_cast<void*>(p));
 #endif
 }
