@@ -93,12 +93,17 @@ try() {
 }
 nothing() { :; }
 run_done() { calc_start; sleep 1.5; }
-run_going() { calc_start; sleep 1.5; }
+# The log window shows while the run works: the close comes during it.
+run_going() {
+  calc_start
+  "$xclose" --wait "$tavo_pid" "Окно лога" 10 >/dev/null || { echo "FAIL during a long run: the run did not start" >&2; failures=$((failures + 1)); }
+  sleep 0.5
+}
 # The help window (F1) stays open; a dialog (File > Open) is opened and
 # cancelled before the close.
 help_and_dialog() {
   keys F1
-  "$xclose" --wait "$tavo_pid" "LORIN" 10 >/dev/null || echo "note: no help window seen" >&2
+  "$xclose" --wait "$tavo_pid" "LORIN" 10 >/dev/null || { echo "FAIL help window: F1 showed none" >&2; failures=$((failures + 1)); }
   xdotool windowactivate --sync "$main_window" >/dev/null 2>&1 || true
   keys ctrl+o
   sleep 1
