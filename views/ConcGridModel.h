@@ -12,6 +12,9 @@ public:
     /// Every hint reaches the view; one with bit 128 (data changed) zeroes the
     /// results at once, whether the view is shown or not.
     void OnHint(uint32_t nHint);
+    /// The rows of points whose solver call failed in the run that made the
+    /// results shown.
+    bool IsRowMarked(int nRow) const override;
 
 protected:
     void GetShape(int& nRows, int& nCols) const override;
