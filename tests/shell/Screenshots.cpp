@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir places;
     setenv("XDG_CONFIG_HOME", places.path().toLocal8Bit().constData(), 1);
+    // Recovery copies of this run only: one the user's program left is never
+    // offered here.
+    setenv("XDG_STATE_HOME", places.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     g_strOut = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_strOut);
