@@ -35,11 +35,15 @@ QString CMainFrame::AskPath(int nKind, const QString& strDefault) {
     if (m_fnAskPath)
         return m_fnAskPath(nKind, strDefault);
     QFileDialog dlg(this);
+    static const char* const kCaptions[] = {res::TXT_FILE_DLG_OPEN, res::TXT_FILE_DLG_SAVE_AS,
+                                            res::TXT_FILE_DLG_SAVE_RESULTS};
+    dlg.setWindowTitle(QString::fromUtf8(kCaptions[nKind == 0 ? 0 : nKind == 2 ? 2 : 1]));
     if (nKind == 2) {
         dlg.setNameFilter(QString::fromUtf8(res::TXT_REPORT_FILTER));
         dlg.setDefaultSuffix(QString::fromUtf8(res::TXT_REPORT_EXTENSION));
     } else {
-        dlg.setNameFilter(Utf8(shell::GetDocTemplateString(shell::DT_FILTER_NAME)));
+        // The template's filter name is the registry's English; the dialog speaks Russian.
+        dlg.setNameFilter(QString::fromUtf8(res::TXT_FILE_DLG_DOC_FILTER));
         dlg.setDefaultSuffix(Utf8(shell::GetDocTemplateString(shell::DT_FILTER_EXT)).mid(1));
     }
     dlg.setAcceptMode(nKind == 0 ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

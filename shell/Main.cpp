@@ -6,6 +6,7 @@
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxSink.h"
 #include "shell/ProgramCommands.h"
+#include "shell/QtTextsRu.h"
 #include "shell/QtTimerHost.h"
 #include "shell/help/HelpHooks.h"
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
+    CQtTextsRu qtTextsMissing; // installed last, asked first
+    app.installTranslator(&qtTextsMissing);
     CMessageBoxSink sink;
     CQtTimerHost timers;
     InstallHelpHooks();

@@ -133,16 +133,22 @@ int CPluginHost::OnPluginCommand(unsigned nId) {
     // go to the recovery copy first.
     if (m_pDoc->IsModified() && m_fnBeforeCommand)
         m_fnBeforeCommand();
-    const CPluginRun run = m_table.RunCheckedCommand(nId, m_pDoc->m_system);
-    ReportRun(run);
-    if (run.nStatus == PRS_EXCEPTION || run.nStatus == PRS_BAD_DATA)
-        m_pDoc->Broadcast(HINT_ALL, nullptr); // the views may show what was undone
-    const int nResult = run.nResult;
-    if (nResult != 0) {
+    CPluginRun run;
+    // What the plug-in may change is taken whole beforehand: its command is
+    // one step of the document. A command whose data failed the check has
+    // had it put back already and is no step.
+    m_pDoc->ChangeSystem(res::TXT_STEP_PLUGIN, [&] {
+        run = m_table.RunCheckedCommand(nId, m_pDoc->m_system);
+        if (run.nResult == 0)
+            return false;
         // The plug-in changed the data in place: the results no longer belong
         // to it and the change must not be lost unsaved.
         m_pDoc->SetModifiedFlag(MODIFIED_DATA);
         m_pDoc->Broadcast(HINT_ALL, nullptr);
-    }
-    return nResult;
+        return true;
+    });
+    ReportRun(run);
+    if (run.nStatus == PRS_EXCEPTION || run.nStatus == PRS_BAD_DATA)
+        m_pDoc->Broadcast(HINT_ALL, nullptr); // the views show the data put back
+    return run.nResult;
 }

@@ -27,7 +27,7 @@ constexpr ExpectedCaption kCaptions[] = {
     {128, 57600, "&\315\356\342\373\351\tCtrl+N"},
     {128, 57604, "\321\356\365\360\340\355\350\362\374 \352&\340\352..."},
     {128, 32810, "\321\356\365\360\340\355\350\362\374 \360\345\347\363\353\374\362\340\362\373..."},
-    {128, 59392, "&\317\340\355\345\353\374 \350\355\362\360\363\354\345\355\362\356\342"},
+    {128, 59392, "&\317\340\355\345\353\374 \350\355\361\362\360\363\354\345\355\362\356\342"},
     {128, 57666, "\312\356\355\362\345\352\361\362\tF1"},
     {128, 57664, "&\316 \357\360\356\343\360\340\354\354\345..."},
     {128, 57634, "&\312\356\357\350\360\356\342\340\362\374\tCtrl+C"},
@@ -82,8 +82,9 @@ TEST(MenuTable, MenusHaveTheirLayout) {
         std::vector<unsigned> commands;
     };
     const Case cases[] = {
-        {128, "PIIIIISIIISRSIPIIPIIIPPIIIIPIIISI",
-         {57600, 57601, 57603, 57604, 32810, 57607, 57609, 57606, 57665, 57634, 57637, 59392,
+        {128, "PIIIIISIIISRSIPIISIIPIIIPPIIIIPIIISI",
+         {57600, 57601, 57603, 57604, 32810, 57607, 57609, 57606, 57665, 57643, 57644, 57634,
+          57637, 59392,
           59393, 32788, 32771, 32787, 32809, 32811, 57666, 32804, 32805, 57664}},
         {139, "PIIIISISI", {32800, 32801, 32784, 32785, 32802, 32779}},
         {145, "PIIIISI", {32772, 32773, 32774, 32775, 32776}},
@@ -142,9 +143,10 @@ TEST(MenuTable, AcceleratorsNameMainMenuCommands) {
         EXPECT_TRUE(keys.insert(a.pszKey).second) << "key bound twice";
         EXPECT_FALSE(res::LoadMenuText(res::IDR_MAINFRAME, a.nId).empty());
     }
-    EXPECT_EQ(keys.size(), 9u);
+    EXPECT_EQ(keys.size(), 12u);
     const std::vector<std::pair<std::string, unsigned>> samples = {
-        {"Ctrl+Insert", res::ID_EDIT_COPY}, {"Shift+Insert", res::ID_EDIT_PASTE}, {"F1", res::ID_CONTEXT_HELP}};
+        {"Ctrl+Insert", res::ID_EDIT_COPY}, {"Shift+Insert", res::ID_EDIT_PASTE}, {"F1", res::ID_CONTEXT_HELP},
+        {"Ctrl+Z", res::ID_EDIT_UNDO}, {"Ctrl+Y", res::ID_EDIT_REDO}, {"Ctrl+Shift+Z", res::ID_EDIT_REDO}};
     for (const auto& [key, id] : samples) {
         bool found = false;
         for (const res::Accelerator& a : res::GetAccelerators())
@@ -154,8 +156,9 @@ TEST(MenuTable, AcceleratorsNameMainMenuCommands) {
 }
 
 TEST(MenuTable, ToolbarButtonsAreMenuCommandsWithTooltips) {
-    const std::vector<unsigned> expected = {57600, 57601, 57603, 0,     57634, 57637, 0,
-                                            57607, 0,     32788, 0,     32771, 32787, 32809};
+    const std::vector<unsigned> expected = {57600, 57601, 57603, 0,     57643, 57644, 0,     57634,
+                                            57637, 0,     57607, 0,     32788, 0,     32771, 32787,
+                                            32809};
     const auto toolbar = res::GetToolbar();
     EXPECT_EQ(std::vector<unsigned>(toolbar.begin(), toolbar.end()), expected);
     for (unsigned nId : toolbar) {

@@ -54,6 +54,8 @@ TEST_F(RunCommands, LogIsShownForARunStartedWithItHiddenAndHiddenAfter) {
     ASSERT_TRUE(Start({QString::fromStdString(Sample("copper-glycine.tavo"))}));
     Frame().show();
     CLogWnd& log = Frame().GetLogWnd();
+    // Above the frame, never above a dialog the frame opens (a plug-in's, say).
+    EXPECT_FALSE(log.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     for (bool bVisibleBefore : {false, true}) {
         SCOPED_TRACE(bVisibleBefore);
         log.setVisible(bVisibleBefore);

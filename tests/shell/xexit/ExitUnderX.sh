@@ -28,6 +28,7 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # A cookie valid for whichever display the server picks (family "wild", no number).
 export XAUTHORITY=$work/Xauthority
+: >"$XAUTHORITY"
 echo "ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 $(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" |
   xauth -q -f "$XAUTHORITY" nmerge -
 Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
@@ -99,7 +100,7 @@ run_going() { calc_start; sleep 1.5; }
 # cancelled before the close.
 help_and_dialog() {
   keys F1
-  "$xclose" --wait "$tavo_pid" "LORIN" 10 >/dev/null || { echo "FAIL help window: F1 showed none" >&2; failures=$((failures + 1)); }
+  "$xclose" --wait-other "$tavo_pid" " - Lorin" 10 >/dev/null || { echo "FAIL help window: F1 showed none" >&2; failures=$((failures + 1)); }
   xdotool windowactivate --sync "$main_window" >/dev/null 2>&1 || true
   keys ctrl+o
   sleep 1

@@ -3,7 +3,9 @@
  * up to SECONDS) and sends it the WM_DELETE_WINDOW client message.
  *
  *   x_close_window PID SUFFIX [SECONDS]   exit 0: sent; 1: no such window
- *   x_close_window --wait PID SUFFIX [SECONDS]   only waits for the window */
+ *   x_close_window --wait PID SUFFIX [SECONDS]   only waits for the window
+ *   x_close_window --wait-other PID SUFFIX [SECONDS]   waits for another
+ *       window of PID, one whose title does not end in SUFFIX */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 static Atom s_atomPid, s_atomProtocols, s_atomDelete, s_atomName, s_atomUtf8;
+static int s_bOther; /* look for a window whose title does not end in the suffix */
 
 static int HasPid(Display* d, Window w, unsigned long nPid) {
     Atom type;
@@ -55,7 +58,7 @@ static int IsShown(Display* d, Window w) {
 
 /* Depth-first: a window manager puts the client windows inside its frames. */
 static Window Find(Display* d, Window w, unsigned long nPid, const char* pszSuffix, int nDepth) {
-    if (HasPid(d, w, nPid) && TitleEndsWith(d, w, pszSuffix) && IsShown(d, w))
+    if (HasPid(d, w, nPid) && TitleEndsWith(d, w, pszSuffix) != s_bOther && IsShown(d, w))
         return w;
     if (nDepth > 3)
         return 0;
@@ -78,13 +81,14 @@ static int IgnoreErrors(Display* d, XErrorEvent* e) {
 }
 
 int main(int argc, char** argv) {
-    int bWaitOnly = argc > 1 && strcmp(argv[1], "--wait") == 0;
+    s_bOther = argc > 1 && strcmp(argv[1], "--wait-other") == 0;
+    int bWaitOnly = s_bOther || (argc > 1 && strcmp(argv[1], "--wait") == 0);
     if (bWaitOnly) {
         --argc;
         ++argv;
     }
     if (argc < 3) {
-        fprintf(stderr, "usage: x_close_window [--wait] PID SUFFIX [SECONDS]\n");
+        fprintf(stderr, "usage: x_close_window [--wait | --wait-other] PID SUFFIX [SECONDS]\n");
         return 2;
     }
     unsigned long nPid = strtoul(argv[1], NULL, 10);
