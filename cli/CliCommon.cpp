@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace cli {
 
@@ -369,6 +370,12 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
     return nResult;
+}
+
+bool IsSameFile(const std::string& strA, const std::string& strB) {
+    struct stat a, b;
+    return ::stat(strA.c_str(), &a) == 0 && ::stat(strB.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason) {

@@ -25,6 +25,7 @@ int ReportCommand(const Args& args);
 int ThermoCommand(const Args& args);
 int ConvertCommand(const Args& args);
 int PlotCommand(const Args& args);
+int ExportCommand(const Args& args);
 
 /// Command-line options of one subcommand: flags, options with a value
 /// ("-o X", "--output X", "--output=X") and positional arguments.
@@ -89,6 +90,9 @@ bool OpenDocument(const std::string& strFile, CDoc& doc);
 /// EXIT_POINTS_FAILED or EXIT_INTERRUPTED. A pReport made for sys is
 /// advanced while the run works.
 int Calculate(CDoc& doc, CReportWhileRunning* pReport = nullptr);
+
+/// Whether the two paths name one existing file, links followed.
+bool IsSameFile(const std::string& strA, const std::string& strB);
 
 /// Writes bytes to strPath, or to stdout when strPath is empty; false with
 /// the reason.
