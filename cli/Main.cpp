@@ -28,6 +28,7 @@ const Command kCommands[] = {
     {"report", cli::ReportCommand, res::TXT_CLI_SUMMARY_REPORT},
     {"thermo", cli::ThermoCommand, res::TXT_CLI_SUMMARY_THERMO},
     {"convert", cli::ConvertCommand, res::TXT_CLI_SUMMARY_CONVERT},
+    {"export", cli::ExportCommand, res::TXT_CLI_SUMMARY_EXPORT},
     {"plot", PlotProgram, res::TXT_CLI_SUMMARY_PLOT},
 };
 
