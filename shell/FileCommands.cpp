@@ -3,6 +3,7 @@
 #include "shell/MainFrame.h"
 
 #include "model/Doc.h"
+#include "model/DocText.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/CommandIds.h"
@@ -35,12 +36,26 @@ QString CMainFrame::AskPath(int nKind, const QString& strDefault) {
     if (m_fnAskPath)
         return m_fnAskPath(nKind, strDefault);
     QFileDialog dlg(this);
+    const QString strTavo = Utf8(shell::GetDocTemplateString(shell::DT_FILTER_NAME));
+    const QString strTavoExt = Utf8(shell::GetDocTemplateString(shell::DT_FILTER_EXT)).mid(1);
+    const QString strText = QString::fromUtf8(res::TXT_TVT_FILTER);
     if (nKind == 2) {
         dlg.setNameFilter(QString::fromUtf8(res::TXT_REPORT_FILTER));
         dlg.setDefaultSuffix(QString::fromUtf8(res::TXT_REPORT_EXTENSION));
+    } else if (nKind == 3) {
+        const bool bXlsx = strDefault.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+        dlg.setNameFilter(QString::fromUtf8(bXlsx ? res::TXT_XLSX_FILTER : res::TXT_CSV_FILTER));
+        dlg.setDefaultSuffix(QString::fromLatin1(bXlsx ? "xlsx" : "csv"));
     } else {
-        dlg.setNameFilter(Utf8(shell::GetDocTemplateString(shell::DT_FILTER_NAME)));
-        dlg.setDefaultSuffix(Utf8(shell::GetDocTemplateString(shell::DT_FILTER_EXT)).mid(1));
+        // Either form of the document, by its suffix.
+        QStringList filters{strTavo, strText};
+        if (nKind == 0)
+            filters.prepend(QString::fromUtf8(res::TXT_ANY_DOC_FILTER));
+        dlg.setNameFilters(filters);
+        dlg.setDefaultSuffix(strTavoExt);
+        connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, strText, strTavoExt](const QString& f) {
+            dlg.setDefaultSuffix(f == strText ? QString::fromLatin1(DOC_TEXT_EXT + 1) : strTavoExt);
+        });
     }
     dlg.setAcceptMode(nKind == 0 ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(nKind == 0 ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
