@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,10 @@ public:
         char sz[] = "/tmp/tavo-export-test-XXXXXX";
         m_strPath = mkdtemp(sz) != nullptr ? sz : "";
     }
-    ~CTempDir() { std::system(("rm -rf '" + m_strPath + "'").c_str()); }
+    ~CTempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_strPath, ec);
+    }
     std::string File(const char* pszName) const { return m_strPath + "/" + pszName; }
 
 private:

@@ -192,6 +192,42 @@ TEST(DocText, BadInputNamesTheLineAndTheReason) {
     }
 }
 
+TEST(DocText, DamagedTextsAreRefusedWithALineOrReadBackStably) {
+    // Random damage to a real text: every outcome is either a refusal that
+    // names its line, or a document whose own text reads back to it.
+    const std::vector<uint8_t> bytes =
+        ReadBytes(std::string(TAVO_SOURCE_DIR) + "/samples/edta-ca-mg-activity.tavo");
+    std::string strText;
+    ThereAndBack(bytes, strText);
+    std::mt19937_64 rng(7);
+    const char kNoise[] = " \t\n\"\\#[]=x0-.e";
+    for (int nRound = 0; nRound < 3000; ++nRound) {
+        std::string str = strText;
+        for (int k = 1 + static_cast<int>(rng() % 4); k > 0; --k) {
+            const size_t i = rng() % str.size();
+            switch (rng() % 3) {
+            case 0:
+                str[i] = kNoise[rng() % (sizeof kNoise - 1)];
+                break;
+            case 1:
+                str.erase(i, 1 + rng() % 40);
+                break;
+            default:
+                str.insert(i, 1, kNoise[rng() % (sizeof kNoise - 1)]);
+                break;
+            }
+        }
+        std::vector<uint8_t> image;
+        std::string strError;
+        if (!ParseDocText(str, image, strError)) {
+            ASSERT_EQ(platform::Cp1251ToUtf8(strError).rfind("строка ", 0), 0u) << strError;
+            continue;
+        }
+        std::string strAgain;
+        ASSERT_EQ(ThereAndBack(image, strAgain), image) << str;
+    }
+}
+
 TEST(RoundTrip, ShortestTextReadsBackAndOnlyItsOwnFormsAreNumbers) {
     for (double d : {0.1, -0.0, 1e-5, 5e-324, 1.7976931348623157e308, 2.302585092994, 1.0 / 3})
         {
