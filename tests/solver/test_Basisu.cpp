@@ -138,8 +138,9 @@ TEST(Basisu, StopFromAnotherThreadCancelsWhileIterating) {
         code = s.Solve(conc, &stop);
         if (signaller.joinable())
             signaller.join();
-        if (code != ZOLV_CANCELLED)
+        if (code != ZOLV_CANCELLED) {
             ASSERT_EQ(code, ZOLV_STEPS) << "a solve the stop missed ends as without it";
+        }
     }
     EXPECT_EQ(code, ZOLV_CANCELLED);
     EXPECT_LT(50 * flagrep + lf, nFullSteps);
