@@ -14,6 +14,7 @@
 #include <archive_entry.h>
 #include <xlsxwriter.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -7,6 +7,7 @@
 #include "model/System.h"
 #include "platform/CodePage.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
