@@ -101,6 +101,38 @@ TEST_F(ExportAndText, ExportWritesTheChosenFormatBesideTheDocument) {
     EXPECT_EQ(Read(strDoc), Read(QString::fromStdString(Sample("acetic-acid-titration.tavo"))));
 }
 
+TEST_F(ExportAndText, EverySampleExportsInBothFormats) {
+    ASSERT_TRUE(Start());
+    int nFormat = EXPORT_CSV;
+    Frame().SetExportDialog([&](int& nChosen, int& nTable) {
+        nChosen = nFormat;
+        nTable = EXPORT_ALL;
+        return true;
+    });
+    for (const char* pszSample : {"acetic-acid-titration.tavo", "copper-glycine.tavo",
+                                  "edta-ca-mg-activity.tavo", "phosphoric-acid-buffer.tavo",
+                                  "copper-glycine.tvt"}) {
+        SCOPED_TRACE(pszSample);
+        ASSERT_TRUE(Frame().OpenDocumentFile(QString::fromStdString(Sample(pszSample))));
+        ASSERT_TRUE(Frame().ExecuteCommand(32771));
+        FinishRun();
+        for (int n : {EXPORT_CSV, EXPORT_XLSX}) {
+            nFormat = n;
+            const QString strOut = Place(n == EXPORT_CSV ? "each.csv" : "each.xlsx");
+            QFile::remove(strOut);
+            Frame().SetPathDialog([&](int, const QString&) { return strOut; });
+            ASSERT_TRUE(Frame().ExecuteCommand(33060));
+            const QByteArray bytes = Read(strOut);
+            if (n == EXPORT_CSV)
+                EXPECT_EQ(bytes.toStdString(),
+                          FormatResultsCsv(BuildResultsTables(Doc().m_system, EXPORT_ALL, false).front()));
+            else
+                EXPECT_TRUE(bytes.startsWith("PK"));
+        }
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(ExportAndText, TheDialogIsAnsweredWithKeysAndMouse) {
     ASSERT_TRUE(Start({QString::fromStdString(Sample("phosphoric-acid-buffer.tavo"))}));
     ASSERT_TRUE(Frame().ExecuteCommand(32771));
@@ -114,6 +146,9 @@ TEST_F(ExportAndText, TheDialogIsAnsweredWithKeysAndMouse) {
         auto* pDlg = qobject_cast<CExportResultsDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(pDlg, nullptr);
         bSeen = true;
+        // It offers the last choice of the run; start from CSV and the first table.
+        QTest::mouseClick(pDlg->GetCsvButton(), Qt::LeftButton);
+        pDlg->GetTableBox()->setCurrentIndex(0);
         const QString strAllCsv = pDlg->GetTableBox()->itemText(0);
         QTest::mouseClick(pDlg->GetXlsxButton(), Qt::LeftButton);
         EXPECT_NE(pDlg->GetTableBox()->itemText(0), strAllCsv); // "all" means sheets now
