@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+
 #include <sys/stat.h>
 
 namespace cli {
@@ -286,6 +287,17 @@ bool OpenDocument(const std::string& strFile, CDoc& doc) {
     return false;
 }
 
+bool OutputIsInput(const std::string& strInput, const std::string& strOutput) {
+    struct stat stIn, stOut;
+    if (strInput.empty() || strOutput.empty() || ::stat(strInput.c_str(), &stIn) != 0 ||
+        ::stat(strOutput.c_str(), &stOut) != 0)
+        return false;
+    if (stIn.st_dev != stOut.st_dev || stIn.st_ino != stOut.st_ino)
+        return false;
+    PrintError(res::TXT_CLI_OUTPUT_IS_INPUT + strOutput + res::TXT_CLI_OUTPUT_IS_INPUT_END);
+    return true;
+}
+
 int FinishOutput(const std::string& strPath, const std::string& strBytes, int nResult) {
     std::string strReason;
     if (!WriteOutput(strPath, strBytes, strReason)) {
@@ -370,12 +382,6 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
     return nResult;
-}
-
-bool IsSameFile(const std::string& strA, const std::string& strB) {
-    struct stat a, b;
-    return ::stat(strA.c_str(), &a) == 0 && ::stat(strB.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
 }
 
 bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason) {

@@ -91,9 +91,6 @@ bool OpenDocument(const std::string& strFile, CDoc& doc);
 /// advanced while the run works.
 int Calculate(CDoc& doc, CReportWhileRunning* pReport = nullptr);
 
-/// Whether the two paths name one existing file, links followed.
-bool IsSameFile(const std::string& strA, const std::string& strB);
-
 /// Writes bytes to strPath, or to stdout when strPath is empty; false with
 /// the reason.
 bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason);
@@ -103,6 +100,12 @@ bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::s
 inline bool HasResults(int nResult) {
     return nResult == EXIT_ALL_CONVERGED || nResult == EXIT_POINTS_FAILED;
 }
+
+/// Whether strOutput names the file strInput itself (the same file, also
+/// through a link or another spelling of its path); when so the user is told,
+/// and the command ends with EXIT_BAD_INPUT before it writes anything. An
+/// output that does not exist yet is never the input.
+bool OutputIsInput(const std::string& strInput, const std::string& strOutput);
 
 /// Writes the command's output (WriteOutput) and gives its exit code: nResult,
 /// or EXIT_BAD_INPUT, the user told, when it cannot be written.

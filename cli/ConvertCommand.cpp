@@ -29,12 +29,8 @@ int ConvertCommand(const Args& args) {
     }
     const std::string strIn = opt.m_aPositional[0];
     const std::string strOut = opt.Get("--output");
-    // In place in the same form is an upgrade; a form written over the other
-    // (through a link) would leave a document named for the wrong form.
-    if (IsDocTextPath(strIn) != IsDocTextPath(strOut) && IsSameFile(strIn, strOut)) {
-        PrintError(strOut + res::TXT_CLI_OUTPUT_IS_INPUT);
+    if (OutputIsInput(strIn, strOut))
         return EXIT_BAD_INPUT;
-    }
     // To or from the text form, the file is carried as it is, so that a
     // conversion there and back gives the same bytes; a binary to binary
     // conversion saves what the program would.

@@ -33,10 +33,8 @@ int ExportCommand(const Args& args) {
     }
     if (!ApplyThreads("export", opt))
         return EXIT_BAD_INPUT;
-    if (IsSameFile(strIn, strOut)) {
-        PrintError(strOut + res::TXT_CLI_OUTPUT_IS_INPUT);
+    if (OutputIsInput(strIn, strOut))
         return EXIT_BAD_INPUT;
-    }
 
     CDoc doc;
     if (!OpenDocument(strIn, doc))

@@ -3,8 +3,11 @@
 #include "cli/Commands.h"
 #include "cli/DocumentIo.h"
 
+#include "graphs/FirstGraph.h"
+#include "graphs/GapSeries.h"
 #include "graphs/GraphExport.h"
 #include "graphs/GraphFont.h"
+#include "graphs/GraphStyle.h"
 #include "graphs/GraphText.h"
 #include "graphs/Graphics.h"
 #include "platform/CodePage.h"
@@ -50,6 +53,16 @@ bool ParseKind(const std::string& strKind, uint32_t& nKind) {
         nKind = GK_FRACTION;
     else if (strKind == "sum")
         nKind = GK_SUM;
+    else
+        return false;
+    return true;
+}
+
+bool ParseStyle(const std::string& strStyle, uint32_t& nStyle) {
+    if (strStyle == "publication")
+        nStyle = GS_PUBLICATION;
+    else if (strStyle == "classic")
+        nStyle = GS_CLASSIC;
     else
         return false;
     return true;
@@ -102,6 +115,7 @@ int PlotCommand(const Args& args) {
                                        {{"-o", "--output", true},
                                         {nullptr, "--kind", true},
                                         {nullptr, "--size", true},
+                                        {nullptr, "--style", true},
                                         {nullptr, "--encoding", true},
                                         {nullptr, "--threads", true},
                                         {"-h", "--help", false}},
@@ -126,10 +140,19 @@ int PlotCommand(const Args& args) {
         PrintError(res::TXT_CLI_PLOT_BAD_SIZE + opt.Get("--size") + res::TXT_CLI_PLOT_BAD_SIZE_END);
         return EXIT_BAD_INPUT;
     }
+    GraphStyle style;
+    style.m_bTitle = true; // a file leaves the program: it says which system it shows
+    if (opt.Has("--style") && !ParseStyle(opt.Get("--style"), style.m_nStyle)) {
+        PrintError(res::TXT_CLI_PLOT_UNKNOWN_STYLE + opt.Get("--style") +
+                   res::TXT_CLI_PLOT_UNKNOWN_STYLE_END);
+        return EXIT_BAD_INPUT;
+    }
     bool bUtf8 = false;
     if (!GetOutputEncoding("plot", opt, bUtf8) || !ApplyThreads("plot", opt))
         return EXIT_BAD_INPUT;
     const std::string strFile = opt.m_aPositional[0];
+    if (OutputIsInput(strFile, strOutput))
+        return EXIT_BAD_INPUT;
 
     CDoc doc;
     if (!OpenDocument(strFile, doc))
@@ -143,6 +166,10 @@ int PlotCommand(const Args& args) {
                    std::to_string(graphics.GetKind()) + res::TXT_CLI_PLOT_KIND_UNKNOWN_IN_DOC_END);
         return EXIT_BAD_INPUT;
     }
+    // A picture of a document whose graph was never chosen shows the first
+    // graph the window would; the text export stays the document's own.
+    if (!style.IsClassic() && nFormat != OF_TXT && (!bKindGiven || nKind == GK_FRACTION))
+        ChooseFirstGraph(graphics);
     nKind = graphics.GetKind();
 
     const int nResult = Calculate(doc);
@@ -155,7 +182,11 @@ int PlotCommand(const Args& args) {
     const bool bYValid = nKind == GK_LOG        ? graphics.m_Log.m_bYValid
                          : nKind == GK_FRACTION ? graphics.m_Frac.m_bYValid
                                                 : graphics.m_Sum.m_bYValid;
-    if (!bXValid || !bYValid) {
+    // The publication style draws a curve with gaps where it cannot show a value.
+    std::vector<double> aGaps;
+    const bool bGaps = !style.IsClassic() && nFormat != OF_TXT && bXValid && !bYValid &&
+                       ComputeSeriesWithGaps(graphics, nKind, aGaps);
+    if (!bXValid || (!bYValid && !bGaps)) {
         // The picture would only carry these messages; say them instead.
         std::string strWhy;
         if (!bXValid)
@@ -182,8 +213,8 @@ int PlotCommand(const Args& args) {
         const QFont fontSmall = ScriptGraphFont(fontNormal);
         const QSize size(nWidth, nHeight);
         const QByteArray bytes = nFormat == OF_PNG
-                                     ? RenderGraphPng(graphics, size, fontNormal, fontSmall)
-                                     : RenderGraphSvg(graphics, size, fontNormal, fontSmall);
+                                     ? RenderGraphPng(graphics, size, fontNormal, fontSmall, style)
+                                     : RenderGraphSvg(graphics, size, fontNormal, fontSmall, style);
         if (bytes.isEmpty()) {
             PrintError(res::TXT_CLI_PLOT_RENDER_FAILED + std::to_string(nWidth) + "x" +
                        std::to_string(nHeight));

@@ -28,6 +28,8 @@ int ReportCommand(const Args& args) {
     if (!GetOutputEncoding("report", opt, bUtf8) || !ApplyThreads("report", opt))
         return EXIT_BAD_INPUT;
 
+    if (OutputIsInput(opt.m_aPositional[0], opt.Get("--output")))
+        return EXIT_BAD_INPUT;
     CDoc doc;
     if (!OpenDocument(opt.m_aPositional[0], doc))
         return EXIT_BAD_INPUT;

@@ -33,6 +33,8 @@ int ThermoCommand(const Args& args) {
     if (nExit >= 0)
         return nExit;
     const std::string strFile = opt.m_aPositional[0];
+    if (OutputIsInput(strFile, opt.Get("--output")))
+        return EXIT_BAD_INPUT;
 
     const std::string strQuantity = opt.Get("--quantity", "lgk");
     int q = -1;

@@ -196,7 +196,7 @@ bool ExportXlsx(const std::vector<CResultsTable>& tables, const std::string& str
     ::unlink(strBook.c_str());
     ::rmdir(strDir.c_str());
     int nErrno = 0;
-    if (bOk && !WriteFileAtomically(strPath, bytes.data(), bytes.size(), &nErrno)) {
+    if (bOk && !SaveFileBytes(strPath, bytes.data(), bytes.size(), &nErrno)) {
         strError = res::TXT_EXPORT_WRITE_FAILED + platform::Cp1251ToUtf8(GetFileErrorText(nErrno));
         bOk = false;
     }
@@ -235,7 +235,7 @@ bool ExportResults(const CSystem& sys, const std::string& strPath, EExportFormat
             return ExportXlsx(tables, strPath, strError);
         const std::string str = FormatResultsCsv(tables.front());
         int nErrno = 0;
-        if (WriteFileAtomically(strPath, reinterpret_cast<const uint8_t*>(str.data()), str.size(),
+        if (SaveFileBytes(strPath, reinterpret_cast<const uint8_t*>(str.data()), str.size(),
                                 &nErrno))
             return true;
         strError = res::TXT_EXPORT_WRITE_FAILED + platform::Cp1251ToUtf8(GetFileErrorText(nErrno));

@@ -3,6 +3,8 @@
 #include "graphs/GraphDlgUtil.h"
 #include "graphs/SpeciesCheckList.h"
 #include "model/System.h"
+#include "platform/CodePage.h"
+#include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
 
 #include <QCheckBox>
@@ -83,7 +85,30 @@ void CAlphaPropertiesDlg::OnComponentSpecies() {
         [&](int j) { return m_sys.m_pMatrix[static_cast<size_t>(j) * nc + c] != 0; });
 }
 
+bool CAlphaPropertiesDlg::WeightsDropSpeciesOfBj() const {
+    const int nc = m_sys.m_nComponents;
+    const int nTotal = m_pTotalComponent->currentIndex(), nCoef = m_pCoefComponent->currentIndex();
+    if (!m_pStoich->isChecked() || nTotal == nCoef || nTotal < 0 || nCoef < 0 || nTotal >= nc ||
+        nCoef >= nc)
+        return false;
+    SpeciesSet set = m_set;
+    m_pList->ReadBack(set);
+    for (int j = 0; j < m_sys.m_nSpecies && j < GRAPH_SPECIES; ++j) {
+        const double* pRow = m_sys.m_pMatrix + static_cast<size_t>(j) * nc;
+        if (set.Has(j) && pRow[nTotal] != 0 && pRow[nCoef] == 0)
+            return true;
+    }
+    return false;
+}
+
 void CAlphaPropertiesDlg::accept() {
+    // A species of Bj that the weights' component lacks is drawn as 0: say
+    // so before the graph shows a flat line without a word.
+    if (WeightsDropSpeciesOfBj() &&
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_GRAPH_FRACTION_MISMATCH),
+                              platform::MSG_ICON_QUESTION,
+                              platform::MSG_YESNO_DEFNO) != platform::MSG_IDYES)
+        return;
     m_bLog = m_pLog->isChecked();
     m_bStoich = m_pStoich->isChecked();
     m_bLegend = m_pLegend->isChecked();

@@ -42,6 +42,9 @@ private:
     /// "!": exactly the species that contain the component chosen in 1063.
     void OnComponentSpecies();
     void ShowCoefControls();
+    /// Whether the stoichiometric weights, taken from a component other than
+    /// Bj, give a weight of 0 to a checked species of Bj.
+    bool WeightsDropSpeciesOfBj() const;
 
     const CSystem& m_sys;
 };

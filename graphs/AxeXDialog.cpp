@@ -1,5 +1,6 @@
 #include "graphs/AxeXDialog.h"
 
+#include "graphs/AxisLimitsBox.h"
 #include "graphs/GraphDlgUtil.h"
 #include "model/System.h"
 #include "resources/CommandIds.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -109,4 +111,24 @@ void CAxeXDialog::SetupDependent() {
     m_pLabelI->setVisible(bShowI);
     m_pK->setVisible(bShowK);
     m_pLabelK->setVisible(bShowK);
+}
+
+void CAxeXDialog::AddLimits(const GraphAxisLimits& limitsX, const GraphAxisLimits& limitsY) {
+    if (m_pLimitsX != nullptr)
+        return;
+    m_limitsX = limitsX, m_limitsY = limitsY;
+    m_pLimitsX = new CAxisLimitsBox(QStringLiteral("X"), limitsX, this);
+    m_pLimitsY = new CAxisLimitsBox(QStringLiteral("Y"), limitsY, this);
+    auto* pRow = new QHBoxLayout;
+    pRow->addWidget(m_pLimitsX);
+    pRow->addWidget(m_pLimitsY);
+    auto* pLayout = static_cast<QVBoxLayout*>(layout());
+    pLayout->insertLayout(pLayout->count() - 1, pRow); // above the buttons
+}
+
+void CAxeXDialog::accept() {
+    if (m_pLimitsX != nullptr &&
+        (!m_pLimitsX->ReadBack(m_limitsX) || !m_pLimitsY->ReadBack(m_limitsY)))
+        return;
+    QDialog::accept();
 }

@@ -1,10 +1,12 @@
 // Dialog 167 "Ось обсцисс (X)": the X quantity of a graph and its indices.
 #pragma once
 
+#include "graphs/GraphStyle.h"
 #include "graphs/Graphics.h"
 
 #include <QDialog>
 
+class CAxisLimitsBox;
 class CSystem;
 class QCheckBox;
 class QComboBox;
@@ -24,6 +26,16 @@ public:
     QLabel* m_pLabelI;  // 1061
     QLabel* m_pLabelK;  // 1060
     QCheckBox* m_pLog;  // 1062
+
+    /// Adds the limits and tick steps of both axes (publication style);
+    /// OK then reads them into m_limitsX and m_limitsY, or stays open on a
+    /// field that does not read.
+    void AddLimits(const GraphAxisLimits& limitsX, const GraphAxisLimits& limitsY);
+    GraphAxisLimits m_limitsX, m_limitsY;
+    CAxisLimitsBox* m_pLimitsX = nullptr;
+    CAxisLimitsBox* m_pLimitsY = nullptr;
+
+    void accept() override;
 
 private:
     /// Fills and shows the index lists for m_axis.m_nXKind.

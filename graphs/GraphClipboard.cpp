@@ -22,8 +22,10 @@ void CGraphWnd::CopyToClipboard(int nFormat) const {
     const QSize sizeGraph = size();
     switch (nFormat) {
     case 0: {
-        const QByteArray svg = RenderGraphSvg(*m_pGraphics, sizeGraph, m_fontNormal, m_fontSmall);
-        const QByteArray png = RenderGraphPng(*m_pGraphics, sizeGraph, m_fontNormal, m_fontSmall);
+        const QByteArray svg =
+            RenderGraphSvg(*m_pGraphics, sizeGraph, m_fontNormal, m_fontSmall, m_style);
+        const QByteArray png =
+            RenderGraphPng(*m_pGraphics, sizeGraph, m_fontNormal, m_fontSmall, m_style);
         if (svg.isEmpty())
             return;
         pData->setData(QString::fromLatin1(GRAPH_SVG_MIME), svg);
@@ -32,7 +34,8 @@ void CGraphWnd::CopyToClipboard(int nFormat) const {
         break;
     }
     case 1: {
-        const QImage image = RenderGraphImage(*m_pGraphics, sizeGraph, m_fontNormal, m_fontSmall);
+        const QImage image =
+            RenderGraphImage(*m_pGraphics, sizeGraph, m_fontNormal, m_fontSmall, m_style);
         if (image.isNull())
             return;
         pData->setImageData(image);

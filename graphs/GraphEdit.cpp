@@ -2,6 +2,7 @@
 
 #include "graphs/AlphaPropertiesDlg.h"
 #include "graphs/AxeXDialog.h"
+#include "graphs/GraphStyle.h"
 #include "graphs/Graphics.h"
 #include "graphs/PXPropertiesDlg.h"
 #include "graphs/SumPropertiesDlg.h"
@@ -77,14 +78,23 @@ bool EditProperties(CGraphics& g, QWidget* pParent) {
 }
 
 bool EditAxisX(CGraphics& g, QWidget* pParent) {
+    return EditAxisX(g, pParent, nullptr, nullptr);
+}
+
+bool EditAxisX(CGraphics& g, QWidget* pParent, GraphAxisLimits* pLimitsX,
+               GraphAxisLimits* pLimitsY) {
     const uint32_t nKind = g.GetKind();
     GraphAxis* pAxis = AxisXOf(g, nKind);
     if (pAxis == nullptr || g.m_pSystem == nullptr)
         return false;
     CAxeXDialog dlg(*g.m_pSystem, *pAxis, pParent);
+    if (pLimitsX != nullptr && pLimitsY != nullptr)
+        dlg.AddLimits(*pLimitsX, *pLimitsY);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     *pAxis = dlg.m_axis;
+    if (pLimitsX != nullptr && pLimitsY != nullptr)
+        *pLimitsX = dlg.m_limitsX, *pLimitsY = dlg.m_limitsY;
     g.RecalcX(1u << nKind);
     return true;
 }

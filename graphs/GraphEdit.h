@@ -2,6 +2,7 @@
 #pragma once
 
 class CGraphics;
+struct GraphAxisLimits;
 class QWidget;
 
 /// Opens the properties dialog of the current kind on copies of its
@@ -14,3 +15,7 @@ bool EditProperties(CGraphics& graphics, QWidget* pParent);
 /// it back and recomputes that kind's X series. False on Cancel, without a
 /// system, or for a kind above GK_SUM (no dialog then).
 bool EditAxisX(CGraphics& graphics, QWidget* pParent);
+/// The same with the limits and tick steps of the kind's X and Y axes in
+/// the dialog, written back through pLimitsX and pLimitsY on OK.
+bool EditAxisX(CGraphics& graphics, QWidget* pParent, GraphAxisLimits* pLimitsX,
+               GraphAxisLimits* pLimitsY);

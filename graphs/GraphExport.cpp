@@ -7,19 +7,19 @@
 #include <QSvgGenerator>
 
 QImage RenderGraphImage(const CGraphics& graphics, const QSize& size, const QFont& fontNormal,
-                        const QFont& fontSmall) {
+                        const QFont& fontSmall, const GraphStyle& style) {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return image;
     image.fill(Qt::white);
     QPainter dc(&image);
-    CGraphWnd::Draw(dc, size, graphics, fontNormal, fontSmall);
+    CGraphWnd::Draw(dc, size, graphics, fontNormal, fontSmall, style);
     return image;
 }
 
 QByteArray RenderGraphPng(const CGraphics& graphics, const QSize& size, const QFont& fontNormal,
-                          const QFont& fontSmall) {
-    QImage image = RenderGraphImage(graphics, size, fontNormal, fontSmall);
+                          const QFont& fontSmall, const GraphStyle& style) {
+    QImage image = RenderGraphImage(graphics, size, fontNormal, fontSmall, style);
     QByteArray bytes;
     if (image.isNull())
         return bytes;
@@ -31,7 +31,7 @@ QByteArray RenderGraphPng(const CGraphics& graphics, const QSize& size, const QF
 }
 
 QByteArray RenderGraphSvg(const CGraphics& graphics, const QSize& size, const QFont& fontNormal,
-                          const QFont& fontSmall) {
+                          const QFont& fontSmall, const GraphStyle& style) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -43,7 +43,7 @@ QByteArray RenderGraphSvg(const CGraphics& graphics, const QSize& size, const QF
     svg.setTitle(QStringLiteral("TAVO"));
     {
         QPainter dc(&svg);
-        CGraphWnd::Draw(dc, size, graphics, fontNormal, fontSmall);
+        CGraphWnd::Draw(dc, size, graphics, fontNormal, fontSmall, style);
     }
     return bytes;
 }

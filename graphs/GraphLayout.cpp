@@ -1,8 +1,11 @@
 #include "graphs/GraphLayout.h"
 
+#include "graphs/FirstGraph.h"
 #include "graphs/GraphText.h"
 #include "graphs/NiceScale.h"
 #include "model/System.h"
+#include "platform/CodePage.h"
+#include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -285,5 +288,9 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
     // Axis lines.
     lay.m_axisY = {L, 2 * hL, L, yAxis};
     lay.m_axisX = {L, yAxis, R.right - rX, yAxis};
+    if (IsGraphUnchosen(g)) {
+        lay.m_strHint = platform::Utf8ToCp1251(res::TXT_GRAPH_CHOOSE_HINT);
+        lay.m_rcHint = {L, (2 * hL + yAxis) / 2 - hL, R.right - rX, (2 * hL + yAxis) / 2 + hL};
+    }
     return lay;
 }

@@ -96,6 +96,10 @@ struct GraphLayout {
     std::vector<GraphLabel> m_aLabelsX, m_aLabelsY;
     std::vector<GraphLine> m_aTicks;
     GraphLine m_axisY, m_axisX;
+    /// Over an empty frame of a graph nothing was chosen for: how to choose
+    /// (cp1251, lines split at '\n', each centred in m_rcHint); empty otherwise.
+    std::string m_strHint;
+    GraphRect m_rcHint;
 
     int MapX(double x) const;
     int MapY(double y) const;

@@ -3,6 +3,7 @@
 #include "graphs/GraphExport.h"
 #include "graphs/GraphWnd.h"
 
+#include <QDate>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -16,7 +17,7 @@ namespace {
 constexpr int kGraphDpi = 96;
 
 bool WritePdf(QIODevice& out, const QSize& size, const CGraphics& graphics, const QFont& fontNormal,
-              const QFont& fontSmall) {
+              const QFont& fontSmall, const GraphStyle& style) {
     QPdfWriter pdf(&out);
     pdf.setCreator(QStringLiteral("TAVO"));
     pdf.setResolution(kGraphDpi);
@@ -26,7 +27,7 @@ bool WritePdf(QIODevice& out, const QSize& size, const CGraphics& graphics, cons
     QPainter dc;
     if (!dc.begin(&pdf))
         return false;
-    CGraphWnd::Draw(dc, size, graphics, fontNormal, fontSmall);
+    CGraphWnd::Draw(dc, size, graphics, fontNormal, fontSmall, style);
     return dc.end();
 }
 
@@ -44,7 +45,8 @@ GraphFileFormat GraphFileFormatOf(const QString& strPath) {
 }
 
 bool SaveGraphFile(const QString& strPath, GraphFileFormat nFormat, const QSize& size,
-                   const CGraphics& graphics, const QFont& fontNormal, const QFont& fontSmall) {
+                   const CGraphics& graphics, const QFont& fontNormal, const QFont& fontSmall,
+                   const GraphStyle& style) {
     if (size.isEmpty())
         return false;
     QSaveFile file(strPath);
@@ -53,17 +55,17 @@ bool SaveGraphFile(const QString& strPath, GraphFileFormat nFormat, const QSize&
     bool bOk = false;
     switch (nFormat) {
     case GFF_SVG: {
-        const QByteArray bytes = RenderGraphSvg(graphics, size, fontNormal, fontSmall);
+        const QByteArray bytes = RenderGraphSvg(graphics, size, fontNormal, fontSmall, style);
         bOk = !bytes.isEmpty() && file.write(bytes) == bytes.size();
         break;
     }
     case GFF_PNG: {
-        const QByteArray bytes = RenderGraphPng(graphics, size, fontNormal, fontSmall);
+        const QByteArray bytes = RenderGraphPng(graphics, size, fontNormal, fontSmall, style);
         bOk = !bytes.isEmpty() && file.write(bytes) == bytes.size();
         break;
     }
     case GFF_PDF:
-        bOk = WritePdf(file, size, graphics, fontNormal, fontSmall);
+        bOk = WritePdf(file, size, graphics, fontNormal, fontSmall, style);
         break;
     case GFF_NONE:
         break;
@@ -76,7 +78,8 @@ bool SaveGraphFile(const QString& strPath, GraphFileFormat nFormat, const QSize&
 }
 
 void DrawGraphFitted(QPainter& dc, const QRect& rcArea, const QSize& size,
-                     const CGraphics& graphics, const QFont& fontNormal, const QFont& fontSmall) {
+                     const CGraphics& graphics, const QFont& fontNormal, const QFont& fontSmall,
+                     const GraphStyle& style) {
     if (size.isEmpty() || rcArea.isEmpty())
         return;
     const double dScale = std::min(static_cast<double>(rcArea.width()) / size.width(),
@@ -85,12 +88,12 @@ void DrawGraphFitted(QPainter& dc, const QRect& rcArea, const QSize& size,
     dc.translate(rcArea.left() + (rcArea.width() - size.width() * dScale) / 2,
                  rcArea.top() + (rcArea.height() - size.height() * dScale) / 2);
     dc.scale(dScale, dScale);
-    CGraphWnd::Draw(dc, size, graphics, fontNormal, fontSmall);
+    CGraphWnd::Draw(dc, size, graphics, fontNormal, fontSmall, style);
     dc.restore();
 }
 
 bool PrintGraph(QPagedPaintDevice& device, const QSize& size, const CGraphics& graphics,
-                const QFont& fontNormal, const QFont& fontSmall) {
+                const QFont& fontNormal, const QFont& fontSmall, const GraphStyle& style) {
     if (size.isEmpty())
         return false;
     QPainter dc;
@@ -98,6 +101,22 @@ bool PrintGraph(QPagedPaintDevice& device, const QSize& size, const CGraphics& g
         return false;
     // The painter's origin is the top-left of the printable area.
     DrawGraphFitted(dc, QRect(0, 0, device.width(), device.height()), size, graphics, fontNormal,
-                    fontSmall);
+                    fontSmall, style);
     return dc.end();
+}
+
+QSize PrintLayoutSize(const QPaintDevice& device, const QSize& sizeWindow,
+                      const GraphStyle& style) {
+    if (style.IsClassic() || device.logicalDpiX() <= 0 || device.logicalDpiY() <= 0)
+        return sizeWindow;
+    const QSize size(device.width() * kGraphDpi / device.logicalDpiX(),
+                     device.height() * kGraphDpi / device.logicalDpiY());
+    return size.isEmpty() ? sizeWindow : size;
+}
+
+GraphStyle PrintStyle(const GraphStyle& style) {
+    GraphStyle s = style;
+    if (s.m_bTitle)
+        s.m_strDate = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+    return s;
 }

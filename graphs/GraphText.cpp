@@ -91,10 +91,17 @@ std::string GraphSeriesText(const CGraphics& g, uint32_t nKind) {
             AppendCell(out, g.m_Frac.m_AxisY.m_bLog ? "lg(" + cell + ")" : cell);
         }
     } else {
+        // A positive weight after the first carries its sign, so that the
+        // cell reads as the formula it is.
         std::string cell = "SUM=";
-        for (int j = 0; j < nSel; ++j)
-            if (sel.Has(j))
-                cell += FormatG(g.m_Sum.m_aCoef[j]) + "[" + SpeciesName(sys, j) + "]";
+        bool bFirst = true;
+        for (int j = 0; j < nSel; ++j) {
+            if (!sel.Has(j))
+                continue;
+            const double c = g.m_Sum.m_aCoef[j];
+            cell += (!bFirst && c > 0 ? "+" : "") + FormatG(c) + "[" + SpeciesName(sys, j) + "]";
+            bFirst = false;
+        }
         AppendCell(out, g.m_Sum.m_AxisY.m_bLog ? "lg(" + cell + ")" : cell);
     }
     out += '\n';

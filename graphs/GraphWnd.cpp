@@ -2,6 +2,8 @@
 
 #include "graphs/FormulaText.h"
 #include "graphs/GraphLayout.h"
+#include "graphs/GraphMeasure.h"
+#include "graphs/GraphPubPaint.h"
 #include "graphs/Graphics.h"
 #include "model/System.h"
 #include "resources/StringTable.h"
@@ -15,28 +17,8 @@
 
 namespace {
 
-class CPainterMeasure : public IGraphMeasure {
-public:
-    CPainterMeasure(QPainter& dc, const QFont& fontNormal, const QFont& fontSmall)
-        : m_dc(dc), m_fontNormal(fontNormal), m_fontSmall(fontSmall),
-          m_fm(fontNormal, dc.device()) {}
-    GraphSize MeasureText(const std::string& strText) const override {
-        return {m_fm.horizontalAdvance(QStringFromCp1251(strText)), m_fm.height()};
-    }
-    GraphSize MeasureFormula(const std::string& strText) const override {
-        QSize s = ::MeasureFormula(m_dc, strText, m_fontNormal, m_fontSmall);
-        return {s.width(), s.height()};
-    }
-
-private:
-    QPainter& m_dc;
-    const QFont& m_fontNormal;
-    const QFont& m_fontSmall;
-    QFontMetrics m_fm;
-};
-
 QColor ToQColor(COLORREF c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return ColorOfRef(c);
 }
 
 QRect ToQRect(const GraphRect& r) {
@@ -97,7 +79,22 @@ void CGraphWnd::SetGraphFont(const QFont& fontNormal) {
 
 void CGraphWnd::Draw(QPainter& dc, const QSize& size) const {
     if (m_pGraphics != nullptr)
-        Draw(dc, size, *m_pGraphics, m_fontNormal, m_fontSmall);
+        Draw(dc, size, *m_pGraphics, m_fontNormal, m_fontSmall, m_style);
+}
+
+void CGraphWnd::SetGraphStyle(const GraphStyle& style) {
+    m_style = style;
+    update();
+}
+
+void CGraphWnd::Draw(QPainter& dc, const QSize& size, const CGraphics& graphics,
+                     const QFont& fontNormal, const QFont& fontSmall, const GraphStyle& style) {
+    if (style.IsClassic()) {
+        Draw(dc, size, graphics, fontNormal, fontSmall);
+        return;
+    }
+    DrawPublicationLayout(dc, LayoutPublicationOn(dc, size, graphics, style, fontNormal, fontSmall),
+                          graphics, fontNormal, fontSmall);
 }
 
 void CGraphWnd::paintEvent(QPaintEvent*) {
@@ -180,5 +177,14 @@ void CGraphWnd::DrawLayout(QPainter& dc, const GraphLayout& lay, const CGraphics
         TextOut(dc, fm, l.m_x, l.m_y, l.m_strText);
     Line(dc, lay.m_axisY);
     Line(dc, lay.m_axisX);
+    if (!lay.m_strHint.empty()) {
+        int y = lay.m_rcHint.top;
+        for (const QString& line : QStringFromCp1251(lay.m_strHint).split(QLatin1Char('\n'))) {
+            const int x = lay.m_rcHint.left +
+                          (lay.m_rcHint.right - lay.m_rcHint.left - fm.horizontalAdvance(line)) / 2;
+            dc.drawText(QPoint(x, y + fm.ascent()), line);
+            y += fm.height();
+        }
+    }
     dc.restore();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphs/GraphFont.h"
+#include "graphs/GraphStyle.h"
 
 #include <QFont>
 #include <QSize>
@@ -30,8 +31,15 @@ public:
     /// screen and bitmaps fill white first, vector files stay transparent.
     static void Draw(QPainter& dc, const QSize& size, const CGraphics& graphics,
                      const QFont& fontNormal, const QFont& fontSmall);
-    /// Draw with this window's graphics and fonts.
+    /// Draw in the given style; the classic style is the Draw above.
+    static void Draw(QPainter& dc, const QSize& size, const CGraphics& graphics,
+                     const QFont& fontNormal, const QFont& fontSmall, const GraphStyle& style);
+    /// Draw with this window's graphics, fonts and style.
     void Draw(QPainter& dc, const QSize& size) const;
+
+    /// The style the window draws in (the classic one until set).
+    void SetGraphStyle(const GraphStyle& style);
+    const GraphStyle& GetGraphStyle() const { return m_style; }
 
     /// The layout Draw carries out, measured with dc's device and the fonts.
     static GraphLayout Layout(QPainter& dc, const QSize& size, const CGraphics& graphics,
@@ -54,4 +62,5 @@ protected:
 
 private:
     const CGraphics* m_pGraphics = nullptr;
+    GraphStyle m_style = ClassicGraphStyle();
 };

@@ -1,9 +1,13 @@
 #include "graphs/R6View.h"
 
 #include "graphs/ChangeColorDlg.h"
+#include "graphs/FirstGraph.h"
+#include "graphs/GapSeries.h"
 #include "graphs/GraphEdit.h"
 #include "graphs/GraphSave.h"
+#include "graphs/GraphSeries.h"
 #include "graphs/GraphSizeDlg.h"
+#include "graphs/GraphStyleProfile.h"
 #include "graphs/GraphWnd.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
@@ -13,9 +17,11 @@
 #include "resources/StringTable.h"
 
 #include <QAction>
+#include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
@@ -34,7 +40,8 @@ QString Utf8(const std::string& str) {
 
 } // namespace
 
-CR6View::CR6View(CDoc& doc, QWidget* pParent) : QWidget(pParent), m_doc(doc) {
+CR6View::CR6View(CDoc& doc, QWidget* pParent)
+    : QWidget(pParent), m_doc(doc), m_style(LoadGraphStyle()) {
     setWindowTitle(Utf8(res::LoadStrUtf8(kViewCaption)));
     setAutoFillBackground(true);
     BuildMenu();
@@ -65,9 +72,19 @@ void CR6View::BuildMenu() {
     m_pMenu->addSeparator();
     m_pMenu->addAction(QString::fromUtf8(res::TXT_GRAPH_SAVE_MENU))->setData(res::ID_GRAPH_SAVE);
     m_pMenu->addAction(QString::fromUtf8(res::TXT_GRAPH_PRINT_MENU))->setData(res::ID_FILE_PRINT);
+    // The look, kept in the profile for every document.
+    m_pMenu->addSeparator();
+    m_pMenu->addAction(QString::fromUtf8(res::TXT_GRAPH_STYLE_MENU))
+        ->setData(res::ID_GRAPH_STYLE_PUB);
+    m_pMenu->addAction(QString::fromUtf8(res::TXT_GRAPH_GRID_MENU))->setData(res::ID_GRAPH_GRID);
+    m_pMenu->addAction(QString::fromUtf8(res::TXT_GRAPH_MARKERS_MENU))
+        ->setData(res::ID_GRAPH_MARKERS);
+    m_pMenu->addAction(QString::fromUtf8(res::TXT_GRAPH_PH_MENU))->setData(res::ID_GRAPH_PH);
+    m_pMenu->addAction(QString::fromUtf8(res::TXT_GRAPH_TITLE_MENU))->setData(res::ID_GRAPH_TITLE);
     for (QAction* pAction : m_pMenu->actions()) {
         const unsigned nId = pAction->data().toUInt();
-        if (nId == res::ID_GRAPH_LOG || nId == res::ID_GRAPH_FRACTION || nId == res::ID_GRAPH_SUM)
+        if (nId == res::ID_GRAPH_LOG || nId == res::ID_GRAPH_FRACTION || nId == res::ID_GRAPH_SUM ||
+            (nId >= res::ID_GRAPH_STYLE_PUB && nId <= res::ID_GRAPH_MARKERS))
             pAction->setCheckable(true);
         if (pAction->isSeparator())
             continue;
@@ -89,8 +106,59 @@ QAction* CR6View::FindAction(unsigned nId) const {
 }
 
 void CR6View::OnDocHint(uint32_t nHint, IDocView*) {
+    if ((nHint & HINT_RESULTS) != 0)
+        ChooseFirstGraphIfUnchosen();
     if ((nHint & UPDATE_MASK) != 0 && m_pGraph != nullptr)
         m_pGraph->update();
+}
+
+void CR6View::ChooseFirstGraphIfUnchosen() {
+    // The classic style keeps its empty frame; the publication style never
+    // ends a first run in empty axes.
+    CGraphics& g = m_doc.m_graphics;
+    if (m_style.IsClassic() || g.m_pSystem == nullptr || !g.m_pSystem->m_bResultsValid ||
+        !ChooseFirstGraph(g))
+        return;
+    g.RecalcY(GraphMask(GK_FRACTION));
+    g.RecalcX(GraphMask(GK_FRACTION));
+    m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
+}
+
+void CR6View::SetGraphStyle(const GraphStyle& style) {
+    m_style = style;
+    SaveGraphStyle(m_style);
+    ApplyStyle();
+    ChooseFirstGraphIfUnchosen();
+}
+
+void CR6View::ApplyStyle() {
+    if (m_pGraph == nullptr)
+        return;
+    GraphStyle styleWindow = m_style;
+    styleWindow.m_bTitle = false; // the window's caption names the system already
+    m_pGraph->SetGraphStyle(styleWindow);
+}
+
+void CR6View::OnStyleCommand(unsigned nId) {
+    GraphStyle style = m_style;
+    switch (nId) {
+    case res::ID_GRAPH_STYLE_PUB:
+        style.m_nStyle = style.IsClassic() ? GS_PUBLICATION : GS_CLASSIC;
+        break;
+    case res::ID_GRAPH_GRID:
+        style.m_bGrid = !style.m_bGrid;
+        break;
+    case res::ID_GRAPH_PH:
+        style.m_bPH = !style.m_bPH;
+        break;
+    case res::ID_GRAPH_TITLE:
+        style.m_bTitle = !style.m_bTitle;
+        break;
+    case res::ID_GRAPH_MARKERS:
+        style.m_bMarkers = !style.m_bMarkers;
+        break;
+    }
+    SetGraphStyle(style);
 }
 
 void CR6View::OnInitialUpdate() {
@@ -100,7 +168,15 @@ void CR6View::OnInitialUpdate() {
         m_pGraph->installEventFilter(this);
         m_pGraph->show();
         LayoutGraph();
+        ApplyStyle();
     }
+    // A new document starts from the default graph font, as from the
+    // default graph settings; axis limits were the previous document's.
+    if (m_doc.GetPathName().empty())
+        m_pGraph->SetGraphFont(DefaultGraphFont());
+    for (auto& aKind : m_style.m_aLimits)
+        aKind[0] = aKind[1] = GraphAxisLimits();
+    ApplyStyle();
     m_pGraph->SetGraphics(&m_doc.m_graphics);
     m_pGraph->update();
 }
@@ -139,6 +215,17 @@ bool CR6View::CanCopy() const {
     return v.bXValid && v.bYValid;
 }
 
+bool CR6View::CanDraw() const {
+    if (CanCopy())
+        return true;
+    const CGraphics& g = m_doc.m_graphics;
+    if (m_style.IsClassic() || g.m_pSystem == nullptr || !g.m_pSystem->m_bResultsValid ||
+        g.GetKind() > GK_SUM || !GetKindView(g, g.GetKind()).bXValid)
+        return false;
+    std::vector<double> aGaps;
+    return ComputeSeriesWithGaps(g, g.GetKind(), aGaps);
+}
+
 bool CR6View::GetCommandState(unsigned nId, bool& bEnabled, bool& bChecked) const {
     const uint32_t nKind = m_doc.m_graphics.GetKind();
     bEnabled = true;
@@ -153,12 +240,28 @@ bool CR6View::GetCommandState(unsigned nId, bool& bEnabled, bool& bChecked) cons
     case res::ID_GRAPH_COLORS:
     case res::ID_GRAPH_FONT:
         return true;
+    case res::ID_GRAPH_STYLE_PUB:
+        bChecked = !m_style.IsClassic();
+        return true;
+    case res::ID_GRAPH_GRID:
+    case res::ID_GRAPH_MARKERS:
+    case res::ID_GRAPH_PH:
+    case res::ID_GRAPH_TITLE:
+        // Options of the publication style only.
+        bEnabled = !m_style.IsClassic();
+        bChecked = nId == res::ID_GRAPH_GRID      ? m_style.m_bGrid
+                   : nId == res::ID_GRAPH_MARKERS ? m_style.m_bMarkers
+                   : nId == res::ID_GRAPH_PH      ? m_style.m_bPH
+                                                  : m_style.m_bTitle;
+        return true;
+    case res::ID_COPY_TEXT:
+        bEnabled = CanCopy(); // the text is the series themselves
+        return true;
     case res::ID_EDIT_COPY:
     case res::ID_COPY_BITMAP:
-    case res::ID_COPY_TEXT:
     case res::ID_GRAPH_SAVE:
     case res::ID_FILE_PRINT:
-        bEnabled = CanCopy();
+        bEnabled = CanDraw();
         return true;
     default:
         bEnabled = false;
@@ -213,6 +316,13 @@ bool CR6View::OnCommand(unsigned nId) {
     case res::ID_FILE_PRINT:
         OnPrint();
         break;
+    case res::ID_GRAPH_STYLE_PUB:
+    case res::ID_GRAPH_GRID:
+    case res::ID_GRAPH_MARKERS:
+    case res::ID_GRAPH_PH:
+    case res::ID_GRAPH_TITLE:
+        OnStyleCommand(nId);
+        break;
     }
     UpdateCommands();
     return true;
@@ -232,11 +342,17 @@ void CR6View::OnGraphKind(uint32_t nKind) {
 }
 
 void CR6View::OnAxisX() {
-    if (EditAxisX(m_doc.m_graphics, this)) {
-        m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
-        if (m_pGraph != nullptr)
-            m_pGraph->update();
-    }
+    // The limits belong to the publication style; the classic one scales itself.
+    const uint32_t nKind = m_doc.m_graphics.GetKind();
+    const bool bLimits = !m_style.IsClassic() && nKind <= GK_SUM;
+    if (!(bLimits ? EditAxisX(m_doc.m_graphics, this, &m_style.m_aLimits[nKind][0],
+                              &m_style.m_aLimits[nKind][1])
+                  : EditAxisX(m_doc.m_graphics, this)))
+        return;
+    m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
+    ApplyStyle();
+    if (m_pGraph != nullptr)
+        m_pGraph->update();
 }
 
 void CR6View::OnColors() {
@@ -255,6 +371,9 @@ void CR6View::OnFont() {
     // The graph lays out in pixels of its 96-dpi logical screen on every
     // device; the dialog speaks points.
     QFont fontStart = m_pGraph->m_fontNormal;
+    // The dialog lists installed faces: it starts on the face the graph is
+    // really drawn in ("Times New Roman" is matched by its metric twin).
+    fontStart.setFamily(QFontInfo(fontStart).family());
     if (fontStart.pixelSize() > 0)
         fontStart.setPointSizeF(fontStart.pixelSize() * 72.0 / kGraphDpi);
     bool bOk = false;
@@ -265,9 +384,6 @@ void CR6View::OnFont() {
     if (font.pixelSize() <= 0)
         font.setPixelSize(std::max(1, qRound(font.pointSizeF() * kGraphDpi / 72.0)));
     m_pGraph->SetGraphFont(font);
-    // The menu shows the font command in the font the graph now uses.
-    if (QAction* pAction = FindAction(res::ID_GRAPH_FONT))
-        pAction->setFont(m_pGraph->m_fontNormal);
     m_pGraph->repaint();
 }
 
@@ -277,7 +393,7 @@ bool CR6View::SaveGraphAs(const QString& strPath, QSize size) {
     if (size.isEmpty())
         size = m_pGraph->size();
     if (SaveGraphFile(strPath, GraphFileFormatOf(strPath), size, m_doc.m_graphics,
-                      m_pGraph->m_fontNormal, m_pGraph->m_fontSmall))
+                      m_pGraph->m_fontNormal, m_pGraph->m_fontSmall, m_style))
         return true;
     platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_GRAPH_SAVE_FAILED) +
                               platform::Utf8ToCp1251(strPath.toStdString()),
@@ -320,9 +436,11 @@ void CR6View::OnPrint() {
     if (m_pGraph == nullptr)
         return;
     QPrinter printer(QPrinter::HighResolution);
+    // A graph is wider than high: landscape unless the user turns the page.
+    printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dlg(&printer, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    PrintGraph(printer, m_pGraph->size(), m_doc.m_graphics, m_pGraph->m_fontNormal,
-               m_pGraph->m_fontSmall);
+    PrintGraph(printer, PrintLayoutSize(printer, m_pGraph->size(), m_style), m_doc.m_graphics,
+               m_pGraph->m_fontNormal, m_pGraph->m_fontSmall, PrintStyle(m_style));
 }

@@ -11,6 +11,7 @@
 // OnCommand.
 #pragma once
 
+#include "graphs/GraphStyle.h"
 #include "model/Doc.h"
 
 #include <QSize>
@@ -57,6 +58,13 @@ public:
     /// at size (the window's when empty). Tells the user when it fails.
     bool SaveGraphAs(const QString& strPath, QSize size = QSize());
 
+    /// The look of the graphs (the profile's, the publication style unless
+    /// the user chose otherwise); files and the printer add the title line
+    /// when it is on, the window never shows it.
+    const GraphStyle& GetGraphStyle() const { return m_style; }
+    /// Sets the look and keeps it in the profile.
+    void SetGraphStyle(const GraphStyle& style);
+
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -70,10 +78,17 @@ private:
     void OnSaveGraph();
     void OnPrint();
     bool CanCopy() const;
+    /// A picture can be made: the series are valid or, in the publication
+    /// style, can be drawn with gaps.
+    bool CanDraw() const;
     void ShowContextMenu(const QPoint& ptView);
     void LayoutGraph();
+    void ApplyStyle();
+    void OnStyleCommand(unsigned nId);
+    void ChooseFirstGraphIfUnchosen();
 
     CDoc& m_doc;
     CGraphWnd* m_pGraph = nullptr;
     QMenu* m_pMenu = nullptr;
+    GraphStyle m_style;
 };

@@ -3,11 +3,14 @@
 //   tavo_bundle text UTF8_FILE SCRIPT_FILE   a UTF-8 text with LF as a cp1251 script with CR LF
 //   tavo_bundle embed PROGRAM OUT ID=FILE... the program with the files as resources
 //   tavo_bundle mime OUT                     the shared-mime-info package of the document type
+//   tavo_bundle desktop OUT                  the Debian package's desktop entry of the program
 #include "installer/EmbeddedResources.h"
 #include "installer/Payload.h"
 #include "installer/SetupText.h"
 #include "installer/Shortcut.h"
 #include "platform/CodePage.h"
+#include "platform/DesktopIntegration.h"
+#include "resources/FixedTexts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +72,12 @@ int main(int argc, char** argv) {
         return WriteFile(argv[2], setup::DocumentMimePackage())
                    ? 0
                    : Fail(std::string("cannot write ") + argv[2]);
+    if (strCommand == "desktop" && argc == 3)
+        return WriteFile(argv[2],
+                         platform::ProgramDesktopEntry(res::TXT_DESKTOP_PACKAGE_NAME,
+                                                       res::TXT_DESKTOP_PACKAGE_COMMENT, "tavo %f"))
+                   ? 0
+                   : Fail(std::string("cannot write ") + argv[2]);
     return Fail("usage: tavo_bundle pack ARCHIVE FOLDER | text IN OUT | embed PROGRAM OUT "
-                "ID=FILE... | mime OUT");
+                "ID=FILE... | mime OUT | desktop OUT");
 }

@@ -1,5 +1,9 @@
 #include "installer/EmbeddedResources.h"
 
+#include "resources/FixedTexts.h"
+
+#include <nettle/sha2.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -24,7 +28,57 @@ void AppendLe(std::string& out, uint64_t n, int nBytes) {
         out += char(n & 0xff);
 }
 
+std::string Sha256(std::string_view str) {
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, str.size(), reinterpret_cast<const uint8_t*>(str.data()));
+    std::string strDigest(SHA256_DIGEST_SIZE, '\0');
+    sha256_digest(&ctx, SHA256_DIGEST_SIZE, reinterpret_cast<uint8_t*>(strDigest.data()));
+    return strDigest;
+}
+
+void AppendBlock(std::string& out, uint32_t nId, std::string_view strData) {
+    out.append(kBlockMagic, 4);
+    AppendLe(out, nId, 4);
+    AppendLe(out, strData.size(), 8);
+    out += strData;
+}
+
 } // namespace
+
+bool VerifyEmbeddedDigest(const fs::path& pathFile, std::string* pstrError) {
+    auto fnFail = [&](const char* pszWhy) {
+        if (pstrError)
+            *pstrError = pathFile.string() + ": " + pszWhy;
+        return false;
+    };
+    std::ifstream in(pathFile, std::ios::binary);
+    std::string strFile(std::istreambuf_iterator<char>(in), {});
+    if (in.bad())
+        return fnFail(res::TXT_SETUP_DIGEST_UNREADABLE);
+    if (strFile.size() < 16 || strFile.compare(strFile.size() - 8, 8, kTrailerMagic, 8) != 0)
+        return fnFail(res::TXT_SETUP_DIGEST_MISSING);
+    const uint64_t nEnd = strFile.size() - 16;
+    uint64_t nPos = ReadLe(strFile.data() + nEnd, 8), nDigestAt = 0;
+    bool bDigest = false;
+    while (nPos + 16 <= nEnd) {
+        const char* pHead = strFile.data() + nPos;
+        if (std::string_view(pHead, 4) != std::string_view(kBlockMagic, 4))
+            return fnFail(res::TXT_SETUP_DIGEST_MISMATCH);
+        uint64_t nId = ReadLe(pHead + 4, 4), nSize = ReadLe(pHead + 8, 8);
+        if (nSize > nEnd - nPos - 16)
+            return fnFail(res::TXT_SETUP_DIGEST_MISMATCH);
+        bDigest = nId == RES_DIGEST && nSize == SHA256_DIGEST_SIZE && nPos + 16 + nSize == nEnd;
+        nDigestAt = nPos;
+        nPos += 16 + nSize;
+    }
+    if (nPos != nEnd || !bDigest)
+        return fnFail(res::TXT_SETUP_DIGEST_MISSING);
+    if (Sha256(std::string_view(strFile).substr(0, nDigestAt)) !=
+        strFile.substr(nDigestAt + 16, SHA256_DIGEST_SIZE))
+        return fnFail(res::TXT_SETUP_DIGEST_MISMATCH);
+    return true;
+}
 
 bool ReadEmbeddedResource(const fs::path& pathFile, uint32_t nId, std::string& strData) {
     std::ifstream in(pathFile, std::ios::binary);
@@ -71,12 +125,10 @@ bool WriteWithResources(const fs::path& pathExe, const std::map<uint32_t, std::s
         return false;
     std::string strOut(std::istreambuf_iterator<char>(in), {});
     uint64_t nFirst = strOut.size();
-    for (const auto& [nId, strData] : resources) {
-        strOut.append(kBlockMagic, 4);
-        AppendLe(strOut, nId, 4);
-        AppendLe(strOut, strData.size(), 8);
-        strOut += strData;
-    }
+    for (const auto& [nId, strData] : resources)
+        if (nId != RES_DIGEST)
+            AppendBlock(strOut, nId, strData);
+    AppendBlock(strOut, RES_DIGEST, Sha256(strOut));
     AppendLe(strOut, nFirst, 8);
     strOut.append(kTrailerMagic, 8);
     fs::path pathTemp = pathOut;

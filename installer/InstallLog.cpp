@@ -26,6 +26,7 @@ const char* LogSectionTag(LogSection nSection) {
 bool CInstallLogWriter::Create(const std::filesystem::path& path) {
     Close();
     m_bFailed = false;
+    m_bMemory = false;
     m_pFile = std::fopen(path.c_str(), "wb");
     if (!m_pFile)
         return false;
@@ -33,11 +34,21 @@ bool CInstallLogWriter::Create(const std::filesystem::path& path) {
     return true;
 }
 
+void CInstallLogWriter::CreateInMemory() {
+    Close();
+    m_bFailed = false;
+    m_bMemory = true;
+    m_strText.clear();
+    WriteLine(res::TXT_LOG_FIRST_LINE);
+}
+
 void CInstallLogWriter::WriteLine(std::string_view str1251) {
-    if (!m_pFile)
-        return;
     std::string strLine(str1251);
     strLine += "\r\n";
+    if (m_bMemory)
+        m_strText += strLine;
+    if (!m_pFile)
+        return;
     if (std::fwrite(strLine.data(), 1, strLine.size(), m_pFile) != strLine.size() ||
         std::fflush(m_pFile) != 0)
         m_bFailed = true;

@@ -28,7 +28,12 @@ public:
     /// Creates (replaces) the file and writes the comment line. False when it
     /// cannot be created; every later write is then a no-op.
     bool Create(const std::filesystem::path& path);
-    bool IsOpen() const { return m_pFile != nullptr; }
+    /// Collects the lines (the comment line first) in memory instead, for a
+    /// log that is written whole once everything is done.
+    void CreateInMemory();
+    /// The lines collected in memory.
+    const std::string& Text() const { return m_strText; }
+    bool IsOpen() const { return m_pFile != nullptr || m_bMemory; }
     void WriteLine(std::string_view str1251);
     void WriteSection(LogSection nSection) { WriteLine(LogSectionTag(nSection)); }
     /// False when a write failed since Create.
@@ -37,6 +42,8 @@ public:
 private:
     FILE* m_pFile = nullptr;
     bool m_bFailed = false;
+    bool m_bMemory = false;
+    std::string m_strText;
 };
 
 struct CLogEntry {

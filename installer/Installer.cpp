@@ -1,6 +1,9 @@
 #include "installer/Installer.h"
 
+#include "installer/InstallJournal.h"
 #include "installer/InstallLog.h"
+#include "installer/InstallSteps.h"
+#include "installer/Ownership.h"
 #include "installer/Payload.h"
 #include "installer/Preinstall.h"
 #include "installer/SetupScript.h"
@@ -30,84 +33,21 @@ bool IsFolder(const std::string& str1251) {
     return !str1251.empty() && fs::is_directory(FsPath(str1251), ec);
 }
 
-bool SameLetters(std::string a, std::string b) {
-    auto lower = [](std::string& s) {
-        for (char& c : s)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-    };
-    lower(a);
-    lower(b);
-    return a == b;
-}
-
-// Step 11's walk: the folder is recorded, files are logged, "SetupOptions"
-// and names beginning with "." are passed over. Entries in name order.
-void WalkInstallFolder(const std::string& strFolder, std::vector<std::string>& recorded,
-                       CInstallLogWriter& log) {
-    recorded.push_back(strFolder);
-    std::vector<fs::directory_entry> entries;
-    std::error_code ec;
-    for (fs::directory_iterator it(FsPath(strFolder), ec), end; !ec && it != end; it.increment(ec))
-        entries.push_back(*it);
-    std::sort(entries.begin(), entries.end());
-    for (const fs::directory_entry& entry : entries) {
-        std::string strName = AnsiPath(entry.path().filename());
-        if (strName.front() == '.')
-            continue;
-        std::string strPath = JoinFolder(strFolder, strName);
-        if (entry.is_directory(ec) && !entry.is_symlink(ec)) {
-            if (!SameLetters(strName, "SetupOptions"))
-                WalkInstallFolder(strPath, recorded, log);
-        } else {
-            log.WriteLine(strPath);
-        }
-    }
-}
-
 void Message(IInstallerUi& ui, const char* pszText, const char* pszTitle, platform::MsgIcon nIcon) {
     ui.Message(platform::Utf8ToCp1251(pszText), platform::Utf8ToCp1251(pszTitle), nIcon);
 }
 
-std::set<fs::path> PathsUnder(const fs::path& pathFolder) {
-    std::set<fs::path> paths;
+std::string AbsoluteFolder(const std::string& str1251) {
+    if (str1251.empty())
+        return str1251;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(pathFolder, ec), end; !ec && it != end;
-         it.increment(ec))
-        paths.insert(it->path());
-    return paths;
-}
-
-// "*.tavo" gets its type from a shared-mime-info package; the desktop's
-// database is rebuilt when the tool is at hand, and what the tool adds is
-// listed too, so an uninstall takes it away again (and rebuilds the rest).
-void RegisterDocumentType(const fs::path& pathMime, CCreatedPlaces& created,
-                          CInstallLogWriter& log) {
-    if (pathMime.empty())
-        return;
-    std::string strPackages = JoinFolder(AnsiPath(pathMime), "packages");
-    if (!created.Create(strPackages))
-        return;
-    std::string strFile = JoinFolder(strPackages, "tavo.xml");
-    std::set<fs::path> before = PathsUnder(pathMime);
-    std::ofstream out(FsPath(strFile), std::ios::binary | std::ios::trunc);
-    out << DocumentMimePackage();
-    out.close();
-    if (!out)
-        return;
-    log.WriteLine(strFile);
-    if (SpawnProgram({"update-mime-database", pathMime.string()}, true) != 0)
-        return;
-    before.insert(FsPath(strFile));
-    std::error_code ec;
-    for (const fs::path& path : PathsUnder(pathMime)) {
-        if (before.count(path))
-            continue;
-        if (fs::is_directory(fs::symlink_status(path, ec)))
-            created.m_folders.push_back(AnsiPath(path));
-        else
-            log.WriteLine(AnsiPath(path));
-    }
+    fs::path path = fs::absolute(FsPath(str1251), ec);
+    if (ec)
+        return str1251;
+    std::string strOut = AnsiPath(path.lexically_normal());
+    while (strOut.size() > 1 && strOut.back() == '/')
+        strOut.pop_back();
+    return strOut;
 }
 
 } // namespace
@@ -167,6 +107,13 @@ CInstallOutcome CInstaller::Run(IInstallerUi& ui) {
     std::error_code ec;
     if (!pathTemp.empty())
         fs::remove_all(pathTemp, ec);
+    if (outcome.m_nResult == INSTALL_DONE && !outcome.m_setAside.empty()) {
+        std::string strText = platform::Utf8ToCp1251(res::TXT_SETUP_SET_ASIDE);
+        for (const auto& [strWas, strNow] : outcome.m_setAside)
+            strText += "\n" + strWas + " -> " + strNow;
+        ui.Message(strText, platform::Utf8ToCp1251(res::TXT_SETUP_SET_ASIDE_TITLE),
+                   platform::MSG_ICON_EXCLAMATION);
+    }
     if (outcome.m_nResult == INSTALL_FAILED)
         Message(ui, res::TXT_SETUP_FAILED, res::TXT_SETUP_FAILED_TITLE, platform::MSG_ICON_STOP);
     else if (outcome.m_nResult == INSTALL_DONE)
@@ -199,95 +146,57 @@ CInstallOutcome CInstaller::RunSteps(IInstallerUi& ui, const std::string& strTem
     state.m_strLicense = pre.m_strLicense;
     ApplyPreinstallPath(pre.m_strPathLine, state.m_strBaseFolder, state.m_strFolderName);
 
+    // The program archive is read whole before the wizard, so a damaged one
+    // is found before anything is written, and its members tell the wizard
+    // which files a folder must not hold already.
+    std::vector<CArchiveMember> members;
+    std::string strError;
+    if (!m_payload.m_bHaveProgram ||
+        !ListArchiveMembers(m_payload.m_strProgram, members, &strError)) {
+        if (m_payload.m_bHaveProgram)
+            ui.Message(platform::Utf8ToCp1251(res::TXT_SETUP_PAYLOAD_DAMAGED) +
+                           platform::Utf8ToCp1251(strError),
+                       platform::Utf8ToCp1251(res::TXT_SETUP_FAILED_TITLE),
+                       platform::MSG_ICON_STOP);
+        return outcome;
+    }
+    state.m_fnForeignFile = [&members](const std::string& strInstall1251) {
+        CEarlierLog earlier = ReadEarlierLog(strInstall1251);
+        return earlier.m_bFound ? std::string() : FindForeignFile(strInstall1251, members, earlier);
+    };
+
     if (!ui.RunWizard(state)) {
         outcome.m_nResult = INSTALL_CANCELLED;
         return outcome;
     }
-
-    // The program.
-    CCreatedPlaces created;
-    if (!IsFolder(state.m_strBaseFolder) &&
-        !(state.IsBaseFolderUsable(state.m_strBaseFolder) && created.Create(state.m_strBaseFolder)))
+    // A relative folder would name another place for every later reader.
+    state.m_strBaseFolder = AbsoluteFolder(state.m_strBaseFolder);
+    const std::string strRefused = state.m_fnForeignFile(state.InstallFolder());
+    if (!strRefused.empty()) {
+        ui.Message(platform::Utf8ToCp1251(res::TXT_SETUP_FOREIGN_FILE) + strRefused +
+                       platform::Utf8ToCp1251(res::TXT_SETUP_FOREIGN_FILE_END),
+                   platform::Utf8ToCp1251(res::TXT_SETUP_BAD_PATH_TITLE), platform::MSG_ICON_STOP);
         return outcome;
-    std::string strInstall = state.InstallFolder();
-    while (strInstall.size() > 1 && strInstall.back() == '/')
-        strInstall.pop_back();
-    outcome.m_strInstallFolder = strInstall;
-    fs::create_directory(FsPath(strInstall), ec);
-    if (!IsFolder(strInstall) || !m_payload.m_bHaveProgram)
+    }
+
+    CInstallJournal journal(FsPath(strTemp));
+    CInstallSteps step(m_payload, m_places, m_reg, ui, state, members, journal);
+    if (step.Run(outcome))
         return outcome;
-    ui.ShowProgress(true);
-    bool bUnpacked = ExtractArchive(m_payload.m_strProgram, FsPath(strInstall));
-    ui.ShowProgress(false);
-    if (!bUnpacked)
-        return outcome;
-
-    CInstallLogWriter log;
-    log.Create(FsPath(JoinFolder(strInstall, kUninstallLogName)));
-
-    // Shared files.
-    bool bSharedOk = true;
-    struct SharedFolder {
-        const char* pszName;
-        LogSection nSection;
-        bool bRegister;
-    };
-    for (const SharedFolder& folder :
-         {SharedFolder{"ActiveX", LOG_ACTIVEX, true}, SharedFolder{"SYSTEM", LOG_SYSTEM, false}}) {
-        fs::path pathFolder = FsPath(JoinFolder(strInstall, folder.pszName));
-        if (fs::is_empty(pathFolder, ec) || ec)
-            continue;
-        if (!created.Create(state.m_strSystemFolder)) {
-            bSharedOk = false;
-            continue;
-        }
-        bSharedOk &= InstallSharedFolder(pathFolder, state.m_strSystemFolder, folder.nSection,
-                                         folder.bRegister, m_reg, log);
+    if (step.m_strError.empty()) {
+        journal.Undo();
+        return CInstallOutcome();
     }
-    if (!(state.m_nOptions & OPT_SAMPLES))
-        fs::remove_all(FsPath(JoinFolder(strInstall, "SAMPLES")), ec);
-    if (!bSharedOk)
-        Message(ui, res::TXT_SETUP_SHARED_FAILED, res::TXT_SETUP_SHARED_FAILED_TITLE,
-                platform::MSG_ICON_EXCLAMATION);
-    outcome.m_bSharedProblem = !bSharedOk;
-
-    // The install script, the document type and the installed files.
-    log.WriteSection(LOG_HOME);
-    CScriptState script;
-    script.m_strInstallFolder = strInstall;
-    script.m_strProgramsFolder = state.m_strProgramsFolder;
-    script.m_strDesktopFolder = state.m_strDesktopFolder;
-    script.m_strGroupFolder = state.m_strGroupFolder;
-    script.m_bDesktopShortcut = (state.m_nOptions & OPT_DESKTOP) != 0;
-    script.m_pRegistry = &m_reg;
-    script.m_pLog = &log;
-    script.m_pCreated = &created;
-    outcome.m_bScriptRan = RunSetupScriptFile(script);
-    RegisterDocumentType(m_places.m_pathMime, created, log);
-    std::vector<std::string> recorded = script.m_recordedFolders;
-    if (outcome.m_bScriptRan)
-        WalkInstallFolder(strInstall, recorded, log);
-
-    // Folders last recorded first, then the places made for this install,
-    // deepest first; keys newest first.
-    std::vector<std::string> places = created.m_folders;
-    std::stable_sort(places.begin(), places.end(), [](const std::string& a, const std::string& b) {
-        return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
-    });
-    if (!recorded.empty() || !places.empty()) {
-        log.WriteSection(LOG_DIRS);
-        for (auto it = recorded.rbegin(); it != recorded.rend(); ++it)
-            log.WriteLine(*it);
-        for (const std::string& str : places)
-            log.WriteLine(str);
-    }
-    if (!script.m_recordedKeys.empty()) {
-        log.WriteSection(LOG_REGISTRY);
-        for (auto it = script.m_recordedKeys.rbegin(); it != script.m_recordedKeys.rend(); ++it)
-            log.WriteLine(*it);
-    }
-    outcome.m_bLogWritten = log.IsOpen() && log.Close();
-    outcome.m_nResult = INSTALL_DONE;
+    // Nothing half-done stays: what this run wrote goes, what it replaced
+    // comes back.
+    std::string strWhy = platform::Utf8ToCp1251(res::TXT_SETUP_WRITE_FAILED) +
+                         platform::Utf8ToCp1251(step.m_strError);
+    if (!journal.Undo())
+        strWhy += platform::Utf8ToCp1251(res::TXT_SETUP_UNDO_FAILED);
+    ui.Message(strWhy, platform::Utf8ToCp1251(res::TXT_SETUP_FAILED_TITLE),
+               platform::MSG_ICON_STOP);
+    outcome = CInstallOutcome();
+    outcome.m_strInstallFolder = step.m_strInstall;
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/MessageSink.h"
 #include "platform/XdgPlaces.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct CInstallState {
     /// The base folder the places give; accepted on page 3 even before it
     /// exists, as the installer makes it.
     std::string m_strDefaultBase;
+    /// The first file of the payload an installation folder holds already
+    /// that no log of the program owns (empty when none): such a folder is
+    /// refused. Unset before the payload is read.
+    std::function<std::string(const std::string& strInstallFolder1251)> m_fnForeignFile;
 
     /// Base folder + "/" + folder name (the separator not doubled).
     std::string InstallFolder() const { return JoinFolder(m_strBaseFolder, m_strFolderName); }
@@ -69,6 +74,9 @@ struct CInstallOutcome {
     bool m_bSharedProblem = false; ///< a shared file was not copied or registered
     bool m_bLogWritten = false;    ///< the log was created and every line written
     bool m_bScriptRan = false;     ///< the install script ran to its end
+    /// Files that stood where the installation writes and were the user's,
+    /// each with the name it was kept under (cp1251).
+    std::vector<std::pair<std::string, std::string>> m_setAside;
     std::string m_strInstallFolder;
     /// Everything was installed (what silent mode's exit code reports).
     bool Complete() const {

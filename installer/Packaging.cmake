@@ -41,14 +41,17 @@ function(tavo_debian_package)
 
   file(GLOB samples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*.tavo)
   install(FILES ${samples} DESTINATION ${CMAKE_INSTALL_DATADIR}/tavo/samples COMPONENT program)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package-links/tavo.xml
-    COMMAND tavo_bundle mime ${CMAKE_BINARY_DIR}/package-links/tavo.xml
+  # The document type and the menu entry come from the desktop module the
+  # program and the installer use, so all three name one type.
+  add_custom_command(OUTPUT ${links}/tavo.xml ${links}/tavo.desktop
+    COMMAND tavo_bundle mime ${links}/tavo.xml
+    COMMAND tavo_bundle desktop ${links}/tavo.desktop
     DEPENDS tavo_bundle
-    COMMENT "Writing the document type for the desktop")
-  add_custom_target(tavo_mime_package ALL DEPENDS ${CMAKE_BINARY_DIR}/package-links/tavo.xml)
+    COMMENT "Writing the document type and the menu entry for the desktop")
+  add_custom_target(tavo_mime_package ALL DEPENDS ${links}/tavo.xml ${links}/tavo.desktop)
   install(FILES ${CMAKE_BINARY_DIR}/package-links/tavo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages COMPONENT program)
   if(TARGET tavo)
-    install(FILES ${src}/deb/tavo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
+    install(FILES ${links}/tavo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
   endif()
 
   set(CPACK_GENERATOR DEB)

@@ -16,59 +16,153 @@ namespace fs = std::filesystem;
 namespace setup {
 
 namespace {
-bool ExtractMembers(archive* pIn, archive* pOut);
-}
 
-bool ExtractArchive(const std::string& strArchive, const fs::path& pathTarget) {
-    std::unique_ptr<archive, decltype(&archive_read_free)> pIn(archive_read_new(),
-                                                               archive_read_free);
-    std::unique_ptr<archive, decltype(&archive_write_free)> pOut(archive_write_disk_new(),
-                                                                 archive_write_free);
+using ReadHandle = std::unique_ptr<archive, decltype(&archive_read_free)>;
+
+ReadHandle OpenReader(const std::string& strArchive) {
+    ReadHandle pIn(archive_read_new(), archive_read_free);
     archive_read_support_filter_all(pIn.get());
     archive_read_support_format_all(pIn.get());
-    archive_write_disk_set_options(
-        pOut.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                        ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS |
-                        ARCHIVE_EXTRACT_UNLINK);
     if (archive_read_open_memory(pIn.get(), strArchive.data(), strArchive.size()) != ARCHIVE_OK)
-        return false;
-    // Members are written relative to the target made the current folder, so
-    // the symbolic-link check looks only at the member's own path.
-    std::error_code ec;
-    fs::path pathBefore = fs::current_path(ec);
-    if (ec || ::chdir(pathTarget.c_str()) != 0)
-        return false;
-    bool bOk = ExtractMembers(pIn.get(), pOut.get());
-    if (::chdir(pathBefore.c_str()) != 0)
-        bOk = false;
-    return bOk;
+        pIn.reset();
+    return pIn;
 }
 
-namespace {
+std::string ErrorOf(archive* p, const char* pszWhat) {
+    const char* psz = archive_error_string(p);
+    return std::string(pszWhat) + (psz ? std::string(": ") + psz : std::string());
+}
 
-bool ExtractMembers(archive* pIn, archive* pOut) {
+CArchiveMember MemberOf(archive_entry* pEntry) {
+    CArchiveMember member;
+    member.m_strPath = archive_entry_pathname(pEntry);
+    while (member.m_strPath.size() > 1 && member.m_strPath.back() == '/')
+        member.m_strPath.pop_back();
+    member.m_bFolder = archive_entry_filetype(pEntry) == AE_IFDIR;
+    return member;
+}
+
+bool ExtractMembers(archive* pIn, archive* pOut, const FnBeforeMember& fnBefore,
+                    std::string& strError) {
     archive_entry* pEntry = nullptr;
     int nRead;
-    // A warning (an unusual but readable header) is no error.
+    // A warning of the reader (an unusual but readable header) is no error;
+    // one of the writer is: it stands for a file not written whole.
     while ((nRead = archive_read_next_header(pIn, &pEntry)) == ARCHIVE_OK ||
            nRead == ARCHIVE_WARN) {
         const char* pszName = archive_entry_pathname(pEntry);
-        if (!pszName || !*pszName)
+        if (!pszName || !*pszName) {
+            strError = "an archive member without a name";
             return false;
-        if (archive_write_header(pOut, pEntry) < ARCHIVE_WARN)
+        }
+        if (fnBefore && !fnBefore(MemberOf(pEntry))) {
+            strError = std::string(pszName);
             return false;
+        }
+        if (archive_write_header(pOut, pEntry) != ARCHIVE_OK) {
+            strError = ErrorOf(pOut, pszName);
+            return false;
+        }
         const void* pBlock;
         size_t nSize;
         la_int64_t nOffset;
         int r;
         while ((r = archive_read_data_block(pIn, &pBlock, &nSize, &nOffset)) == ARCHIVE_OK)
-            if (archive_write_data_block(pOut, pBlock, nSize, nOffset) < ARCHIVE_WARN)
+            if (archive_write_data_block(pOut, pBlock, nSize, nOffset) != ARCHIVE_OK) {
+                strError = ErrorOf(pOut, pszName);
                 return false;
-        if (r != ARCHIVE_EOF || archive_write_finish_entry(pOut) < ARCHIVE_WARN)
+            }
+        if (r != ARCHIVE_EOF) {
+            strError = ErrorOf(pIn, pszName);
             return false;
+        }
+        if (archive_write_finish_entry(pOut) != ARCHIVE_OK) {
+            strError = ErrorOf(pOut, pszName);
+            return false;
+        }
     }
-    return nRead == ARCHIVE_EOF && archive_write_close(pOut) == ARCHIVE_OK;
+    if (nRead != ARCHIVE_EOF) {
+        strError = ErrorOf(pIn, "archive");
+        return false;
+    }
+    if (archive_write_close(pOut) != ARCHIVE_OK) {
+        strError = ErrorOf(pOut, "archive");
+        return false;
+    }
+    return true;
 }
+
+} // namespace
+
+bool ListArchiveMembers(const std::string& strArchive, std::vector<CArchiveMember>& members,
+                        std::string* pstrError) {
+    members.clear();
+    ReadHandle pIn = OpenReader(strArchive);
+    if (!pIn) {
+        if (pstrError)
+            *pstrError = "the archive cannot be opened";
+        return false;
+    }
+    archive_entry* pEntry = nullptr;
+    int nRead;
+    while ((nRead = archive_read_next_header(pIn.get(), &pEntry)) == ARCHIVE_OK ||
+           nRead == ARCHIVE_WARN) {
+        const char* pszName = archive_entry_pathname(pEntry);
+        if (!pszName || !*pszName)
+            break;
+        members.push_back(MemberOf(pEntry));
+        // Reading the data, not skipping it, checks the compressed stream.
+        const void* pBlock;
+        size_t nSize;
+        la_int64_t nOffset;
+        int r;
+        while ((r = archive_read_data_block(pIn.get(), &pBlock, &nSize, &nOffset)) == ARCHIVE_OK) {
+        }
+        if (r != ARCHIVE_EOF) {
+            nRead = r;
+            break;
+        }
+    }
+    if (nRead == ARCHIVE_EOF)
+        return true;
+    if (pstrError)
+        *pstrError = ErrorOf(pIn.get(), "archive");
+    return false;
+}
+
+bool ExtractArchive(const std::string& strArchive, const fs::path& pathTarget,
+                    const FnBeforeMember& fnBefore, std::string* pstrError) {
+    std::string strError;
+    std::unique_ptr<archive, decltype(&archive_write_free)> pOut(archive_write_disk_new(),
+                                                                 archive_write_free);
+    archive_write_disk_set_options(
+        pOut.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                        ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS |
+                        ARCHIVE_EXTRACT_UNLINK);
+    ReadHandle pIn = OpenReader(strArchive);
+    if (!pIn) {
+        if (pstrError)
+            *pstrError = "the archive cannot be opened";
+        return false;
+    }
+    // Members are written relative to the target made the current folder, so
+    // the symbolic-link check looks only at the member's own path.
+    std::error_code ec;
+    fs::path pathBefore = fs::current_path(ec);
+    if (ec || ::chdir(pathTarget.c_str()) != 0) {
+        if (pstrError)
+            *pstrError = pathTarget.string();
+        return false;
+    }
+    bool bOk = ExtractMembers(pIn.get(), pOut.get(), fnBefore, strError);
+    if (::chdir(pathBefore.c_str()) != 0)
+        bOk = false;
+    if (!bOk && pstrError)
+        *pstrError = strError;
+    return bOk;
+}
+
+namespace {
 
 bool AddTree(archive* pOut, const fs::path& pathTop, const fs::path& pathRel) {
     std::vector<fs::path> names;

@@ -108,6 +108,17 @@ int main(int argc, char** argv) {
 
     CInstallPayload payload;
     std::filesystem::path pathSelf = OwnExecutable();
+    // A damaged file is refused before its payload is read, let alone written.
+    std::string strDamage;
+    const bool bIntact = VerifyEmbeddedDigest(pathSelf, &strDamage);
+    auto fnRefuse = [&](IInstallerUi& ui) {
+        ui.Message(platform::Utf8ToCp1251(res::TXT_SETUP_PAYLOAD_DAMAGED) +
+                       platform::Utf8ToCp1251(strDamage),
+                   platform::Utf8ToCp1251(res::TXT_SETUP_FAILED_TITLE), platform::MSG_ICON_STOP);
+        ui.Message(platform::Utf8ToCp1251(res::TXT_SETUP_FAILED),
+                   platform::Utf8ToCp1251(res::TXT_SETUP_FAILED_TITLE), platform::MSG_ICON_STOP);
+        return 1;
+    };
     payload.m_bHaveProgram =
         ReadEmbeddedResource(pathSelf, RES_PROGRAM_ARCHIVE, payload.m_strProgram);
     payload.m_bHavePreinstall =
@@ -117,9 +128,13 @@ int main(int argc, char** argv) {
                          bUser ? platform::GetXdgPlaces(false) : platform::GetXdgPlaces(), reg);
     if (bSilent) {
         CSilentUi ui(strPrefix, bSamples);
+        if (!bIntact)
+            return fnRefuse(ui);
         return installer.Run(ui).Complete() ? 0 : 1;
     }
     QApplication app(argc, argv);
     CWindowUi ui;
+    if (!bIntact)
+        return fnRefuse(ui);
     return installer.Run(ui).m_nResult == INSTALL_FAILED ? 1 : 0;
 }

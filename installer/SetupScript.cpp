@@ -56,7 +56,8 @@ void NamesLine(std::string_view line, CScriptState& state) {
         if (state.m_pCreated)
             state.m_pCreated->Create(state.m_strProgramsFolder);
         std::error_code ec;
-        fs::create_directory(FsPath(state.m_strGroupFolder), ec);
+        if (fs::create_directory(FsPath(state.m_strGroupFolder), ec) && state.m_fnFolderMade)
+            state.m_fnFolderMade(state.m_strGroupFolder);
     } else if (TakeAfter(line, "CompanyName=", strValue)) {
         state.m_strCompanyName = strValue;
     } else if (TakeAfter(line, "ProductName=", strValue)) {
@@ -81,9 +82,13 @@ void LinksLine(std::string_view line, CScriptState& state, bool& bFirstLink) {
     std::string strShortcut;
     if (!state.m_strGroupFolder.empty()) {
         strShortcut = JoinFolder(state.m_strGroupFolder, std::string(strTitle) + kShortcutExt);
-        WriteShortcut(FsPath(strShortcut), FsPath(strTarget), std::string(strTitle), bFirstLink);
-        if (state.m_pLog)
-            state.m_pLog->WriteLine(strShortcut);
+        if (!state.m_fnBeforeWrite || state.m_fnBeforeWrite(strShortcut)) {
+            if (!WriteShortcut(FsPath(strShortcut), FsPath(strTarget), std::string(strTitle),
+                               bFirstLink))
+                state.m_bWriteFailed = true;
+            if (state.m_pLog)
+                state.m_pLog->WriteLine(strShortcut);
+        }
     }
     if (!bFirstLink)
         return;
@@ -98,11 +103,16 @@ void LinksLine(std::string_view line, CScriptState& state, bool& bFirstLink) {
     std::string strCopy =
         JoinFolder(state.m_strDesktopFolder, std::string(strTitle) + kShortcutExt);
     std::error_code ec;
-    if (fs::is_directory(FsPath(state.m_strDesktopFolder), ec) &&
-        fs::copy_file(FsPath(strShortcut), FsPath(strCopy), fs::copy_options::overwrite_existing,
-                      ec) &&
-        state.m_pLog)
-        state.m_pLog->WriteLine(strCopy);
+    if (!fs::is_directory(FsPath(state.m_strDesktopFolder), ec) ||
+        (state.m_fnBeforeWrite && !state.m_fnBeforeWrite(strCopy)))
+        return;
+    if (fs::copy_file(FsPath(strShortcut), FsPath(strCopy), fs::copy_options::overwrite_existing,
+                      ec)) {
+        if (state.m_pLog)
+            state.m_pLog->WriteLine(strCopy);
+    } else {
+        state.m_bWriteFailed = true;
+    }
 }
 
 void RegistryLine(std::string_view line, CScriptState& state, std::string& strCurrentKey) {
@@ -121,8 +131,9 @@ void RegistryLine(std::string_view line, CScriptState& state, std::string& strCu
         }
         platform::RegHive nHive;
         std::string strKey;
-        if (platform::SplitHivePath(strCurrentKey, nHive, strKey))
-            state.m_pRegistry->SetString(nHive, strKey, strName, strData);
+        if (platform::SplitHivePath(strCurrentKey, nHive, strKey) &&
+            !state.m_pRegistry->SetString(nHive, strKey, strName, strData))
+            state.m_bWriteFailed = true;
         return;
     }
     if (!TakeAfter(line, "FOLDER:", strText))
@@ -136,6 +147,8 @@ void RegistryLine(std::string_view line, CScriptState& state, std::string& strCu
         if (state.m_pRegistry->CreateKey(nHive, strPath)) {
             strCurrentKey = platform::RegHivePrefix(nHive) + strPath;
             state.m_recordedKeys.push_back(strCurrentKey);
+        } else {
+            state.m_bWriteFailed = true;
         }
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "installer/InstallLog.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +38,19 @@ struct CScriptState {
     platform::CRegistry* m_pRegistry = nullptr;
     CInstallLogWriter* m_pLog = nullptr; ///< stands at [HOME]
     CCreatedPlaces* m_pCreated = nullptr;
+    /// Called before a shortcut or its desktop copy is written (cp1251 path);
+    /// false leaves it unwritten and unlisted.
+    std::function<bool(const std::string&)> m_fnBeforeWrite;
+    /// Called for a folder the script made (the group folder).
+    std::function<void(const std::string&)> m_fnFolderMade;
     // In and out.
     std::string m_strGroupFolder;
     // Out.
     std::string m_strCompanyName, m_strProductName, m_strExeName;
     std::vector<std::string> m_recordedFolders; ///< in recording order
     std::vector<std::string> m_recordedKeys;    ///< root prefix + path, in recording order
+    /// A shortcut, its copy or a registry key or value could not be written.
+    bool m_bWriteFailed = false;
 };
 
 /// Replaces each placeholder at its first occurrence only, in the order

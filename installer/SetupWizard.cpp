@@ -138,6 +138,11 @@ CSetupWizard::CSetupWizard(CInstallState& state, QWidget* pParent)
         QMessageBox::critical(this, QString::fromUtf8(res::TXT_SETUP_BAD_PATH_TITLE),
                               QString::fromUtf8(res::TXT_SETUP_BAD_PATH));
     };
+    m_fnForeignFile = [this](const QString& strFile) {
+        QMessageBox::critical(this, QString::fromUtf8(res::TXT_SETUP_BAD_PATH_TITLE),
+                              QString::fromUtf8(res::TXT_SETUP_FOREIGN_FILE) + strFile +
+                                  QString::fromUtf8(res::TXT_SETUP_FOREIGN_FILE_END));
+    };
     m_fnBrowse = [this] {
         return QFileDialog::getExistingDirectory(this,
                                                  QString::fromUtf8(res::TXT_SETUP_BROWSE_TITLE),
@@ -220,7 +225,17 @@ bool CPathPage::CheckBase() {
 }
 
 bool CPathPage::validatePage() {
-    return CheckBase();
+    if (!CheckBase())
+        return false;
+    // A folder holding a file the payload would replace, and that no log of
+    // the program owns, is not taken: the user picks another one.
+    const std::string strForeign =
+        m_state.m_fnForeignFile ? m_state.m_fnForeignFile(m_state.InstallFolder()) : std::string();
+    if (strForeign.empty())
+        return true;
+    m_wizard.m_fnForeignFile(FromAnsi(strForeign));
+    m_pFolderName->setFocus();
+    return false;
 }
 
 CSetupProgressDlg::CSetupProgressDlg() {

@@ -31,6 +31,10 @@ public:
 
     /// How page 3 tells about a bad path; a message box unless replaced (tests).
     std::function<void()> m_fnBadPath;
+    /// How page 3 tells that the folder holds a file of the payload that is
+    /// not the program's (its full path, UTF-8); a message box unless
+    /// replaced (tests).
+    std::function<void(const QString&)> m_fnForeignFile;
     /// The folder browser; QFileDialog unless replaced (tests). Returns the
     /// chosen folder (UTF-8) or an empty string.
     std::function<QString()> m_fnBrowse;

@@ -1,37 +1,15 @@
 #include "installer/Shortcut.h"
 
+#include "platform/AtomicWrite.h"
 #include "platform/CodePage.h"
+#include "platform/DesktopIntegration.h"
 #include "resources/StringTable.h"
-
-#include <fstream>
 
 namespace fs = std::filesystem;
 
 namespace setup {
 
 namespace {
-
-// Exec= argument: quoted, with the characters the quoting reserves escaped,
-// then the backslashes escaped again as every .desktop string is.
-std::string ExecQuote(const std::string& strPath) {
-    std::string strQuoted = "\"";
-    for (char c : strPath) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            strQuoted += '\\';
-        strQuoted += c;
-    }
-    strQuoted += '"';
-    std::string str;
-    for (char c : strQuoted) {
-        if (c == '\\')
-            str += "\\\\";
-        else if (c == '%')
-            str += "%%";
-        else
-            str += c;
-    }
-    return str;
-}
 
 std::string FileUri(const std::string& strPath) {
     static const char kHex[] = "0123456789ABCDEF";
@@ -79,10 +57,11 @@ bool WriteShortcut(const fs::path& pathShortcut, const fs::path& pathTarget,
         strText += "Type=Application\n";
         strText += "Name=" + strTitle + "\n";
         strText += "Comment=" + strTitle + "\n";
-        strText += "Exec=" + ExecQuote(strTarget) + (bOpensDocuments ? " %f\n" : "\n");
+        strText +=
+            "Exec=" + platform::DesktopExecArgument(strTarget) + (bOpensDocuments ? " %f\n" : "\n");
         strText += "Path=" + pathTarget.parent_path().string() + "\n";
         if (bOpensDocuments)
-            strText += std::string("MimeType=") + kDocumentMimeType + ";\n";
+            strText += std::string("MimeType=") + platform::kDocumentMimeType + ";\n";
         strText += "Terminal=false\n";
     } else {
         strText += "Type=Link\n";
@@ -90,32 +69,14 @@ bool WriteShortcut(const fs::path& pathShortcut, const fs::path& pathTarget,
         strText += "Comment=" + strTitle + "\n";
         strText += "URL=" + FileUri(strTarget) + "\n";
     }
-    {
-        std::ofstream out(pathShortcut, std::ios::binary | std::ios::trunc);
-        if (!(out << strText))
-            return false;
-        out.close();
-        if (!out)
-            return false;
-    }
-    std::error_code ec;
-    fs::permissions(pathShortcut,
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                        fs::perms::others_read | fs::perms::others_exec,
-                    ec);
-    return true;
+    // Executable, so the desktop trusts it; written whole or not at all.
+    return platform::WriteFileAtomically(pathShortcut, strText, 0755);
 }
 
 std::string DocumentMimePackage() {
     // The type's name is the last field of the document template string.
     std::string strTemplate = res::LoadStrUtf8(128);
-    std::string strName = strTemplate.substr(strTemplate.rfind('\n') + 1);
-    return std::string(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-               "  <mime-type type=\"") +
-           kDocumentMimeType + "\">\n    <comment>" + strName +
-           "</comment>\n    <glob pattern=\"*.tavo\"/>\n  </mime-type>\n</mime-info>\n";
+    return platform::DocumentMimePackage(strTemplate.substr(strTemplate.rfind('\n') + 1), "*.tavo");
 }
 
 } // namespace setup

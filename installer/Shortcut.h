@@ -9,7 +9,6 @@
 namespace setup {
 
 inline constexpr char kShortcutExt[] = ".desktop";
-inline constexpr char kDocumentMimeType[] = "application/x-tavo";
 
 /// Writes the entry (replacing an existing file), executable so the desktop
 /// trusts it. strTitle1251 is the name and the comment. bOpensDocuments adds
@@ -18,7 +17,8 @@ bool WriteShortcut(const std::filesystem::path& pathShortcut,
                    const std::filesystem::path& pathTarget, const std::string& strTitle1251,
                    bool bOpensDocuments);
 
-/// The shared-mime-info package that gives "*.tavo" its type; written to
+/// The shared-mime-info package that gives "*.tavo" its type (the desktop
+/// module's, named as the program names the type); written to
 /// <mime folder>/packages/tavo.xml.
 std::string DocumentMimePackage();
 

@@ -20,6 +20,11 @@ CDoc::~CDoc() {
 bool CDoc::OnNewDocument() {
     StopRunningCalculation();
     DeleteContents();
+    // A new document owes nothing to the one before it, its graphs neither.
+    {
+        const CGraphics defaults;
+        m_graphics.CopySettings(defaults);
+    }
     try {
         m_system.Init();
         m_graphics.m_pSystem = &m_system;

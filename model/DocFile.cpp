@@ -404,10 +404,10 @@ bool SaveDocumentFile(const std::string& strPath, const CSystem& sys, const CGra
                       int* pErrno) {
     std::vector<uint8_t> buffer;
     StoreDocument(sys, graphics, buffer);
-    return WriteFileAtomically(strPath, buffer.data(), buffer.size(), pErrno);
+    return SaveFileBytes(strPath, buffer.data(), buffer.size(), pErrno);
 }
 
-bool WriteFileAtomically(const std::string& strPath, const uint8_t* p, size_t n, int* pErrno) {
+bool SaveFileBytes(const std::string& strPath, const uint8_t* p, size_t n, int* pErrno) {
     auto fail = [pErrno](int nErrno) {
         if (pErrno != nullptr)
             *pErrno = nErrno;

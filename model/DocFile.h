@@ -82,8 +82,8 @@ EDocError ReadDocumentBytes(const std::string& strPath, std::vector<uint8_t>& bu
 /// Writes n bytes at p to strPath the way a document is saved: a temporary
 /// file in the target's folder, flushed and renamed over the target (a link
 /// is followed, the permissions kept). False with *pErrno set.
-bool WriteFileAtomically(const std::string& strPath, const uint8_t* p, size_t n,
-                         int* pErrno = nullptr);
+bool SaveFileBytes(const std::string& strPath, const uint8_t* p, size_t n,
+                   int* pErrno = nullptr);
 /// Saves atomically: the document goes to a temporary file in the target's
 /// folder, is flushed to disk and renamed over the target, so a failed save
 /// leaves the previous file as it was. A symbolic link is followed, not

@@ -663,6 +663,6 @@ EDocError LoadDocTextFile(const std::string& strPath, CSystem& sys, CGraphics& g
 bool SaveDocTextFile(const std::string& strPath, const CSystem& sys, const CGraphics& graphics,
                      int* pErrno) {
     const std::string str = FormatDocText(sys, graphics);
-    return WriteFileAtomically(strPath, reinterpret_cast<const uint8_t*>(str.data()), str.size(),
+    return SaveFileBytes(strPath, reinterpret_cast<const uint8_t*>(str.data()), str.size(),
                                pErrno);
 }

@@ -1,5 +1,8 @@
 #include "platform/Registry.h"
 
+#include "platform/AtomicWrite.h"
+#include "platform/XdgPlaces.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -329,34 +332,7 @@ bool SaveHive(const fs::path& path, const CHive& hive) {
         pathKeep += ".damaged";
         fs::copy_file(path, pathKeep, fs::copy_options::overwrite_existing, ec);
     }
-    fs::path pathTemp = path;
-    pathTemp += ".tmp" + std::to_string(::getpid());
-    int fd = ::open(pathTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const char* p = strText.data();
-    size_t nLeft = strText.size();
-    bool bOk = true;
-    while (nLeft > 0) {
-        ssize_t n = ::write(fd, p, nLeft);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            bOk = false;
-            break;
-        }
-        p += n;
-        nLeft -= size_t(n);
-    }
-    if (bOk && ::fsync(fd) != 0)
-        bOk = false;
-    if (::close(fd) != 0)
-        bOk = false;
-    if (bOk && std::rename(pathTemp.c_str(), path.c_str()) != 0)
-        bOk = false;
-    if (!bOk)
-        fs::remove(pathTemp, ec);
-    return bOk;
+    return WriteFileAtomically(path, strText, 0600);
 }
 
 } // namespace
@@ -386,17 +362,8 @@ bool SplitHivePath(std::string_view strLine, RegHive& nHive, std::string& strKey
 }
 
 fs::path DefaultRegistryRoot() {
-    const char* pszConfig = std::getenv("XDG_CONFIG_HOME");
-    fs::path pathConfig;
-    if (pszConfig && *pszConfig && fs::path(pszConfig).is_absolute()) {
-        pathConfig = pszConfig;
-    } else {
-        const char* pszHome = std::getenv("HOME");
-        if (!pszHome || !*pszHome || !fs::path(pszHome).is_absolute())
-            return {};
-        pathConfig = fs::path(pszHome) / ".config";
-    }
-    return pathConfig / "tavo" / "registry";
+    fs::path pathConfig = XdgConfigHome();
+    return pathConfig.empty() ? fs::path() : pathConfig / "tavo" / "registry";
 }
 
 CRegistry::CRegistry() : m_pathRoot(DefaultRegistryRoot()) {}

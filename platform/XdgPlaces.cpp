@@ -59,6 +59,18 @@ fs::path DesktopFromUserDirs(const fs::path& pathConfig, const fs::path& pathHom
 
 } // namespace
 
+fs::path XdgHome() {
+    return AbsoluteEnv("HOME");
+}
+
+fs::path XdgDataHome() {
+    return XdgDir("XDG_DATA_HOME", XdgHome(), ".local/share");
+}
+
+fs::path XdgConfigHome() {
+    return XdgDir("XDG_CONFIG_HOME", XdgHome(), ".config");
+}
+
 CXdgPlaces GetXdgPlaces() {
     return GetXdgPlaces(::geteuid() == 0);
 }
@@ -66,9 +78,9 @@ CXdgPlaces GetXdgPlaces() {
 CXdgPlaces GetXdgPlaces(bool bSystemWide) {
     CXdgPlaces places;
     places.m_bSystemWide = bSystemWide;
-    fs::path pathHome = AbsoluteEnv("HOME");
-    fs::path pathData = XdgDir("XDG_DATA_HOME", pathHome, ".local/share");
-    fs::path pathConfig = XdgDir("XDG_CONFIG_HOME", pathHome, ".config");
+    fs::path pathHome = XdgHome();
+    fs::path pathData = XdgDataHome();
+    fs::path pathConfig = XdgConfigHome();
 
     if (bSystemWide) {
         places.m_pathProgramFiles = "/opt";

@@ -33,6 +33,15 @@ struct CXdgPlaces {
     bool m_bSystemWide = false;
 };
 
+/// $HOME when it is an absolute path; empty otherwise.
+std::filesystem::path XdgHome();
+/// $XDG_DATA_HOME when absolute, else $HOME/.local/share; empty when
+/// neither is known.
+std::filesystem::path XdgDataHome();
+/// $XDG_CONFIG_HOME when absolute, else $HOME/.config; empty when neither
+/// is known.
+std::filesystem::path XdgConfigHome();
+
 /// The places for this process: system-wide when running as root.
 CXdgPlaces GetXdgPlaces();
 /// The places for a user install (bSystemWide false) or a system-wide one.

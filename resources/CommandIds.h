@@ -48,6 +48,12 @@ constexpr unsigned ID_COPY_BITMAP = 32806;
 constexpr unsigned ID_COPY_TEXT = 32807;
 // Ours: the graph to an SVG, PNG or PDF file.
 constexpr unsigned ID_GRAPH_SAVE = 32950;
+// The look of the graphs, kept in the program's profile.
+constexpr unsigned ID_GRAPH_STYLE_PUB = 33100;
+constexpr unsigned ID_GRAPH_GRID = 33101;
+constexpr unsigned ID_GRAPH_PH = 33102;
+constexpr unsigned ID_GRAPH_TITLE = 33103;
+constexpr unsigned ID_GRAPH_MARKERS = 33104;
 
 // Main frame.
 constexpr unsigned ID_VIEW_LOG = 32788;

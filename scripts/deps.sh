@@ -11,6 +11,7 @@ packages=(
   libarchive-dev
   libxlsxwriter-dev # the results export as .xlsx workbooks
   python3-openpyxl # the tests read the exported workbooks back with it (/usr/bin/python3)
+  nettle-dev # the checksum of the installer's payload
   clang libclang-rt-14-dev
   fonts-liberation fontconfig
   locales # locale sources: a test reads numbers under a decimal-comma locale

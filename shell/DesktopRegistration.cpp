@@ -1,6 +1,8 @@
 #include "shell/DesktopRegistration.h"
 
+#include "platform/DesktopIntegration.h"
 #include "platform/Registry.h"
+#include "platform/XdgPlaces.h"
 
 #include "shell/DocTemplate.h"
 #include "shell/Icons.h"
@@ -17,7 +19,8 @@ namespace {
 const char kDesktopFile[] = "applications/tavo.desktop";
 const char kMimeFile[] = "mime/packages/tavo-document.xml";
 const char kAppIcon[] = "icons/hicolor/scalable/apps/tavo.svg";
-const char kMimeIcon[] = "icons/hicolor/scalable/mimetypes/application-x-tavo-document.svg";
+const std::string kMimeIcon =
+    std::string("icons/hicolor/scalable/mimetypes/") + platform::kDocumentIconName + ".svg";
 
 bool WriteFile(const QString& strPath, const QByteArray& data) {
     if (!QDir().mkpath(QFileInfo(strPath).path()))
@@ -34,63 +37,16 @@ QByteArray ReadFile(const QString& strPath) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::string XmlEscape(const std::string& str) {
-    std::string strOut;
-    for (char c : str) {
-        switch (c) {
-        case '&':
-            strOut += "&amp;";
-            break;
-        case '<':
-            strOut += "&lt;";
-            break;
-        case '>':
-            strOut += "&gt;";
-            break;
-        default:
-            strOut += c;
-            break;
-        }
-    }
-    return strOut;
-}
-
 QByteArray DesktopEntry(const std::string& strProgramPath) {
-    std::string str = "[Desktop Entry]\n"
-                      "Type=Application\n"
-                      "Name=" +
-                      shell::GetDocTemplateString(shell::DT_WINDOW_TITLE) +
-                      "\n"
-                      "Exec=" +
-                      DesktopExecLine(strProgramPath) +
-                      "\n"
-                      "Icon=tavo\n"
-                      "MimeType=" +
-                      std::string(TAVO_DOCUMENT_MIME) +
-                      ";\n"
-                      "Terminal=false\n"
-                      "Categories=Education;Science;Chemistry;\n";
-    return QByteArray::fromStdString(str);
+    return QByteArray::fromStdString(
+        platform::ProgramDesktopEntry(shell::GetDocTemplateString(shell::DT_WINDOW_TITLE),
+                                      std::string(), DesktopExecLine(strProgramPath)));
 }
 
 QByteArray MimeInfo() {
-    const std::string strGlob = "*" + shell::GetDocTemplateString(shell::DT_FILTER_EXT);
-    const std::string str =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"" +
-        std::string(TAVO_DOCUMENT_MIME) +
-        "\">\n"
-        "    <comment>" +
-        XmlEscape(shell::GetDocTemplateString(shell::DT_REG_FILE_TYPE_NAME)) +
-        "</comment>\n"
-        "    <generic-icon name=\"application-x-tavo-document\"/>\n"
-        "    <glob pattern=\"" +
-        XmlEscape(strGlob) +
-        "\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n";
-    return QByteArray::fromStdString(str);
+    return QByteArray::fromStdString(
+        platform::DocumentMimePackage(shell::GetDocTemplateString(shell::DT_REG_FILE_TYPE_NAME),
+                                      "*" + shell::GetDocTemplateString(shell::DT_FILTER_EXT)));
 }
 
 // Tools found on the PATH, started with an argument list (no shell).
@@ -110,36 +66,11 @@ void RefreshCaches(const QString& strDataHome) {
 } // namespace
 
 std::string GetUserDataHome() {
-    const QString strXdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!strXdg.isEmpty() && QDir::isAbsolutePath(strXdg))
-        return strXdg.toStdString();
-    const QString strHome = qEnvironmentVariable("HOME");
-    if (strHome.isEmpty() || !QDir::isAbsolutePath(strHome))
-        return std::string();
-    return QDir(strHome).filePath(QStringLiteral(".local/share")).toStdString();
+    return platform::XdgDataHome().string();
 }
 
 std::string DesktopExecLine(const std::string& strProgramPath) {
-    // The path is one quoted argument: inside quotes ", `, $ and \ take a
-    // backslash; then the entry's own string escaping doubles every
-    // backslash; a literal % is written %%.
-    std::string strQuoted = "\"";
-    for (char c : strProgramPath) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            strQuoted += '\\';
-        strQuoted += c;
-    }
-    strQuoted += '"';
-    std::string strLine;
-    for (char c : strQuoted) {
-        if (c == '\\')
-            strLine += "\\\\";
-        else if (c == '%')
-            strLine += "%%";
-        else
-            strLine += c;
-    }
-    return strLine + " %f";
+    return platform::DesktopExecArgument(strProgramPath) + " %f";
 }
 
 ERegistration RegisterDocumentType(const std::string& strProgramPath,
@@ -155,7 +86,8 @@ ERegistration RegisterDocumentType(const std::string& strProgramPath,
     const struct {
         const char* pszFile;
         const QByteArray& data;
-    } kFiles[] = {{kDesktopFile, entry}, {kMimeFile, mime}, {kAppIcon, icon}, {kMimeIcon, icon}};
+    } kFiles[] = {
+        {kDesktopFile, entry}, {kMimeFile, mime}, {kAppIcon, icon}, {kMimeIcon.c_str(), icon}};
 
     bool bCurrent = true;
     for (const auto& f : kFiles)

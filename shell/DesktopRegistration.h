@@ -10,12 +10,8 @@ namespace platform {
 class CRegistry;
 }
 
-/// The user's data folder: $XDG_DATA_HOME when it is an absolute path, else
-/// $HOME/.local/share; empty when neither is known.
+/// The user's data folder (platform::XdgDataHome) as a string.
 std::string GetUserDataHome();
-
-/// The MIME type of documents.
-constexpr char TAVO_DOCUMENT_MIME[] = "application/x-tavo-document";
 
 /// The Exec line of the desktop entry for strProgramPath (quoted and escaped
 /// as desktop entries require).

@@ -3,8 +3,11 @@
 #include "graphs/GraphSave.h"
 #include "graphs/GraphWnd.h"
 #include "resources/StringTable.h"
+
 #include "shell/MainFrame.h"
 #include "shell/ViewRegistry.h"
+
+#include <QPainter>
 
 CGraphsPage::CGraphsPage(CDoc& doc, QWidget* pParent) : CR6View(doc, pParent), m_pDoc(&doc) {
     setProperty("helpKeyword", QString::fromStdString(res::LoadStrUtf8(172)));
@@ -20,8 +23,9 @@ bool CGraphsPage::OnUpdateFrameCommand(unsigned nId, CCommandState& state) {
 
 void CGraphsPage::Print(QPainter& dc, const QRect& rcPage) {
     if (const CGraphWnd* pGraph = GetGraphWnd())
-        DrawGraphFitted(dc, rcPage, pGraph->size(), m_pDoc->m_graphics, pGraph->m_fontNormal,
-                        pGraph->m_fontSmall);
+        DrawGraphFitted(dc, rcPage, PrintLayoutSize(*dc.device(), pGraph->size(), GetGraphStyle()),
+                        m_pDoc->m_graphics, pGraph->m_fontNormal, pGraph->m_fontSmall,
+                        PrintStyle(GetGraphStyle()));
 }
 
 void CGraphsPage::showEvent(QShowEvent* pEvent) {

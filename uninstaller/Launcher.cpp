@@ -46,7 +46,9 @@ int RunLauncher(ILauncherUi& ui, const fs::path& pathSelf, const fs::path& pathI
     std::string strProgram;
     fs::path pathCopy = pathFolder / kUninstallerName;
     int nResult = -1;
-    if (ReadEmbeddedResource(pathSelf, RES_UNINSTALLER, strProgram) &&
+    // A launcher whose bytes changed starts nothing it carries.
+    if (VerifyEmbeddedDigest(pathSelf) &&
+        ReadEmbeddedResource(pathSelf, RES_UNINSTALLER, strProgram) &&
         WriteProgram(pathCopy, strProgram)) {
         std::vector<std::string> args = {pathCopy.string()};
         if (bSilent)

@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "resources/FixedTexts.h"
+#include "uninstaller/LogPlaces.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +63,8 @@ public:
 
 private:
     void Line(const std::string& str) {
-        std::fputs(str.c_str(), m_pFile);
+        // The entry as the log has it, a NUL in it too.
+        std::fwrite(str.data(), 1, str.size(), m_pFile);
         std::fputs("\r\n", m_pFile);
     }
     fs::path m_path;
@@ -70,19 +72,6 @@ private:
     bool m_bHeading[3] = {false, false, false};
     bool m_bWritten = false;
 };
-
-// A file the log lists: unlink removes a symbolic link itself and refuses a
-// folder, so nothing but the listed name is ever touched.
-bool RemoveListedFile(const fs::path& path) {
-    return ::unlink(path.c_str()) == 0;
-}
-
-bool RemoveListedFolder(const fs::path& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        return ::unlink(path.c_str()) == 0;
-    return ::rmdir(path.c_str()) == 0;
-}
 
 // A removed MIME package leaves the desktop's database to be rebuilt, at the
 // end, when its folder is still there (one this install made is gone then,
@@ -93,25 +82,25 @@ bool IsMimePackage(const fs::path& path) {
 
 class CRun {
 public:
-    CRun(platform::CRegistry& reg, IUninstallerUi& ui, CReport& report)
-        : m_reg(reg), m_ui(ui), m_report(report) {}
+    CRun(platform::CRegistry& reg, IUninstallerUi& ui, CReport& report, const CLogPlaces& places)
+        : m_reg(reg), m_ui(ui), m_report(report), m_places(places) {}
 
     void Entry(const CLogEntry& entry) {
         m_ui.ShowEntry(entry.m_strText);
         switch (entry.m_nSection) {
         case LOG_ACTIVEX:
         case LOG_SYSTEM:
-            if (!ReleaseShared(entry.m_strText, entry.m_nSection == LOG_ACTIVEX))
+            if (!ReleaseShared(entry.m_strText))
                 FileProblem(KIND_FILES, entry.m_strText);
             break;
         case LOG_HOME:
-            if (!RemoveListedFile(FsPath(entry.m_strText)))
+            if (!Done(m_places.RemoveFile(FsPath(entry.m_strText))))
                 FileProblem(KIND_FILES, entry.m_strText);
             else if (IsMimePackage(FsPath(entry.m_strText)))
                 m_mimeFolders.push_back(FsPath(entry.m_strText).parent_path().parent_path());
             break;
         case LOG_DIRS:
-            if (!RemoveListedFolder(FsPath(entry.m_strText)))
+            if (!Done(m_places.RemoveFolder(FsPath(entry.m_strText))))
                 FileProblem(KIND_FOLDERS, entry.m_strText);
             break;
         case LOG_REGISTRY:
@@ -161,12 +150,18 @@ public:
     }
 
 private:
+    // What an earlier run removed counts as removed, so a run that was cut
+    // short can be run again to finish.
+    static bool Done(RemoveResult nResult) {
+        return nResult == REMOVE_DONE || nResult == REMOVE_GONE;
+    }
+
     void FileProblem(ReportKind nKind, const std::string& strEntry) {
         m_bFileProblem = true;
         m_report.Add(nKind, strEntry);
     }
 
-    bool ReleaseShared(const std::string& strPath, bool bUnregister) {
+    bool ReleaseShared(const std::string& strPath) {
         uint32_t dwCount = 0;
         // A file no count holds was not put there by an install that counts:
         // it stays, and that is no problem.
@@ -180,10 +175,9 @@ private:
             m_nToAll = nAnswer;
         if (nAnswer == SHARED_NO || nAnswer == SHARED_NO_ALL)
             return true;
-        fs::path path = FsPath(strPath);
-        if (bUnregister && !CallLibraryExport(path, "DllUnregisterServer"))
-            return false;
-        if (!RemoveListedFile(path))
+        // A control is not asked to unregister itself: that would run code a
+        // line of the log names. Its file goes like any other shared file.
+        if (!Done(m_places.RemoveFile(FsPath(strPath))))
             return false;
         m_reg.DeleteValue(platform::HIVE_LOCAL_MACHINE, kSharedDllsKey, strPath);
         return true;
@@ -209,12 +203,15 @@ private:
                 }
             }
         }
-        return m_reg.DeleteKey(nHive, strKey);
+        // A key an earlier run removed is removed; only the company key must
+        // be there to be opened.
+        return !m_reg.KeyExists(nHive, strKey) || m_reg.DeleteKey(nHive, strKey);
     }
 
     platform::CRegistry& m_reg;
     IUninstallerUi& m_ui;
     CReport& m_report;
+    const CLogPlaces& m_places;
     SharedAnswer m_nToAll = SharedAnswer(0);
     std::vector<std::pair<platform::RegHive, std::string>> m_touched; ///< parents of removed keys
     std::vector<fs::path> m_mimeFolders;
@@ -237,13 +234,36 @@ CUninstallOutcome CUninstaller::Run(const std::string& strInstallFolder1251, IUn
     }
     outcome.m_bLogRead = true;
 
+    std::error_code ec;
+    const fs::path pathInstall = fs::absolute(FsPath(strInstallFolder1251), ec).lexically_normal();
+    const fs::path pathLog = (pathInstall / kUninstallLogName).lexically_normal();
+    const CLogPlaces places = CLogPlaces::ForInstallation(pathInstall, m_reg.Root());
+    // The log goes last, and with it the folders that hold it or the
+    // registry store: a run cut short finds the log again and finishes.
+    auto fnHoldsLast = [&](const fs::path& path) {
+        for (const fs::path& pathLast : {pathLog, m_reg.Root().lexically_normal()})
+            if (path == pathLast || CLogPlaces::IsInside(pathLast, path))
+                return true;
+        return false;
+    };
     CReport report(m_pathReportFolder / kReportName);
-    CRun run(m_reg, ui, report);
+    CRun run(m_reg, ui, report, places);
     ui.ShowProgress(true);
-    for (const CLogEntry& entry : ParseInstallLog(strText))
-        run.Entry(entry);
+    std::vector<CLogEntry> last;
+    for (const CLogEntry& entry : ParseInstallLog(strText)) {
+        const fs::path path = FsPath(entry.m_strText);
+        if (entry.m_nSection == LOG_HOME && path == pathLog)
+            last.insert(last.begin(), entry);
+        else if (entry.m_nSection == LOG_DIRS && IsCleanAbsolutePath(path.native()) &&
+                 fnHoldsLast(path))
+            last.push_back(entry);
+        else
+            run.Entry(entry);
+    }
     run.PruneEmptyKeys();
     run.RebuildMimeDatabases();
+    for (const CLogEntry& entry : last)
+        run.Entry(entry);
     ui.ShowProgress(false);
     outcome.m_bFileProblem = run.m_bFileProblem;
     outcome.m_bRegistryProblem = run.m_bRegistryProblem;

@@ -106,6 +106,38 @@ TEST(CliErrors, UnusableInputExitsWithTwoAndSaysWhy) {
     }
 }
 
+// An output that is the input itself, by its name, another spelling of it or
+// a link to it, is refused before anything is written; the document stays.
+TEST(CliErrors, OutputThatIsTheInputIsRefused) {
+    CTempDir dir;
+    const std::string strDoc = dir.File("doc.tavo");
+    const std::string strBytes = ReadAll(Sample("acetic-acid-titration.tavo"));
+    { std::ofstream(strDoc, std::ios::binary) << strBytes; }
+    const std::string strLink = dir.File("link.tavo");
+    ASSERT_EQ(symlink(strDoc.c_str(), strLink.c_str()), 0);
+    const std::string strHard = dir.File("hard.png");
+    ASSERT_EQ(link(strDoc.c_str(), strHard.c_str()), 0);
+    const std::string strOther = dir.Path() + "/./doc.tavo";
+    const std::vector<std::vector<std::string>> cases = {
+        {"report", strDoc, "-o", strDoc},
+        {"report", strDoc, "--output=" + strOther},
+        {"thermo", strDoc, "-o", strLink},
+        {"convert", strLink, "-o", strDoc},
+        {"plot", strDoc, "--kind", "fraction", "-o", strHard},
+    };
+    for (const auto& args : cases) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.nExit, 2) << args[0] << " " << args.back();
+        EXPECT_TRUE(Contains(r.strErr, "входной файл")) << r.strErr;
+        EXPECT_TRUE(Contains(r.strErr, args.back().substr(args.back().find('/')))) << r.strErr;
+        EXPECT_EQ(ReadAll(strDoc), strBytes) << args[0];
+    }
+    // A new file beside it is no conflict.
+    const std::string strReport = dir.File("report.txt");
+    EXPECT_EQ(RunCli({"report", strDoc, "-o", strReport}).nExit, 0);
+    EXPECT_FALSE(ReadAll(strReport).empty());
+}
+
 TEST(CliReport, AceticAcidTitrationAgreesWithTheChemistry) {
     const Result r = RunCli({"report", Sample("acetic-acid-titration.tavo")});
     ASSERT_EQ(r.nExit, 0) << r.strErr;

@@ -86,7 +86,7 @@ TEST(CliPlot, TextExportOfTheSeries) {
     const std::string strText = ReadAll(strTxt);
     // Header: the titrant volume and the proton balance of the sample.
     const std::string strHeader =
-        platform::Utf8ToCp1251("Объем титранта") + "\tSUM=1[H^+]-1[OH^-]1[HAc]\t\n";
+        platform::Utf8ToCp1251("Объем титранта") + "\tSUM=1[H^+]-1[OH^-]+1[HAc]\t\n";
     ASSERT_EQ(strText.compare(0, strHeader.size(), strHeader), 0) << strText.substr(0, 80);
     // One line a point, two cells, each ending in a tab; LF line ends.
     size_t nLines = 0, nTabs = 0;
@@ -172,6 +172,36 @@ TEST(CliPlot, InvalidSeriesAreReportedWithTheProgramsMessage) {
     EXPECT_EQ(r.nExit, 2);
     EXPECT_TRUE(Contains(r.strErr, "Ошибка при расчете значений оси X.")) << r.strErr;
     EXPECT_FALSE(Exists(strPng));
+}
+
+// Pictures are drawn in the publication style unless --style classic asks
+// for the drawing of the window's classic style.
+TEST(CliPlot, StyleOfThePicture) {
+    CTempDir dir;
+    const std::string strPub = dir.File("pub.svg"), strClassic = dir.File("classic.svg"),
+                      strDefault = dir.File("default.svg");
+    const std::string strSample = Sample("copper-glycine.tavo");
+    ASSERT_EQ(RunCli({"plot", strSample, "--style", "publication", "-o", strPub}).nExit, 0);
+    ASSERT_EQ(RunCli({"plot", strSample, "--style=classic", "-o", strClassic}).nExit, 0);
+    ASSERT_EQ(RunCli({"plot", strSample, "-o", strDefault}).nExit, 0);
+    const std::string strPubText = ReadAll(strPub), strClassicText = ReadAll(strClassic);
+    EXPECT_EQ(ReadAll(strDefault), strPubText);
+    EXPECT_NE(strClassicText, strPubText);
+    // The title line of the system is in the publication picture only.
+    const std::string strTitle = ">Медь(<"; // the title line's first run of text
+    EXPECT_TRUE(Contains(strPubText, strTitle));
+    EXPECT_FALSE(Contains(strClassicText, strTitle));
+    // The text export has no style.
+    const std::string strTxt = dir.File("s.txt"), strTxtClassic = dir.File("c.txt");
+    ASSERT_EQ(RunCli({"plot", strSample, "-o", strTxt}).nExit, 0);
+    ASSERT_EQ(RunCli({"plot", strSample, "--style", "classic", "-o", strTxtClassic}).nExit, 0);
+    EXPECT_EQ(ReadAll(strTxt), ReadAll(strTxtClassic));
+
+    const Result r = RunCli({"plot", strSample, "--style", "pretty", "-o", strPub + ".png"});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_TRUE(Contains(r.strErr, "«pretty»")) << r.strErr;
+    EXPECT_FALSE(Exists(strPub + ".png"));
+    EXPECT_TRUE(Contains(RunCli({"plot", "--help"}).strOut, "--style"));
 }
 
 } // namespace

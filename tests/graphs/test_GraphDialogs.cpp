@@ -5,12 +5,14 @@
 
 #include "graphs/AlphaPropertiesDlg.h"
 #include "graphs/AxeXDialog.h"
+#include "graphs/AxisLimitsBox.h"
 #include "graphs/CheckEditBox.h"
 #include "graphs/GraphDlgUtil.h"
 #include "graphs/GraphEdit.h"
 #include "graphs/PXPropertiesDlg.h"
 #include "graphs/SpeciesCheckList.h"
 #include "graphs/SumPropertiesDlg.h"
+#include "platform/MessageSink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -176,6 +178,45 @@ TEST(AlphaPropertiesDlg, CoefficientControlsFollowTheStoichCheckAndIndicesAreMen
     EXPECT_TRUE(dlg.m_bLog);
     EXPECT_EQ(dlg.m_nTotalComponent, 1);
     EXPECT_EQ(dlg.m_nCoefComponent, 1);
+}
+
+// Weights from the metal with the free ligand as Bj would draw the ligand's
+// species without the metal as 0: the dialog asks before it closes.
+TEST(AlphaPropertiesDlg, WeightsThatDropSpeciesOfBjAreQuestionedOnOk) {
+    CopperFixture f; // Bj = H^+ (0): OH^- and CuOH^+ contain it, OH^- lacks Cu
+    const struct {
+        int nTotal, nCoef;
+        bool bStoich;
+        std::vector<int> aChecked;
+        bool bAsks;
+    } cases[] = {
+        {0, 1, true, {0, 2}, true},   // H^+ and OH^- weighted by copper: both 0
+        {0, 1, true, {3}, false},     // CuOH^+ has copper: a true weight
+        {0, 1, false, {0, 2}, false}, // no weights at all
+        {1, 1, true, {1, 3}, false},  // the weights are Bj's own
+        {1, 0, true, {1}, true},      // Cu^2+ weighted by H^+
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nTotal << " " << c.nCoef << " " << c.bStoich);
+        for (int nReply : {platform::MSG_IDNO, platform::MSG_IDYES}) {
+            platform::CMessageRecorder recorder;
+            recorder.m_nReply = nReply;
+            SpeciesSet set;
+            set.Reset(true);
+            for (int j : c.aChecked)
+                set.Set(j, true);
+            CAlphaPropertiesDlg dlg(f.sys, set, c.nTotal, c.nCoef, true, false, c.bStoich);
+            dlg.show();
+            Click(&dlg, "1");
+            EXPECT_EQ(recorder.m_entries.size(), c.bAsks ? 1u : 0u);
+            const bool bClosed = !c.bAsks || nReply == platform::MSG_IDYES;
+            EXPECT_EQ(dlg.result() == QDialog::Accepted, bClosed);
+            EXPECT_EQ(dlg.isVisible(), !bClosed);
+            if (c.bAsks) {
+                EXPECT_EQ(recorder.m_entries[0].nButtons, platform::MSG_YESNO_DEFNO);
+            }
+        }
+    }
 }
 
 TEST(EditProperties, FractionKindStoresFlagsBitByBit) {
@@ -451,6 +492,67 @@ TEST(EditAxisX, CopiesTheAxisBackAndRecomputesOnlyOnOk) {
     EXPECT_EQ(f.g.m_Sum.m_AxisX.m_nXKind, XK_POINT);
     EXPECT_EQ(f.g.m_Sum.m_pX[16], 16.0);
     EXPECT_EQ(f.g.m_Log.m_AxisX.m_nXKind, XK_TOTAL); // other kinds untouched
+}
+
+// The limits and tick steps of both axes, written as a user types them.
+TEST(EditAxisX, LimitsAndStepsAreReadOnOkAndABadFieldKeepsTheDialog) {
+    DocFixture f;
+    f.g.SetKind(GK_LOG);
+    GraphAxisLimits limX, limY;
+    auto type = [](QLineEdit* pEdit, const char* pszText) {
+        pEdit->setFocus();
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, QString::fromLatin1(pszText));
+    };
+    // A maximum below the minimum keeps the dialog open; Cancel then changes nothing.
+    auto pRan = WhenModal([&](QDialog* pDlg) {
+        auto* pAxis = qobject_cast<CAxeXDialog*>(pDlg);
+        ASSERT_NE(pAxis, nullptr);
+        ASSERT_NE(pAxis->m_pLimitsX, nullptr);
+        EXPECT_TRUE(pAxis->m_pLimitsX->m_pAuto->isChecked());
+        EXPECT_FALSE(pAxis->m_pLimitsX->m_pMin->isEnabled());
+        QTest::mouseClick(pAxis->m_pLimitsX->m_pAuto, Qt::LeftButton, {},
+                          QPoint(5, pAxis->m_pLimitsX->m_pAuto->height() / 2));
+        EXPECT_TRUE(pAxis->m_pLimitsX->m_pMin->isEnabled());
+        type(pAxis->m_pLimitsX->m_pMin, "12");
+        type(pAxis->m_pLimitsX->m_pMax, "2");
+        Click(pDlg, "1");
+        EXPECT_TRUE(pDlg->isVisible());
+        EXPECT_EQ(pDlg->focusWidget(), pAxis->m_pLimitsX->m_pMax);
+        Click(pDlg, "2");
+    });
+    EXPECT_FALSE(EditAxisX(f.g, nullptr, &limX, &limY));
+    EXPECT_TRUE(*pRan);
+    EXPECT_TRUE(limX.m_bAuto);
+
+    pRan = WhenModal([&](QDialog* pDlg) {
+        auto* pAxis = qobject_cast<CAxeXDialog*>(pDlg);
+        ASSERT_NE(pAxis, nullptr);
+        pAxis->m_pLimitsX->m_pAuto->setChecked(false);
+        type(pAxis->m_pLimitsX->m_pMin, "2");
+        type(pAxis->m_pLimitsX->m_pMax, "12");
+        type(pAxis->m_pLimitsX->m_pStep, "1");
+        pAxis->m_pLimitsY->m_pAuto->setChecked(false);
+        type(pAxis->m_pLimitsY->m_pMin, "-14");
+        type(pAxis->m_pLimitsY->m_pMax, "0");
+        type(pAxis->m_pLimitsY->m_pStep, "");
+        Click(pDlg, "1");
+    });
+    EXPECT_TRUE(EditAxisX(f.g, nullptr, &limX, &limY));
+    EXPECT_TRUE(*pRan);
+    EXPECT_TRUE(limX.IsSet());
+    EXPECT_EQ(limX.m_dMin, 2.0);
+    EXPECT_EQ(limX.m_dMax, 12.0);
+    EXPECT_EQ(limX.m_dStep, 1.0);
+    EXPECT_TRUE(limY.IsSet());
+    EXPECT_EQ(limY.m_dMin, -14.0);
+    EXPECT_EQ(limY.m_dStep, 0.0); // the nice-number rule
+    // Without limits the dialog is the classic one.
+    pRan = WhenModal([](QDialog* pDlg) {
+        EXPECT_EQ(qobject_cast<CAxeXDialog*>(pDlg)->m_pLimitsX, nullptr);
+        Click(pDlg, "2");
+    });
+    EXPECT_FALSE(EditAxisX(f.g, nullptr));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "FixedMeasure.h"
 #include "GraphFixture.h"
 
 #include "graphs/FormulaMarkup.h"
@@ -9,30 +10,6 @@
 #include <cmath>
 
 namespace {
-
-// Text sizes of a fixed-pitch stand-in: 7 pixels a character and 16 high
-// in the normal font, 4 and 10 in the script font, combined as the formula
-// renderer combines them.
-class CFixedMeasure : public IGraphMeasure {
-public:
-    GraphSize MeasureText(const std::string& s) const override {
-        return {7 * static_cast<int>(s.size()), 16};
-    }
-    GraphSize MeasureFormula(const std::string& s) const override {
-        int W = 0, H = 0;
-        bool bSup = false, bSub = false;
-        for (const FormulaPiece& p : ParseFormula(s)) {
-            if (p.m_nKind == FPK_NORMAL) {
-                W += 7 * static_cast<int>(p.m_strText.size());
-                H = 16;
-            } else {
-                W += 4 * static_cast<int>(p.m_strText.size());
-                (p.m_nKind == FPK_SUPER ? bSup : bSub) = true;
-            }
-        }
-        return {W, H + (bSup ? std::max(0, 10 - H / 2) : 0) + (bSub ? std::max(0, 10 - H / 2) : 0)};
-    }
-};
 
 class GraphLayoutTest : public testing::Test, public GraphFixture {
 protected:
@@ -354,6 +331,19 @@ TEST_F(GraphLayoutTest, TickListsAreBounded) {
     GraphLayout lay = Layout();
     EXPECT_LE(lay.m_aLabelsY.size(), 5000u);
     EXPECT_EQ(lay.m_aLabelsX.size(), 1u);
+}
+
+// An empty frame says how to choose a graph; a chosen one carries no hint.
+TEST_F(GraphLayoutTest, AGraphNothingWasChosenForSaysHowToChoose) {
+    MakeLogGraph();
+    EXPECT_TRUE(Layout().m_strHint.empty());
+    g.m_Log.m_Selected.Reset(true);
+    const GraphLayout lay = Layout();
+    ASSERT_TRUE(lay.m_bGraph);
+    EXPECT_NE(lay.m_strHint.find('\n'), std::string::npos);
+    EXPECT_GE(lay.m_rcHint.top, lay.m_axisY.m_y1);
+    EXPECT_LE(lay.m_rcHint.bottom, lay.m_axisY.m_y2);
+    EXPECT_GT(lay.m_rcHint.right, lay.m_rcHint.left);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "graphs/GraphExport.h"
 #include "graphs/GraphFont.h"
 #include "graphs/GraphLayout.h"
+#include "graphs/GraphPubPaint.h"
 #include "graphs/GraphWnd.h"
 
 #include <QImage>
@@ -153,6 +154,97 @@ TEST_F(GraphPaint, WindowPaintsTheGraphOnWhite) {
     EXPECT_EQ(image.pixel(499, 299), qRgb(255, 255, 255));
     QImage direct = Render(QSize(500, 300)).convertToFormat(image.format());
     EXPECT_EQ(image, direct) << "the window draws what the picture export draws";
+}
+
+// The publication style: smooth curves in the palette inside the plot, the
+// legend's samples beside it, the same on the window as in the files.
+class GraphPaintPublication : public GraphPaint {
+protected:
+    GraphPaintPublication() {
+        for (int k = 0; k < GRAPH_COLORS; ++k)
+            g.m_aColors[k] = CGraphics::s_aDefaultColors[k]; // none stored: the palette
+    }
+    QImage RenderPub(const QSize& size = QSize(800, 500)) {
+        return RenderGraphImage(g, size, m_fontNormal, m_fontSmall, m_style);
+    }
+    GraphPubLayout LayoutPub(const QSize& size = QSize(800, 500)) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter dc(&image);
+        return LayoutPublicationOn(dc, size, g, m_style, m_fontNormal, m_fontSmall);
+    }
+    GraphStyle m_style;
+};
+
+TEST_F(GraphPaintPublication, SmoothCurvesInThePaletteStayInThePlot) {
+    for (uint32_t nKind : {GK_LOG, GK_FRACTION, GK_SUM}) {
+        SCOPED_TRACE(nKind);
+        g.SetKind(nKind);
+        const GraphPubLayout lay = LayoutPub();
+        ASSERT_TRUE(lay.m_bGraph);
+        const QImage image = RenderPub();
+        // The legend's samples (with their round caps) are the only colour
+        // outside the plot.
+        QRect rcLegend;
+        for (const GraphPubLegendEntry& e : lay.m_aLegend)
+            rcLegend |= QRect(QPoint(e.m_sample.m_x1 - 2, e.m_sample.m_y1 - 8),
+                              QPoint(e.m_sample.m_x2 + 2, e.m_sample.m_y2 + 8));
+        const QRect rcPlot(QPoint(lay.m_rcPlot.left, lay.m_rcPlot.top),
+                           QPoint(lay.m_rcPlot.right - 1, lay.m_rcPlot.bottom - 1));
+        int nInside = 0, nOutside = 0, nPalette = 0, nBlend = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                if (!IsChromatic(c))
+                    continue;
+                if (rcPlot.contains(x, y))
+                    ++nInside;
+                else if (!rcLegend.contains(x, y))
+                    ++nOutside;
+                bool bPalette = false;
+                for (const GraphPubCurve& curve : lay.m_aCurves)
+                    bPalette |= c == ColorOfRef(curve.m_clr).rgb();
+                (bPalette ? nPalette : nBlend)++;
+            }
+        EXPECT_GT(nInside, 500);
+        EXPECT_EQ(nOutside, 0);
+        EXPECT_GT(nPalette, 300) << "the curves in their palette colours";
+        EXPECT_GT(nBlend, 100) << "anti-aliased edges";
+        for (const GraphPubCurve& curve : lay.m_aCurves)
+            EXPECT_NE(curve.m_clr, 0x0000FFu) << "a default colour is replaced";
+    }
+}
+
+TEST_F(GraphPaintPublication, WindowFilesAndClassicDrawTheirOwnStyle) {
+    g.SetKind(GK_FRACTION);
+    CGraphWnd wnd;
+    wnd.SetGraphics(&g);
+    wnd.resize(500, 300);
+    wnd.SetGraphStyle(m_style);
+    const QImage image = wnd.grab().toImage();
+    EXPECT_EQ(image, RenderPub(QSize(500, 300)).convertToFormat(image.format()));
+    EXPECT_NE(image, Render(QSize(500, 300)).convertToFormat(image.format()));
+    // The classic style is the classic drawing, whichever door it comes by.
+    EXPECT_EQ(RenderGraphImage(g, QSize(500, 300), m_fontNormal, m_fontSmall, ClassicGraphStyle()),
+              Render(QSize(500, 300)));
+    const QByteArray svg = RenderGraphSvg(g, QSize(800, 500), m_fontNormal, m_fontSmall, m_style);
+    EXPECT_TRUE(svg.contains("<polyline"));
+}
+
+TEST_F(GraphPaintPublication, MarginsKeepInkOffTheEdges) {
+    m_style.m_bTitle = true;
+    sys.SetTitle("Diprotic acid");
+    for (uint32_t nKind : {GK_LOG, GK_FRACTION, GK_SUM}) {
+        g.SetKind(nKind);
+        const QImage image = RenderPub(QSize(640, 400));
+        for (int x = 0; x < image.width(); ++x)
+            for (int y : {0, 1, 2, 3, image.height() - 4, image.height() - 3, image.height() - 2,
+                          image.height() - 1})
+                ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << nKind << " " << x << "," << y;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x : {0, 1, 2, 3, image.width() - 4, image.width() - 3, image.width() - 2,
+                          image.width() - 1})
+                ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << nKind << " " << x << "," << y;
+    }
 }
 
 } // namespace

@@ -67,6 +67,28 @@ TEST_F(GraphText, SumWithNoSpeciesHasTwoValuesALine) {
     EXPECT_EQ(GraphSeriesText(g, GK_SUM), "C(H^+)\tSUM=\t\n0.001\t0\t\n0.01\t0\t\n");
 }
 
+// The sum's header reads as the formula: every weight after the first
+// carries its sign, a positive one a "+".
+TEST_F(GraphText, SumHeaderWritesTheSignOfEveryLaterWeight) {
+    const struct {
+        double aCoef[4];
+        const char* pszCell;
+    } cases[] = {
+        {{1, -1, 1, 2}, "SUM=1[A]-1[B]+1[C]+2[D]"},
+        {{-2, 0.5, -0.25, 3}, "SUM=-2[A]+0.5[B]-0.25[C]+3[D]"},
+        {{0, 1, 0, -1}, "SUM=0[A]+1[B]0[C]-1[D]"},
+    };
+    Make(1, 4, 1, {"A", "B", "C", "D"});
+    for (int j = 0; j < 4; ++j)
+        g.m_Sum.m_Selected.Set(j, true);
+    for (const auto& c : cases) {
+        for (int j = 0; j < 4; ++j)
+            g.m_Sum.m_aCoef[j] = c.aCoef[j];
+        const std::string s = GraphSeriesText(g, GK_SUM);
+        EXPECT_EQ(s.substr(0, s.find('\n')), std::string("C(A)\t") + c.pszCell + "\t");
+    }
+}
+
 TEST(GraphTextFormat, NumbersAndLabels) {
     EXPECT_EQ(FormatG(1e-7), "1e-07");
     EXPECT_EQ(FormatG(0.001), "0.001");

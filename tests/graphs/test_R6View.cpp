@@ -14,12 +14,15 @@
 #include "resources/CommandIds.h"
 #include "samples/SampleGraphs.h"
 #include "samples/SampleSystems.h"
+#include "views/ViewHooks.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -38,7 +41,10 @@ namespace {
 
 class GraphView : public testing::Test {
 protected:
-    GraphView() : m_view(f.doc) {
+    // The view in the classic style, whose pixels these tests know; the
+    // publication style has tests of its own.
+    GraphView() : m_profile(), m_view(f.doc) {
+        m_view.SetGraphStyle(ClassicGraphStyle());
         m_view.resize(640, 420);
         m_view.OnInitialUpdate();
         m_view.show();
@@ -61,6 +67,10 @@ protected:
         return p != nullptr && p->isChecked();
     }
 
+    // The style goes to a profile of the test's own, never the user's.
+    struct MemoryProfile {
+        MemoryProfile() { UseMemoryProfile(); }
+    } m_profile;
     DocFixture f;
     CR6View m_view;
 };
@@ -94,7 +104,13 @@ TEST_F(GraphView, MenuHoldsTheGraphCommandsInOrder) {
                                   "Копировать текст",
                                   "-",
                                   "Сохранить график...",
-                                  "Печать графика..."};
+                                  "Печать графика...",
+                                  "-",
+                                  "Стиль для публикации",
+                                  "Линии сетки",
+                                  "Маркеры точек плана",
+                                  "Ось X: pH вместо lg[H+]",
+                                  "Заголовок системы в файлах и при печати"};
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(Action(res::ID_EDIT_COPY)->text(), QString::fromUtf8("Копировать метафайл"));
     EXPECT_EQ(Action(res::ID_GRAPH_SAVE)->statusTip(),
@@ -188,12 +204,15 @@ TEST_F(GraphView, RightClickShowsTheMenuThere) {
     pMenu->hide();
 }
 
-TEST_F(GraphView, FontCommandRebuildsBothFontsAndTheMenuItem) {
-    auto pRan = WhenModal([](QDialog* pDlg) {
+TEST_F(GraphView, FontCommandRebuildsBothFontsButNotTheMenuItem) {
+    auto pRan = WhenModal([this](QDialog* pDlg) {
         auto* pFonts = qobject_cast<QFontDialog*>(pDlg);
         ASSERT_NE(pFonts, nullptr);
         // The dialog opens on the graph font in points: 16 px at 96 dpi.
         EXPECT_EQ(pFonts->currentFont().pointSizeF(), 12.0);
+        // ... and on the face the graph is really drawn in.
+        EXPECT_EQ(pFonts->currentFont().family(),
+                  QFontInfo(m_view.GetGraphWnd()->m_fontNormal).family());
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPointSize(15);
         pFonts->setCurrentFont(font);
@@ -206,8 +225,8 @@ TEST_F(GraphView, FontCommandRebuildsBothFontsAndTheMenuItem) {
     // printer lay the graph out as the window does.
     EXPECT_EQ(pGraph->m_fontNormal.pixelSize(), 20);
     EXPECT_EQ(pGraph->m_fontSmall.pixelSize(), 10); // (20 / 8) * 5
-    EXPECT_EQ(Action(res::ID_GRAPH_FONT)->font().family(), pGraph->m_fontNormal.family());
-    EXPECT_EQ(Action(res::ID_GRAPH_FONT)->font().pixelSize(), 20);
+    // The menu item stays in the menu's font, like its neighbours.
+    EXPECT_EQ(Action(res::ID_GRAPH_FONT)->font(), Action(res::ID_GRAPH_COLORS)->font());
     EXPECT_FALSE(f.doc.IsModified()); // the font is not part of the document
 }
 
@@ -355,6 +374,7 @@ namespace {
 // Every kind of every sample, calculated, chosen through its dialog, copied
 // and saved as a user would.
 TEST(GraphViewSamples, EveryKindOfEverySampleIsChosenCopiedAndSaved) {
+    UseMemoryProfile();
     QTemporaryDir dir;
     for (const SampleDef& sample : g_aSamples) {
         SCOPED_TRACE(sample.pszFile);
@@ -439,6 +459,123 @@ TEST_F(GraphView, RepaintsOnTheHintsOfItsMaskOnly) {
         QTest::qWait(20);
         EXPECT_EQ(counter.m_nPaints > 0, c.bRepaint) << c.nHint;
     }
+}
+
+// The look of the graphs: the publication style unless chosen otherwise in
+// the menu, kept in the profile and never in the document.
+TEST(GraphViewStyle, TheStyleIsChosenInTheMenuAndKeptInTheProfile) {
+    UseMemoryProfile();
+    DocFixture f;
+    auto state = [](CR6View& view, unsigned nId) {
+        bool bEnabled = false, bChecked = false;
+        EXPECT_TRUE(view.GetCommandState(nId, bEnabled, bChecked)) << nId;
+        return std::pair{bEnabled, bChecked};
+    };
+    {
+        CR6View view(f.doc);
+        view.OnInitialUpdate();
+        EXPECT_FALSE(view.GetGraphStyle().IsClassic());
+        EXPECT_FALSE(view.GetGraphWnd()->GetGraphStyle().IsClassic());
+        EXPECT_TRUE(view.GetGraphStyle().m_bTitle) << "files and the printer carry the title";
+        EXPECT_FALSE(view.GetGraphWnd()->GetGraphStyle().m_bTitle) << "the window does not";
+        EXPECT_EQ(state(view, res::ID_GRAPH_STYLE_PUB), std::pair(true, true));
+        EXPECT_EQ(state(view, res::ID_GRAPH_GRID), std::pair(true, false));
+        view.OnCommand(res::ID_GRAPH_GRID);
+        EXPECT_TRUE(view.GetGraphWnd()->GetGraphStyle().m_bGrid);
+        EXPECT_EQ(state(view, res::ID_GRAPH_MARKERS), std::pair(true, true));
+        view.OnCommand(res::ID_GRAPH_MARKERS);
+        EXPECT_FALSE(view.GetGraphWnd()->GetGraphStyle().m_bMarkers);
+        view.OnCommand(res::ID_GRAPH_STYLE_PUB);
+        EXPECT_TRUE(view.GetGraphWnd()->GetGraphStyle().IsClassic());
+        // The options of the publication style wait while the classic one is shown.
+        EXPECT_EQ(state(view, res::ID_GRAPH_GRID), std::pair(false, true));
+        EXPECT_EQ(state(view, res::ID_GRAPH_STYLE_PUB), std::pair(true, false));
+    }
+    EXPECT_FALSE(f.doc.IsModified());
+    CR6View again(f.doc);
+    EXPECT_TRUE(again.GetGraphStyle().IsClassic());
+    EXPECT_TRUE(again.GetGraphStyle().m_bGrid);
+    EXPECT_FALSE(again.GetGraphStyle().m_bMarkers);
+}
+
+TEST(GraphViewStyle, AFirstRunShowsAGraphOnlyInThePublicationStyle) {
+    for (bool bClassic : {false, true}) {
+        SCOPED_TRACE(bClassic);
+        UseMemoryProfile();
+        DocFixture f;
+        {
+            const CGraphics fresh; // a document whose graph was never chosen
+            f.g.CopySettings(fresh);
+        }
+        f.g.RecalcY(7);
+        CR6View view(f.doc);
+        if (bClassic)
+            view.SetGraphStyle(ClassicGraphStyle());
+        view.OnInitialUpdate();
+        f.doc.AddView(&view);
+        f.doc.Broadcast(HINT_RESULTS, nullptr);
+        if (bClassic) {
+            EXPECT_EQ(f.g.GetKind(), GK_LOG);
+            EXPECT_FALSE(f.doc.IsModified());
+        } else {
+            EXPECT_EQ(f.g.GetKind(), GK_FRACTION);
+            EXPECT_TRUE(f.g.m_Frac.m_bXValid && f.g.m_Frac.m_bYValid);
+            EXPECT_TRUE(f.g.m_Frac.m_Selected.Has(1)); // B^2-, the first component past H^+
+            EXPECT_TRUE(f.doc.IsModified()) << "the choice is the document's to save";
+        }
+        f.doc.RemoveView(&view);
+    }
+}
+
+TEST(GraphViewStyle, FilesInThePublicationStyleCarryTheTitle) {
+    UseMemoryProfile();
+    DocFixture f;
+    f.sys.SetTitle("Diprotic acid H2B");
+    CR6View view(f.doc);
+    view.resize(640, 420);
+    view.OnInitialUpdate();
+    QTemporaryDir dir;
+    const QString strSvg = dir.filePath(QStringLiteral("g.svg"));
+    ASSERT_TRUE(view.SaveGraphAs(strSvg));
+    QFile svg(strSvg);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray bytes = svg.readAll();
+    QSvgRenderer renderer(bytes);
+    EXPECT_TRUE(renderer.isValid());
+    EXPECT_TRUE(bytes.contains("Diprotic acid H2B"));
+    // Drawn, the file keeps a white margin on every side.
+    QImage image(renderer.viewBox().size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter dc(&image);
+        renderer.render(&dc);
+    }
+    int nInk = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool bInk = image.pixel(x, y) != qRgb(255, 255, 255);
+            nInk += bInk;
+            if (bInk) {
+                ASSERT_TRUE(x >= 4 && y >= 4 && x < image.width() - 4 && y < image.height() - 4)
+                    << x << "," << y;
+            }
+        }
+    EXPECT_GT(nInk, 2000);
+    // Printed: landscape-shaped layout with the date after the title.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QSize size = PrintLayoutSize(printer, view.GetGraphWnd()->size(), view.GetGraphStyle());
+    EXPECT_GT(size.width(), size.height());
+    EXPECT_GT(size.width(), 900); // an A4 or Letter page at 96 dpi, not the window
+    const GraphStyle style = PrintStyle(view.GetGraphStyle());
+    EXPECT_EQ(style.m_strDate,
+              QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+    EXPECT_TRUE(PrintGraph(printer, size, f.g, view.GetGraphWnd()->m_fontNormal,
+                           view.GetGraphWnd()->m_fontSmall, style));
+    EXPECT_EQ(PdfPages(dir.filePath(QStringLiteral("print.pdf"))), 1);
+    EXPECT_EQ(PrintLayoutSize(printer, QSize(300, 200), ClassicGraphStyle()), QSize(300, 200));
 }
 
 } // namespace

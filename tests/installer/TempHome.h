@@ -71,13 +71,16 @@ public:
     const fs::path& Top() const { return m_pathTop; }
     const fs::path& Tmp() const { return m_pathTmp; }
 
-    /// Every path under the home with its content (folders as "/").
+    /// Every path under the home with its content (folders as "/", links
+    /// as "-> " and their target).
     std::map<std::string, std::string> Snapshot() const {
         std::map<std::string, std::string> files;
         for (auto it = fs::recursive_directory_iterator(m_pathHome);
              it != fs::recursive_directory_iterator(); ++it) {
             std::string strRel = fs::relative(it->path(), m_pathHome).string();
-            files[strRel] = it->is_directory() && !it->is_symlink() ? "/" : ReadFile(it->path());
+            files[strRel] = it->is_symlink()     ? "-> " + fs::read_symlink(it->path()).string()
+                            : it->is_directory() ? "/"
+                                                 : ReadFile(it->path());
         }
         return files;
     }

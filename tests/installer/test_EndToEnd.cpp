@@ -193,3 +193,146 @@ TEST_F(EndToEnd, PrefixWithSpacesAndABadPrefix) {
 }
 
 } // namespace
+
+namespace {
+
+bool Contains(const std::string& str, const std::string& strPart) {
+    return str.find(strPart) != std::string::npos;
+}
+
+const char kDone[] =
+    "\xd0\xa3\xd1\x81\xd1\x82\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xba\xd0\xb0 "
+    "\xd0\xb7\xd0\xb0\xd0\xb2\xd0\xb5\xd1\x80\xd1\x88\xd0\xb5\xd0\xbd\xd0\xb0."; // "Установка
+                                                                                 // завершена."
+
+// The user's files in a folder setup is pointed at are never taken: a fresh
+// install refuses the folder, naming the file; a reinstall keeps a file that
+// stands in its way under a new name; the uninstall leaves them all.
+TEST_F(EndToEnd, TheUsersFilesAreNeverTakenOrDeleted) {
+    const fs::path pathTaken = m_home.Home() / "TAVO";
+    testhome::WriteFile(pathTaken / "notes.txt", "my notes");
+    testhome::WriteFile(pathTaken / "results" / "run1.csv", "1,2,3");
+    testhome::WriteFile(pathTaken / "tavo", "my own tavo");
+    auto before = m_home.Snapshot();
+    EXPECT_EQ(Install({"--prefix", m_home.Home().string()}), 1);
+    EXPECT_TRUE(Contains(ReadFile(m_err), (pathTaken / "tavo").string())) << ReadFile(m_err);
+    EXPECT_FALSE(Contains(ReadFile(m_err), kDone));
+    EXPECT_EQ(m_home.Snapshot(), before);
+    fs::remove_all(pathTaken);
+
+    // An installed copy the user added to, with the samples folder turned
+    // into a link to the user's documents.
+    ASSERT_EQ(Install(), 0) << ReadFile(m_err);
+    testhome::WriteFile(Installed() / "Plug-ins" / "mine" / "plugin.so", "my plug-in");
+    testhome::WriteFile(Installed() / "mine.tavo", "my document");
+    testhome::WriteFile(m_home.Home() / "docs" / "acetic-acid-titration.tavo", "my own sample");
+    fs::remove_all(Installed() / "SAMPLES");
+    fs::create_symlink(m_home.Home() / "docs", Installed() / "SAMPLES");
+    ASSERT_EQ(Install(), 0) << ReadFile(m_err);
+    EXPECT_TRUE(Contains(ReadFile(m_err), (Installed() / "SAMPLES.user").string()))
+        << ReadFile(m_err);
+    EXPECT_TRUE(fs::is_symlink(Installed() / "SAMPLES.user"));
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(Installed() / "SAMPLES")));
+
+    ASSERT_EQ(RunProgram({(Installed() / "uninstall").string(), "--silent"}, m_out, m_err), 1);
+    EXPECT_EQ(ReadFile(Installed() / "Plug-ins" / "mine" / "plugin.so"), "my plug-in");
+    EXPECT_EQ(ReadFile(Installed() / "mine.tavo"), "my document");
+    EXPECT_EQ(ReadFile(m_home.Home() / "docs" / "acetic-acid-titration.tavo"), "my own sample");
+    EXPECT_TRUE(fs::is_symlink(Installed() / "SAMPLES.user"));
+    EXPECT_FALSE(fs::exists(Installed() / "tavo"));
+    EXPECT_FALSE(fs::exists(Installed() / "SAMPLES"));
+}
+
+// A relative prefix is made absolute before anything is written: the log and
+// the menu name the real place, and an uninstall started anywhere removes it.
+TEST_F(EndToEnd, RelativePrefixIsMadeAbsolute) {
+    fs::create_directories(m_home.Home() / "apps");
+    m_before = m_home.Snapshot();
+    const fs::path pathBefore = fs::current_path();
+    fs::current_path(m_home.Home());
+    const int nInstalled = Install({"--prefix", "apps"});
+    fs::current_path(pathBefore);
+    ASSERT_EQ(nInstalled, 0) << ReadFile(m_err);
+    const fs::path pathInstalled = m_home.Home() / "apps" / "TAVO";
+    const std::string strLog = ReadFile(pathInstalled / "Uninstall.log");
+    EXPECT_TRUE(Contains(strLog, "\r\n" + (pathInstalled / "tavo").string() + "\r\n")) << strLog;
+    EXPECT_FALSE(Contains(strLog, "\r\napps/"));
+    EXPECT_TRUE(
+        Contains(ReadFile(m_home.Home() / ".local/share/applications/Lorin/Lorin v.1.desktop"),
+                 "Exec=\"" + (pathInstalled / "tavo").string() + "\""));
+
+    // A folder of the same relative name where the uninstall is started.
+    const fs::path pathDecoy = m_home.Top() / "apps" / "TAVO" / "tavo";
+    testhome::WriteFile(pathDecoy, "not the installed one");
+    fs::current_path(m_home.Top());
+    const int nRemoved =
+        RunProgram({(pathInstalled / "uninstall").string(), "--silent"}, m_out, m_err);
+    fs::current_path(pathBefore);
+    EXPECT_EQ(nRemoved, 0) << ReadFile(m_err);
+    EXPECT_EQ(ReadFile(pathDecoy), "not the installed one");
+    EXPECT_EQ(m_home.Snapshot(), m_before);
+    fs::remove_all(m_home.Top() / "apps");
+}
+
+// A disk that fills up part-way (a file-size limit stands for it): the run
+// says why, removes what it wrote, and never says it is done.
+TEST_F(EndToEnd, FullDiskUndoesTheInstallAndSaysWhy) {
+    if (!fs::exists("/usr/bin/prlimit"))
+        GTEST_SKIP() << "prlimit is not installed";
+    for (const char* pszLimit : {"1000000", "4000000"}) {
+        SCOPED_TRACE(pszLimit);
+        struct sigaction ignore = {}, old = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &old); // the limit then gives EFBIG, as a full disk ENOSPC
+        const int nExit = RunProgram({"/usr/bin/prlimit", std::string("--fsize=") + pszLimit, "--",
+                                      TAVO_INSTALLER, "--user", "--silent"},
+                                     m_out, m_err);
+        sigaction(SIGXFSZ, &old, nullptr);
+        EXPECT_EQ(nExit, 1) << ReadFile(m_err);
+        EXPECT_FALSE(Contains(ReadFile(m_err), kDone)) << ReadFile(m_err);
+        EXPECT_TRUE(
+            Contains(ReadFile(m_err),
+                     "\xd0\x9f\xd1\x80\xd0\xb8\xd1\x87\xd0\xb8\xd0\xbd\xd0\xb0")) // "Причина"
+            << ReadFile(m_err);
+        EXPECT_EQ(m_home.Snapshot(), m_before);
+        EXPECT_TRUE(fs::is_empty(m_home.Tmp()));
+    }
+}
+
+// A changed byte anywhere in what the installer carries is found before the
+// first byte is written.
+TEST_F(EndToEnd, DamagedInstallerWritesNothing) {
+    const fs::path pathCopy = m_home.Top() / "install_zyq";
+    const std::string strGood = ReadFile(TAVO_INSTALLER);
+    ASSERT_GT(strGood.size(), 100000u);
+    for (double dAt : {0.5, 0.9, 0.999}) {
+        SCOPED_TRACE(dAt);
+        std::string strBad = strGood;
+        const size_t nAt = size_t(double(strBad.size()) * dAt);
+        for (size_t i = nAt; i < nAt + 3; ++i)
+            strBad[i] = char(strBad[i] ^ 0x5a);
+        testhome::WriteFile(pathCopy, strBad);
+        fs::permissions(pathCopy, fs::perms::owner_all);
+        EXPECT_EQ(RunProgram({pathCopy.string(), "--user", "--silent"}, m_out, m_err), 1);
+        EXPECT_TRUE(Contains(ReadFile(m_err), pathCopy.string())) << ReadFile(m_err);
+        EXPECT_FALSE(Contains(ReadFile(m_err), kDone));
+        EXPECT_EQ(m_home.Snapshot(), m_before);
+    }
+    fs::remove(pathCopy);
+}
+
+// Installed twice into a home without the desktop's folders, uninstalled
+// once: the home is as it was, the MIME database and ~/.config included.
+TEST_F(EndToEnd, TwoInstallsAndOneUninstallLeaveTheHomeAsItWas) {
+    setenv("PATH", "/usr/bin:/bin", 1);
+    fs::remove_all(m_home.Home() / ".config");
+    fs::remove_all(m_home.Home() / ".local");
+    m_before = m_home.Snapshot();
+    ASSERT_EQ(Install(), 0) << ReadFile(m_err);
+    ASSERT_EQ(Install(), 0) << ReadFile(m_err);
+    ASSERT_EQ(RunProgram({(Installed() / "uninstall").string(), "--silent"}, m_out, m_err), 0)
+        << ReadFile(m_err);
+    EXPECT_EQ(m_home.Snapshot(), m_before);
+}
+
+} // namespace

@@ -55,8 +55,9 @@ TEST_F(InstallerTest, InstallIntoAnEmptyHomeWritesTheWholeLog) {
         "/SAMPLES/a.tavo\r\n" + I + "/Uninstall.log\r\n" + I + "/WWW.html\r\n" + I +
         "/libzolv.so\r\n" + I + "/tavo\r\n" + "[DIRS]\r\n" + I + "/SAMPLES\r\n" + I + "\r\n" + G +
         "\r\n" + H() + "/.local/share/mime/packages\r\n" + H() + "/.local/share/applications\r\n" +
-        H() + "/.local/share/mime\r\n" + H() + "/.local/opt\r\n" + H() + "/.local/share\r\n" + H() +
-        "/.local\r\n" +
+        H() + "/.local/share/mime\r\n" + H() + "/.config/tavo/registry\r\n" + H() +
+        "/.local/opt\r\n" + H() + "/.local/share\r\n" + H() + "/.config/tavo\r\n" + H() +
+        "/.local\r\n" + H() + "/.config\r\n" +
         "[REGISTRY]\r\n"
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\tavo\r\n"
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LORIN\r\n"
@@ -160,11 +161,14 @@ TEST_F(InstallerTest, SharedFilesAreCountedAndAnInstalledNewerCopyIsKept) {
     }
     EXPECT_EQ(ReadFile(m_home.Top() / "calls"),
               "register\n"); // the installed copy is as new: not copied again
-    // Only the base folder is no longer a new place the second time.
+    // The places the first install made are no new places the second time,
+    // yet the rewritten log keeps them: the last uninstall removes them.
     std::string strLog = Log();
-    EXPECT_EQ(strLog.find(H() + "/.local/opt\r\n"), std::string::npos);
     EXPECT_EQ(strLog.substr(0, strLog.find("[DIRS]")),
               strFirstLog.substr(0, strFirstLog.find("[DIRS]")));
+    for (const CLogEntry& entry : ParseInstallLog(strFirstLog))
+        EXPECT_NE(strLog.find("\r\n" + entry.m_strText + "\r\n"), std::string::npos)
+            << entry.m_strText;
     unsetenv("TAVO_TEST_CONTROL_LOG");
 }
 
@@ -238,7 +242,14 @@ TEST_F(InstallerTest, MissingArchivesAndBadPathsFail) {
             c.fnBreak(payload);
         CInstaller installer(payload, platform::GetXdgPlaces(false), m_reg);
         EXPECT_EQ(installer.Run(m_ui).m_nResult, INSTALL_FAILED);
-        EXPECT_EQ(m_ui.m_messages, std::vector<std::string>{strFailure});
+        // A damaged archive is named as such before anything is written.
+        const bool bDamaged = std::string(c.pszWhat) == "damaged program archive";
+        ASSERT_EQ(m_ui.m_messages.size(), bDamaged ? 2u : 1u);
+        EXPECT_EQ(m_ui.m_messages.back(), strFailure);
+        if (bDamaged) {
+            EXPECT_EQ(m_ui.m_messages[0].rfind(Ansi("Ошибка: Установочный файл поврежден"), 0), 0u);
+            EXPECT_FALSE(fs::exists(FsPath(InstallFolder())));
+        }
         EXPECT_TRUE(fs::is_empty(m_home.Tmp()));
     }
 }

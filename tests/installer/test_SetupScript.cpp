@@ -61,7 +61,7 @@ TEST_F(SetupScriptTest, LinksMakeShortcutsByTitleAndTheFirstGoesToTheDesktop) {
     EXPECT_NE(strEntry.find("Exec=\"" + (m_pathInstall / "tavo").string() + "\" %f\n"),
               std::string::npos)
         << strEntry;
-    EXPECT_NE(strEntry.find("MimeType=application/x-tavo;\n"), std::string::npos);
+    EXPECT_NE(strEntry.find("MimeType=application/x-tavo-document;\n"), std::string::npos);
     EXPECT_NE(strEntry.find("Name=Lorin v.1\n"), std::string::npos);
     // A page is a link the desktop opens; its title is UTF-8 in the entry.
     fs::path pathWww = pathGroup / "Lorin \xd0\xb2 WWW.desktop";

@@ -181,6 +181,41 @@ TEST_F(SetupWizardTest, DefaultPlaceIsAcceptedBeforeItExists) {
     EXPECT_EQ(m_pWizard->result(), QDialog::Rejected);
 }
 
+// A folder holding a file of the payload that is not the program's is
+// refused on page 3 with that file's name; another folder is taken.
+TEST_F(SetupWizardTest, FolderWithAForeignFileIsRefusedWithItsName) {
+    const std::string strTaken = setup::AnsiPath(m_home.Home()) + "/TAVO";
+    std::vector<std::string> asked;
+    m_state.m_fnForeignFile = [&](const std::string& strFolder) {
+        asked.push_back(strFolder);
+        return strFolder == strTaken ? strTaken + "/tavo" : std::string();
+    };
+    m_pWizard = std::make_unique<CSetupWizard>(m_state);
+    CSetupWizard& w = *m_pWizard;
+    QStringList told;
+    w.m_fnForeignFile = [&](const QString& strFile) {
+        told << strFile;
+        Shot(w, "setup-3-foreign-file");
+    };
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Click(QWizard::NextButton);
+    Click(QWizard::NextButton);
+    Click(QWizard::NextButton);
+    EXPECT_EQ(w.currentId(), PAGE_PATH);
+    EXPECT_EQ(told, QStringList{QString::fromStdString((m_home.Home() / "TAVO/tavo").string())});
+    auto* pName = w.findChild<QLineEdit*>("1002");
+    EXPECT_TRUE(pName->hasFocus());
+    pName->selectAll();
+    Type(pName, U("TAVO2"));
+    Click(QWizard::NextButton);
+    EXPECT_EQ(w.currentId(), PAGE_OPTIONS);
+    EXPECT_EQ(asked, (std::vector<std::string>{strTaken, strTaken + "2"}));
+    EXPECT_EQ(told.size(), 1);
+    Click(QWizard::CancelButton);
+}
+
 TEST(SetupProgress, CopyingTextWithTheBarAtZero) {
     CSetupProgressDlg dlg;
     dlg.show();

@@ -141,7 +141,9 @@ TEST_F(DocTest, ViewLeavingDuringABroadcastIsNotCalledAgain) {
     EXPECT_TRUE(later.m_hints.empty());
 }
 
-TEST_F(DocTest, NewDocumentKeepsGraphSettingsButShowsTheLogGraph) {
+// A new document owes nothing to the previous one: its graphs start from the
+// default settings too.
+TEST_F(DocTest, NewDocumentStartsFromTheDefaultGraphSettings) {
     m_doc.m_graphics.SetKind(GK_FRACTION);
     m_doc.m_graphics.m_Frac.m_Selected.Set(3, true);
     m_doc.m_graphics.m_aColors[0] = 0x123456;
@@ -151,8 +153,8 @@ TEST_F(DocTest, NewDocumentKeepsGraphSettingsButShowsTheLogGraph) {
 
     EXPECT_TRUE(m_doc.OnNewDocument());
     EXPECT_EQ(m_doc.m_graphics.GetKind(), GK_LOG);
-    EXPECT_TRUE(m_doc.m_graphics.m_Frac.m_Selected.Has(3));
-    EXPECT_EQ(m_doc.m_graphics.m_aColors[0], 0x123456u);
+    EXPECT_FALSE(m_doc.m_graphics.m_Frac.m_Selected.Has(3));
+    EXPECT_EQ(m_doc.m_graphics.m_aColors[0], CGraphics::s_aDefaultColors[0]);
     EXPECT_EQ(m_doc.m_system.m_nFlags, 0u);
     EXPECT_EQ(m_doc.m_system.m_nSpecies, 2);
     EXPECT_EQ(m_doc.m_graphics.m_pSystem, &m_doc.m_system);

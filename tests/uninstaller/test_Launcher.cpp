@@ -88,6 +88,17 @@ TEST_F(LauncherTest, MissingUninstallerIsAnInternalError) {
     EXPECT_TRUE(fs::is_empty(m_home.Tmp())); // its folder is taken away again
 }
 
+TEST_F(LauncherTest, ChangedLauncherStartsNothing) {
+    std::string strBytes = testhome::ReadFile(m_pathInstall / "uninstall");
+    strBytes[strBytes.find("printf")] = 'P'; // one byte of the carried program
+    testhome::WriteFile(m_pathInstall / "changed", strBytes);
+    EXPECT_EQ(RunLauncher(m_ui, m_pathInstall / "changed", m_pathInstall, true), 1);
+    EXPECT_EQ(m_ui.m_errors, std::vector<std::string>{platform::Utf8ToCp1251(
+                                 "Внутренная ошибка.\nДеинсталяция невозможна.")});
+    EXPECT_FALSE(fs::exists(m_pathNote));
+    EXPECT_TRUE(fs::is_empty(m_home.Tmp()));
+}
+
 TEST_F(LauncherTest, NoTemporaryFolderIsASystemError) {
     setenv("TMPDIR", (m_home.Top() / "read-only").c_str(), 1);
     fs::create_directories(m_home.Top() / "read-only");

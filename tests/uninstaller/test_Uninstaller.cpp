@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <deque>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace setup;
 namespace fs = std::filesystem;
@@ -96,66 +100,69 @@ TEST_F(UninstallerTest, MissingLogSaysSoAndRemovesNothing) {
 }
 
 TEST_F(UninstallerTest, SharedCountAboveOneIsDecrementedWithoutAQuestion) {
-    WriteFile(m_home.Home() / "lib" / "a.so", "lib");
-    Count(P("lib/a.so"), 2);
-    WriteLog("[SYSTEM]\r\n" + P("lib/a.so") + "\r\n");
+    WriteFile(m_home.Home() / ".local/lib" / "a.so", "lib");
+    Count(P(".local/lib/a.so"), 2);
+    WriteLog("[SYSTEM]\r\n" + P(".local/lib/a.so") + "\r\n");
     EXPECT_TRUE(Uninstall().Complete());
     uint32_t n = 0;
-    ASSERT_TRUE(HasCount(P("lib/a.so"), n));
+    ASSERT_TRUE(HasCount(P(".local/lib/a.so"), n));
     EXPECT_EQ(n, 1u);
     EXPECT_TRUE(m_ui.m_asked.empty());
-    EXPECT_TRUE(fs::exists(m_home.Home() / "lib" / "a.so"));
+    EXPECT_TRUE(fs::exists(m_home.Home() / ".local/lib" / "a.so"));
 }
 
 TEST_F(UninstallerTest, YesToAllRemovesLaterSharedFilesWithoutAsking) {
     setenv("TAVO_TEST_CONTROL_LOG", (m_home.Top() / "calls").c_str(), 1);
-    fs::create_directories(m_home.Home() / "lib");
-    fs::copy_file(TAVO_TEST_CONTROL, m_home.Home() / "lib" / "ctl.so");
-    WriteFile(m_home.Home() / "lib" / "b.so", "lib");
-    WriteFile(m_home.Home() / "lib" / "c.so", "lib");
-    for (const char* psz : {"lib/ctl.so", "lib/b.so", "lib/c.so"})
+    fs::create_directories(m_home.Home() / ".local/lib");
+    fs::copy_file(TAVO_TEST_CONTROL, m_home.Home() / ".local/lib" / "ctl.so");
+    WriteFile(m_home.Home() / ".local/lib" / "b.so", "lib");
+    WriteFile(m_home.Home() / ".local/lib" / "c.so", "lib");
+    for (const char* psz : {".local/lib/ctl.so", ".local/lib/b.so", ".local/lib/c.so"})
         Count(P(psz), 1);
-    WriteLog("[ActiveX]\r\n" + P("lib/ctl.so") + "\r\n[SYSTEM]\r\n" + P("lib/b.so") + "\r\n" +
-             P("lib/c.so") + "\r\n");
+    WriteLog("[ActiveX]\r\n" + P(".local/lib/ctl.so") + "\r\n[SYSTEM]\r\n" + P(".local/lib/b.so") +
+             "\r\n" + P(".local/lib/c.so") + "\r\n");
     m_ui.m_answers = {SHARED_YES_ALL};
     EXPECT_TRUE(Uninstall().Complete());
-    EXPECT_EQ(m_ui.m_asked, std::vector<std::string>{P("lib/ctl.so")});
-    EXPECT_TRUE(fs::is_empty(m_home.Home() / "lib"));
-    EXPECT_EQ(ReadFile(m_home.Top() / "calls"), "unregister\n");
+    EXPECT_EQ(m_ui.m_asked, std::vector<std::string>{P(".local/lib/ctl.so")});
+    EXPECT_TRUE(fs::is_empty(m_home.Home() / ".local/lib"));
+    // The control named by the log is never loaded to unregister itself.
+    EXPECT_FALSE(fs::exists(m_home.Top() / "calls"));
     EXPECT_TRUE(m_reg.EnumValues(HIVE_LOCAL_MACHINE, kSharedDllsKey).empty());
     unsetenv("TAVO_TEST_CONTROL_LOG");
 }
 
 TEST_F(UninstallerTest, SharedAnswersNoAndNoToAllKeepFilesAndCounts) {
-    for (const char* psz : {"lib/a.so", "lib/b.so", "lib/c.so", "lib/d.so"}) {
+    for (const char* psz :
+         {".local/lib/a.so", ".local/lib/b.so", ".local/lib/c.so", ".local/lib/d.so"}) {
         WriteFile(m_home.Home() / psz, "lib");
         Count(P(psz), 1);
     }
-    WriteLog("[SYSTEM]\r\n" + P("lib/a.so") + "\r\n" + P("lib/b.so") + "\r\n" + P("lib/c.so") +
-             "\r\n" + P("lib/d.so") + "\r\n");
+    WriteLog("[SYSTEM]\r\n" + P(".local/lib/a.so") + "\r\n" + P(".local/lib/b.so") + "\r\n" +
+             P(".local/lib/c.so") + "\r\n" + P(".local/lib/d.so") + "\r\n");
     m_ui.m_answers = {SHARED_NO, SHARED_YES, SHARED_NO_ALL};
     EXPECT_TRUE(Uninstall().Complete());
     EXPECT_EQ(m_ui.m_asked.size(), 3u); // d.so takes the remembered answer
     uint32_t n = 0;
-    EXPECT_TRUE(fs::exists(m_home.Home() / "lib/a.so"));
-    EXPECT_TRUE(HasCount(P("lib/a.so"), n));
-    EXPECT_FALSE(fs::exists(m_home.Home() / "lib/b.so"));
-    EXPECT_FALSE(HasCount(P("lib/b.so"), n));
-    EXPECT_TRUE(fs::exists(m_home.Home() / "lib/c.so"));
-    EXPECT_TRUE(fs::exists(m_home.Home() / "lib/d.so"));
+    EXPECT_TRUE(fs::exists(m_home.Home() / ".local/lib/a.so"));
+    EXPECT_TRUE(HasCount(P(".local/lib/a.so"), n));
+    EXPECT_FALSE(fs::exists(m_home.Home() / ".local/lib/b.so"));
+    EXPECT_FALSE(HasCount(P(".local/lib/b.so"), n));
+    EXPECT_TRUE(fs::exists(m_home.Home() / ".local/lib/c.so"));
+    EXPECT_TRUE(fs::exists(m_home.Home() / ".local/lib/d.so"));
 }
 
-TEST_F(UninstallerTest, SharedFileWithoutCountStaysAndControlWithoutExportIsAProblem) {
-    WriteFile(m_home.Home() / "lib" / "uncounted.so", "lib");
-    WriteFile(m_home.Home() / "lib" / "fake.so", "not a library");
-    Count(P("lib/fake.so"), 1);
-    WriteLog("[ActiveX]\r\n" + P("lib/uncounted.so") + "\r\n" + P("lib/fake.so") + "\r\n");
+TEST_F(UninstallerTest, SharedFileWithoutCountStaysAndAControlIsNeverLoaded) {
+    WriteFile(m_home.Home() / ".local/lib" / "uncounted.so", "lib");
+    WriteFile(m_home.Home() / ".local/lib" / "fake.so", "not a library");
+    Count(P(".local/lib/fake.so"), 1);
+    WriteLog("[ActiveX]\r\n" + P(".local/lib/uncounted.so") + "\r\n" + P(".local/lib/fake.so") +
+             "\r\n");
     m_ui.m_answers = {SHARED_YES};
     CUninstallOutcome outcome = Uninstall();
-    EXPECT_TRUE(outcome.m_bFileProblem);
-    EXPECT_TRUE(fs::exists(m_home.Home() / "lib" / "uncounted.so"));
-    EXPECT_TRUE(fs::exists(m_home.Home() / "lib" / "fake.so"));
-    EXPECT_EQ(m_ui.m_asked, std::vector<std::string>{P("lib/fake.so")});
+    EXPECT_TRUE(outcome.Complete());
+    EXPECT_TRUE(fs::exists(m_home.Home() / ".local/lib" / "uncounted.so"));
+    EXPECT_FALSE(fs::exists(m_home.Home() / ".local/lib" / "fake.so"));
+    EXPECT_EQ(m_ui.m_asked, std::vector<std::string>{P(".local/lib/fake.so")});
 }
 
 TEST_F(UninstallerTest, FolderWithAUserFileIsReportedUnderFolders) {
@@ -274,6 +281,72 @@ TEST_F(UninstallerTest, EntriesAreShownInFileOrderEvenBeforeAnyTag) {
     EXPECT_FALSE(fs::exists(m_pathInstall / "Uninstall.log"));
 }
 
+// A folder of the log replaced by a link is never walked through, and a link
+// standing where a listed folder was stays: each is reported.
+TEST_F(UninstallerTest, LinksInPlaceOfListedFoldersAreNeitherFollowedNorRemoved) {
+    WriteFile(m_home.Home() / "docs" / "a.tavo", "the user's document");
+    WriteFile(m_home.Home() / "other" / "index.html", "the user's page");
+    WriteFile(m_home.Home() / "dotfiles" / "local" / "keep", "x");
+    fs::create_symlink(m_home.Home() / "docs", m_pathInstall / "SAMPLES");
+    fs::create_symlink(m_home.Home() / "other", m_pathInstall / "help");
+    fs::create_symlink(m_home.Home() / "dotfiles" / "local", m_home.Home() / ".local");
+    const std::vector<std::string> files = {P("opt/TAVO/SAMPLES/a.tavo"),
+                                            P("opt/TAVO/help/index.html")};
+    const std::vector<std::string> folders = {P("opt/TAVO/SAMPLES"), P("opt/TAVO/help"),
+                                              P(".local")};
+    std::string strLog = "[HOME]\r\n";
+    for (const std::string& str : files)
+        strLog += str + "\r\n";
+    strLog += "[DIRS]\r\n";
+    for (const std::string& str : folders)
+        strLog += str + "\r\n";
+    WriteLog(strLog);
+    auto before = m_home.Snapshot();
+    CUninstallOutcome outcome = Uninstall();
+    EXPECT_TRUE(outcome.m_bFileProblem);
+    EXPECT_EQ(m_home.Snapshot(), before);
+    EXPECT_TRUE(fs::is_symlink(m_home.Home() / ".local"));
+    for (const std::string& str : files)
+        EXPECT_NE(Report().find(str + "\r\n"), std::string::npos) << str;
+    for (const std::string& str : folders)
+        EXPECT_NE(Report().find(str + "\r\n"), std::string::npos) << str;
+}
+
+// Only clean absolute lines inside the places the installer writes are obeyed.
+TEST_F(UninstallerTest, LinesOutsideThePlacesOrNotCleanAreRefused) {
+    WriteFile(m_home.Home() / "x", "the user's");
+    WriteFile(m_home.Home() / "notes.txt", "the user's");
+    WriteFile(m_pathInstall / "tavo", "program");
+    fs::create_directories(m_home.Home() / "empty");
+    const fs::path pathBefore = fs::current_path();
+    fs::current_path(m_home.Home());
+    const std::string I = P("opt/TAVO");
+    const std::vector<std::pair<LogSection, std::string>> lines = {
+        {LOG_HOME, I + "/../../../x"},
+        {LOG_HOME, I + "/./tavo"},
+        {LOG_HOME, I + "//tavo"},
+        {LOG_HOME, std::string("opt/TAVO/tavo")},
+        {LOG_HOME, I + std::string("/tavo\0zz", 8)},
+        {LOG_HOME, P("notes.txt")},
+        {LOG_DIRS, I + "/../../empty"},
+        {LOG_DIRS, P("empty")},
+        {LOG_DIRS, P("")},
+        {LOG_SYSTEM, P("notes.txt")},
+    };
+    for (const auto& [nSection, strLine] : lines) {
+        SCOPED_TRACE(strLine);
+        if (nSection == LOG_SYSTEM)
+            Count(strLine, 1);
+        m_ui.m_answers = {SHARED_YES};
+        WriteLog(std::string(LogSectionTag(nSection)) + "\r\n" + strLine + "\r\n");
+        auto before = m_home.Snapshot();
+        EXPECT_TRUE(Uninstall().m_bFileProblem);
+        EXPECT_EQ(m_home.Snapshot(), before);
+        EXPECT_NE(Report().find(strLine + "\r\n"), std::string::npos);
+    }
+    fs::current_path(pathBefore);
+}
+
 // Install and uninstall in a home like a user's leave it exactly as it was.
 TEST(InstallRoundTrip, HomeIsExactlyAsBefore) {
     testhome::CTempHome home;
@@ -303,6 +376,63 @@ TEST(InstallRoundTrip, HomeIsExactlyAsBefore) {
     CUninstallOutcome outcome = un.Run(installed.m_strInstallFolder, ui);
     EXPECT_TRUE(outcome.Complete()) << ReadFile(home.Top() / "report" / kReportName);
     EXPECT_EQ(home.Snapshot(), before);
+}
+
+} // namespace
+
+namespace {
+
+// Ends the process, as a kill would, when the uninstaller reaches entry nKillAt.
+class CKilledUi : public CTestUninstallerUi {
+public:
+    explicit CKilledUi(int nKillAt) : m_nKillAt(nKillAt) {}
+    void ShowEntry(const std::string&) override {
+        if (++m_nSeen == m_nKillAt)
+            raise(SIGKILL);
+    }
+
+private:
+    int m_nKillAt, m_nSeen = 0;
+};
+
+// An uninstall killed part-way is finished by the next run: the log, which
+// goes last, is still there, and what the first run removed is no problem.
+TEST(InstallRoundTrip, UninstallKilledHalfwayIsFinishedByTheNextRun) {
+    for (int nKillAt : {1, 4, 9, 14, 16, 17}) {
+        SCOPED_TRACE(nKillAt);
+        testhome::CTempHome home;
+        fs::create_directories(home.Home() / ".config");
+        fs::create_directories(home.Home() / ".local" / "share");
+        auto before = home.Snapshot();
+        platform::CRegistry reg;
+        testhome::CTestInstallerUi installUi;
+        testhome::CPayloadRecipe recipe;
+        recipe.m_bSetupOptions = false;
+        CInstaller installer(testhome::MakePayload(home.Top() / "work", recipe),
+                             platform::GetXdgPlaces(false), reg);
+        CInstallOutcome installed = installer.Run(installUi);
+        ASSERT_TRUE(installed.Complete());
+        fs::create_directories(home.Top() / "report");
+
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            CKilledUi ui(nKillAt);
+            CUninstaller(reg, home.Top() / "report").Run(installed.m_strInstallFolder, ui);
+            _exit(0);
+        }
+        int nStatus = 0;
+        waitpid(pid, &nStatus, 0);
+        ASSERT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGKILL);
+        EXPECT_TRUE(fs::exists(FsPath(installed.m_strInstallFolder + "/Uninstall.log")));
+        EXPECT_NE(home.Snapshot(), before);
+
+        CTestUninstallerUi ui;
+        CUninstallOutcome outcome =
+            CUninstaller(reg, home.Top() / "report").Run(installed.m_strInstallFolder, ui);
+        EXPECT_TRUE(outcome.Complete()) << ReadFile(home.Top() / "report" / kReportName);
+        EXPECT_EQ(home.Snapshot(), before);
+    }
 }
 
 } // namespace
