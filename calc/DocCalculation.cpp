@@ -8,6 +8,7 @@
 #include "resources/FixedTexts.h"
 #include "solver/zolv.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -86,6 +87,10 @@ void CDoc::TakeRunResult() {
     m_runResult.m_nPoints = s.m_nPoints;
     m_runResult.m_nSolved = s.m_nRunSolvedPoints;
     m_runResult.m_nFailed = s.m_nRunFailedPoints;
+    const auto itFailed = std::find(s.m_aRunPointFailed.begin(), s.m_aRunPointFailed.end(), 1);
+    m_runResult.m_nFirstFailed = itFailed == s.m_aRunPointFailed.end()
+                                     ? -1
+                                     : static_cast<int>(itFailed - s.m_aRunPointFailed.begin());
     m_runResult.m_nUnsettled = s.m_nRunUnsettledPoints;
     m_runResult.m_bCompleted = s.m_bRunCompleted;
     m_runResult.m_nLastCode = g_nLastCode;

@@ -164,6 +164,8 @@ bool CRunner::Commit(int p, SPointOutcome& out) {
     switch (out.m_nKind) {
     case POINT_FAILED:
         ++m_s.m_nRunFailedPoints;
+        if (static_cast<size_t>(p) < m_s.m_aRunPointFailed.size())
+            m_s.m_aRunPointFailed[static_cast<size_t>(p)] = 1;
         break;
     case POINT_UNSETTLED:
         ++m_s.m_nRunUnsettledPoints;
@@ -379,6 +381,13 @@ bool CSystem::StartRun(ILogSink* pLog) {
     }
     if (const unsigned nRefusal = GetRunRefusal()) {
         platform::ShowMessage(res::LoadStr(nRefusal), platform::MSG_ICON_STOP);
+        return false;
+    }
+    try {
+        m_aRunPointFailed.assign(static_cast<size_t>(std::max(m_nPoints, 0)), 0);
+    } catch (const std::bad_alloc&) {
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_RUN_NO_MEMORY),
+                              platform::MSG_ICON_STOP);
         return false;
     }
     CSystem* pNone = nullptr;

@@ -117,6 +117,7 @@ void CSumPropertiesDlg::CommitCoef() {
     const int j = m_pList->CurrentSpecies();
     if (!ParseDouble(m_pCoef->text().toUtf8().constData(), d)) {
         DlgBeep();
+        m_pCoef->selectAll(); // what is typed next replaces the refused text
         return;
     }
     if (j >= 0 && j < static_cast<int>(m_aCoef.size()) && j < GRAPH_SPECIES)

@@ -109,7 +109,11 @@ bool CDoc::OnSaveDocument(const std::string& strPath) {
         return false;
     }
     m_strPathName = strPath;
-    SetModifiedFlag(MODIFIED_NONE);
+    // Saved, not changed: the results still belong to the data, so they stay
+    // valid (a reset to level 0 would drop them and cost a new calculation).
+    m_bModified = false;
+    if (m_pFrame != nullptr)
+        m_pFrame->RedrawStatusBar();
     return true;
 }
 

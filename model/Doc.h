@@ -70,6 +70,7 @@ struct CRunResult {
     bool m_bStopped = false;   ///< stopped by the user or by closing: results zeroed
     bool m_bCompleted = false; ///< every point was tried (not stopped, not out of memory)
     int m_nLastCode = 0;   ///< code of the last solver call (-1000 after a stop)
+    int m_nFirstFailed = -1; ///< first point (from 0) whose solver call failed; -1: none
 };
 
 class CDoc {
@@ -93,8 +94,9 @@ public:
     /// Saves to strPath atomically (the previous file survives a failure), in
     /// the text form when it ends in .tvt. A
     /// running calculation is stopped first, since in buffer mode it holds the
-    /// system with a component removed. On failure the user is told why and
-    /// the document stays modified.
+    /// system with a component removed. The results stay valid: saving
+    /// changes no data. On failure the user is told why and the document
+    /// stays modified.
     bool OnSaveDocument(const std::string& strPath);
     /// Frees the system's arrays and the graph series.
     void DeleteContents();

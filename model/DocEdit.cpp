@@ -2,7 +2,9 @@
 // into a change of the system, its modified level and its hint.
 #include "model/Doc.h"
 
+#include "platform/CodePage.h"
 #include "platform/MessageSink.h"
+#include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 #include <cstring>
@@ -75,7 +77,17 @@ bool CDoc::SetSpeciesName(int j, const char* pszName, IDocView* pSource) {
         return false;
     if (!InRange(j, m_system.m_nSpecies) || pszName == nullptr)
         return false;
+    if (CSystem::IsBlankName(pszName)) {
+        // A blank name leaves a blank column header and a blank graph legend.
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_NAME_BLANK),
+                              platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
     m_system.SetName(j, pszName);
+    static_assert(NAME_LEN == 100, "the message on a cut name says 99 characters");
+    if (std::strlen(pszName) > NAME_LEN - 1)
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_NAME_CUT),
+                              platform::MSG_ICON_INFORMATION);
     SetModifiedFlag(MODIFIED_NAMES);
     Broadcast(j < m_system.m_nComponents ? HINT_COMPONENT_NAME : HINT_SPECIES_NAME, pSource);
     return true;
@@ -87,6 +99,11 @@ bool CDoc::SetTitle(const char* pszTitle, IDocView* pSource) {
         return false;
     if (pszTitle == nullptr)
         return false;
+    if (CSystem::IsBlankName(pszTitle)) {
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_TITLE_BLANK),
+                              platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
     m_system.SetTitle(pszTitle);
     SetModifiedFlag(MODIFIED_NAMES);
     return true;

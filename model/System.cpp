@@ -178,6 +178,15 @@ void CSystem::SetName(int j, const char* pszName) {
     pRecord[NAME_LEN - 1] = '\0';
 }
 
+bool CSystem::IsBlankName(const char* pszName) {
+    if (pszName == nullptr)
+        return true;
+    for (; *pszName != '\0'; ++pszName)
+        if (*pszName != ' ' && *pszName != '\t')
+            return false;
+    return true;
+}
+
 void CSystem::InvalidateResults() {
     const std::lock_guard<std::mutex> lock(m_resultsLock);
     m_bDataChangedInRun = true;

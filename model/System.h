@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class ILogSink;
 
@@ -87,6 +88,9 @@ public:
     const char* GetName(int j) const { return m_pNames + static_cast<size_t>(j) * NAME_LEN; }
     /// Copies at most NAME_LEN-1 bytes of pszName into record j.
     void SetName(int j, const char* pszName);
+    /// Whether a name or title typed by the user is blank (null, empty or
+    /// nothing but spaces): such a name would show as an empty header.
+    static bool IsBlankName(const char* pszName);
 
     // ---- Editing operations (SystemEdit.cpp) ----
     // Each returns true when the system was changed and false when the request
@@ -169,6 +173,9 @@ public:
     int m_nRunFailedPoints = 0;    ///< points whose last solver call gave a non-zero code
     int m_nRunUnsettledPoints = 0; ///< points whose ionic strength did not settle
     bool m_bRunCompleted = false;  ///< every point was tried: not stopped, not out of memory
+    /// Per point of the last run: 1 when its last solver call failed. Sized
+    /// by StartRun; a plan of another length since then makes it stale.
+    std::vector<unsigned char> m_aRunPointFailed;
     // Progress, for a reader that writes results while the run works: the
     // number of leading points whose rows of m_pConc are final, stored with
     // release ordering after each point. A reader loads it with acquire and

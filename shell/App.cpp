@@ -87,6 +87,7 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
             strPath = args[i];
     }
     m_pMainWnd = std::make_unique<CMainFrame>(m_doc, &m_recent);
+    m_pMainWnd->SetLayoutProfile(m_pProfile.get());
     if (strPath.isEmpty()) {
         m_doc.OnNewDocument();
     } else {

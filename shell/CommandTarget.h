@@ -28,8 +28,10 @@ public:
     virtual void Print(QPainter& dc, const QRect& rcPage) = 0;
 };
 
-/// Prints pView on printer: an IPrintableView draws its own printout into
-/// the page; any other view is drawn as the screen shows it, scaled to fit.
+/// Prints pView on printer: a grid view prints every row and column of its
+/// grid as a paginated table (its tree node's name from the property
+/// "nodeName"); an IPrintableView draws its own printout into the page; any
+/// other view is drawn as the screen shows it, scaled to fit.
 void RenderPrintout(QPrinter& printer, QWidget* pView);
 
 } // namespace shell

@@ -102,6 +102,7 @@ void CLeftView::CreateDataViews() {
         if (slot.pWidget == nullptr)
             slot = {CreatePlainPage(k, m_pStack), nullptr};
         m_pStack->addWidget(slot.pWidget);
+        slot.pWidget->setProperty("nodeName", Utf8(kNodeText[k])); // heads its printout
         m_pViews[k] = slot;
         // Created while the document's views are being updated: this first
         // update would pass it by.
@@ -116,6 +117,14 @@ void CLeftView::ShowView(int k) {
     m_nShown = k;
     m_pStack->setCurrentWidget(m_pViews[k].pWidget);
     emit ViewShown(k);
+}
+
+int CLeftView::GetNamesWidth() const {
+    int nWidest = 0;
+    for (int k = 1; k < shell::NODE_COUNT; ++k)
+        nWidest = std::max(nWidest, fontMetrics().horizontalAdvance(Utf8(kNodeText[k])));
+    // The nodes stand one level in, after the branch mark and their icon.
+    return nWidest + 2 * indentation() + iconSize().width() + 2 * frameWidth() + 16;
 }
 
 QWidget* CLeftView::GetView(int k) const {

@@ -34,6 +34,10 @@ public:
     /// The root's text := the system title (after the title was changed).
     void UpdateRootText();
 
+    /// Width that shows every node name below the root whole, without a
+    /// horizontal scroll bar (the root's title may be longer and scrolls).
+    int GetNamesWidth() const;
+
     /// Help keyword of the tree (string 166), UTF-8; F1 in the tree shows it.
     const std::string& GetHelpKeyword() const { return m_strHelpKeyword; }
 

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -22,17 +21,19 @@ QString DisplayText(const std::string& strCp1251) {
 
 } // namespace
 
-CLogWnd::CLogWnd(QWidget* pParent) : QWidget(pParent, Qt::Tool | Qt::WindowStaysOnTopHint) {
-    setWindowTitle(QString::fromStdString(res::LoadStrUtf8(153)));
+CLogWnd::CLogWnd(QWidget* pParent)
+    : QDockWidget(QString::fromStdString(res::LoadStrUtf8(153)), pParent) {
+    setObjectName(QStringLiteral("logWindow")); // the name its place is kept under
     setAttribute(Qt::WA_QuitOnClose, false);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
     m_pEdit = new QPlainTextEdit(this);
     m_pEdit->setObjectName(QStringLiteral("logEdit"));
     m_pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pEdit->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    auto* pLayout = new QVBoxLayout(this);
-    pLayout->setContentsMargins(0, 0, 0, 0);
-    pLayout->addWidget(m_pEdit);
-    resize(420, 110);
+    // Room for the date, the title and a few point lines at once.
+    m_pEdit->setMinimumHeight(6 * m_pEdit->fontMetrics().lineSpacing());
+    setWidget(m_pEdit);
     connect(m_pEdit, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_bUpdating)
             m_bUserEdited = true;

@@ -1,18 +1,20 @@
-// CLogWnd: the floating, top-most log window a calculation writes into.
-// Closing it only hides it. The worker never touches it: it writes into the
-// window's queue (GetRunLog), and the interface thread takes the queued text
-// when it gets to it, so a run never waits for the interface.
+// CLogWnd: the log window a calculation writes into. It is docked below the
+// views, so that it covers neither the grids nor the status bar nor a dialog;
+// the user may resize it, float it or dock it elsewhere, and the frame keeps
+// where it was. Closing it only hides it. The worker never touches it: it
+// writes into the window's queue (GetRunLog), and the interface thread takes
+// the queued text when it gets to it, so a run never waits for the interface.
 #pragma once
 
 #include "calc/LogQueue.h"
 
-#include <QWidget>
+#include <QDockWidget>
 
 #include <string>
 
 class QPlainTextEdit;
 
-class CLogWnd : public QWidget {
+class CLogWnd : public QDockWidget {
     Q_OBJECT
 public:
     explicit CLogWnd(QWidget* pParent = nullptr);

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -81,18 +82,23 @@ CMainFrame::CMainFrame(CDoc& doc, CRecentFileList* pRecent) : m_doc(doc), m_pRec
     m_pStatusBar->SetDocSource([this]() -> const CDoc* { return &m_doc; });
     setStatusBar(m_pStatusBar);
     m_pLog = new CLogWnd(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pLog);
     m_pLog->hide();
     CreateClient();
     m_doc.SetFrame(this);
     if (const QScreen* pScreen = screen())
         setMinimumSize(MinimumTrackSize(pScreen->size()));
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandUI(); });
+    // Paste follows what another program puts on the clipboard.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { UpdateCommandUI(); });
     OnDocumentChanged();
 }
 
 CMainFrame::~CMainFrame() {
     // Focus moves while the widgets go; the commands must not follow it then.
     disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QApplication::clipboard(), nullptr, this, nullptr);
     // The worker writes into the log window's queue until it has ended.
     m_doc.StopRunningCalculation();
     if (m_doc.GetFrame() == this)
@@ -187,10 +193,12 @@ void CMainFrame::CreateClient() {
     m_pSplitter->insertWidget(0, m_pLeftView);
     m_pSplitter->setStretchFactor(0, 0);
     m_pSplitter->setStretchFactor(1, 1);
-    m_pSplitter->setSizes({kTreeWidth, 100});
+    m_pSplitter->setSizes({std::max(kTreeWidth, m_pLeftView->GetNamesWidth()), 100});
     m_pSplitter->setChildrenCollapsible(false);
     setCentralWidget(m_pSplitter);
     connect(m_pInfoView, &CR1View::TitleChanged, m_pLeftView, &CLeftView::UpdateRootText);
+    // A click in the tree picks a view to work in: the keys go to its grid.
+    connect(m_pLeftView, &QTreeWidget::itemClicked, this, [this] { FocusShownGrid(); });
     connect(m_pLeftView, &CLeftView::ViewShown, this, [this](int k) {
         // The information view and plain pages have no operations menu; a
         // grid view sets its own when it is shown.
@@ -246,7 +254,7 @@ CCommandState CMainFrame::GetCommandState(unsigned nId) const {
         state.m_bChecked = m_pStatusBar->isVisible();
         break;
     case res::ID_VIEW_LOG:
-        state.m_bChecked = m_pLog->isVisible();
+        state.m_bChecked = !m_pLog->isHidden();
         break;
     case res::ID_EDIT_COPY:
         state.m_bEnabled = IsTextEditor(QApplication::focusWidget(), false);
@@ -291,6 +299,7 @@ void CMainFrame::OnCommand(unsigned nId) {
     if (auto* pTarget =
             dynamic_cast<shell::ICommandTarget*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
         if (pTarget->OnFrameCommand(nId)) {
+            FocusShownGrid();
             UpdateCommandUI();
             return;
         }
@@ -353,10 +362,9 @@ void CMainFrame::OnCommand(unsigned nId) {
         m_pStatusBar->setVisible(!m_pStatusBar->isVisible());
         break;
     case res::ID_VIEW_LOG:
-        if (m_pLog->isVisible()) {
+        if (!m_pLog->isHidden()) {
             m_pLog->hide();
         } else {
-            PlaceLogOnce();
             m_pLog->show();
         }
         break;
@@ -381,6 +389,9 @@ void CMainFrame::OnCommand(unsigned nId) {
     default:
         break;
     }
+    // Help leaves the focus where F1 found it (the tree has its own page).
+    if (nId != res::ID_CONTEXT_HELP && nId != res::ID_HELP_CONTENTS)
+        FocusShownGrid();
     UpdateCommandUI();
 }
 
@@ -440,42 +451,14 @@ ILogSink* CMainFrame::GetRunLog() {
 }
 
 void CMainFrame::ShowLogForRun() {
-    m_bLogWasVisible = m_pLog->isVisible();
-    if (!m_bLogWasVisible) {
-        PlaceLogOnce();
-        m_pLog->show();
-    }
-}
-
-void CMainFrame::RestoreLogAfterRun() {
+    m_bLogWasVisible = !m_pLog->isHidden();
     if (!m_bLogWasVisible)
-        m_pLog->hide();
+        m_pLog->show();
 }
 
 void CMainFrame::RedrawStatusBar() {
     m_pStatusBar->Redraw();
     UpdateCommandUI();
-}
-
-void CMainFrame::PlaceLogOnce() {
-    if (!m_bFirstSize)
-        return;
-    m_bFirstSize = false;
-    const QRect rcFrame = frameGeometry();
-    m_pLog->setGeometry(rcFrame.left() + width() - 420, rcFrame.top() + height() - 110, 420, 110);
-}
-
-void CMainFrame::resizeEvent(QResizeEvent* pEvent) {
-    QMainWindow::resizeEvent(pEvent);
-    if (isVisible() && !isMaximized() && !isMinimized())
-        PlaceLogOnce();
-}
-
-void CMainFrame::changeEvent(QEvent* pEvent) {
-    QMainWindow::changeEvent(pEvent);
-    if (pEvent->type() == QEvent::WindowStateChange && isVisible() && !isMaximized() &&
-        !isMinimized())
-        PlaceLogOnce();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* pEvent) {
@@ -485,7 +468,8 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
     }
     // The worker uses the document's arrays until it has ended.
     m_doc.StopRunningCalculation();
-    m_pLog->hide();
+    m_pLog->hide(); // the next start shows the log only for a run
+    SaveLayout();
     pEvent->accept();
 }
 

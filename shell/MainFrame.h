@@ -24,6 +24,7 @@ class CMyStatusBar;
 class CR1View;
 class CRecentFileList;
 class ILogSink;
+class IProfileStore;
 class QMenu;
 class QPrinter;
 class QSplitter;
@@ -70,7 +71,9 @@ public:
     ILogSink* GetRunLog() override;
     /// Remembers whether the log was visible and shows it.
     void ShowLogForRun() override;
-    /// Hides the log again when it was hidden at the start of the run.
+    /// Hides the log again when it was hidden at the start of the run; after
+    /// a run with failed points it stays open and the status line says how
+    /// many failed and which came first.
     void RestoreLogAfterRun() override;
     /// Repaints the status icons at once.
     void RedrawStatusBar() override;
@@ -98,6 +101,14 @@ public:
     bool PrintDirect(const QString& strPrinter);
     /// Makes the window title and the recent-file menu follow the document.
     void OnDocumentChanged();
+    /// Where the window keeps its layout (the log window's place and size,
+    /// the tree's width) between sessions; restores what pProfile holds. The
+    /// layout is written when the window closes.
+    void SetLayoutProfile(IProfileStore* pProfile);
+    /// Profile section and entries of the layout.
+    static constexpr const char* LAYOUT_SECTION = "Settings";
+    static constexpr const char* LAYOUT_WINDOW = "WindowLayout";
+    static constexpr const char* LAYOUT_SPLITTER = "TreeSplitter";
 
     /// Replaceable file dialogs (tests answer them): return the chosen path
     /// or an empty string. nKind: 0 open, 1 save document, 2 save results,
@@ -123,8 +134,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
-    void resizeEvent(QResizeEvent* pEvent) override;
-    void changeEvent(QEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
 
@@ -134,7 +143,8 @@ private:
     void CreateClient();
     void OnCommand(unsigned nId);
     void RebuildRecentMenu();
-    void PlaceLogOnce();
+    void SaveLayout();
+    void FocusShownGrid();
     QString AskPath(int nKind, const QString& strDefault);
     bool DoSave(const QString& strPath);
     void ShowContextHelp();
@@ -165,5 +175,5 @@ private:
     FnAskExport m_fnAskExport;
     std::unique_ptr<QPrinter> m_pPrinter; // kept between print and printer setup
     bool m_bLogWasVisible = false;
-    bool m_bFirstSize = true;
+    IProfileStore* m_pProfile = nullptr; // where the layout is kept; may be null
 };

@@ -1,9 +1,14 @@
-// Print, print preview and printer setup: the visible view on Qt's printer.
+// Print, print preview and printer setup: the visible view on Qt's printer;
+// a grid view prints its whole table, page after page.
 #include "shell/MainFrame.h"
 
+#include "platform/CodePage.h"
 #include "shell/CommandTarget.h"
+#include "shell/GridPrint.h"
 #include "shell/LeftView.h"
+#include "views/FormBaseView.h"
 
+#include <QDate>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -13,6 +18,14 @@
 void shell::RenderPrintout(QPrinter& printer, QWidget* pView) {
     if (pView == nullptr)
         return;
+    if (const auto* pGridView = qobject_cast<const CFormBaseView*>(pView)) {
+        const CGridModel& model = pGridView->GetModel();
+        PrintGrid(printer, model,
+                  QString::fromStdString(platform::Cp1251ToUtf8(model.GetDoc().m_system.m_szTitle)),
+                  pView->property("nodeName").toString(),
+                  QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        return;
+    }
     QPainter dc(&printer);
     const QRect rcPage = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRect rcDraw(0, 0, rcPage.width(), rcPage.height());

@@ -87,8 +87,20 @@ unsigned CMyStatusBar::GetPaneIcon(int nPane) const {
 }
 
 void CMyStatusBar::Redraw() {
+    const bool bValid = GetPaneIcon(2) == 147;
+    m_pPanes[0]->setToolTip(QString::fromUtf8(GetPaneIcon(1) == 150 ? res::TXT_STATUS_MODIFIED_TIP
+                                                                    : res::TXT_STATUS_SAVED_TIP));
+    m_pPanes[1]->setToolTip(
+        QString::fromUtf8(bValid ? res::TXT_STATUS_VALID_TIP : res::TXT_STATUS_INVALID_TIP));
+    const CDoc* pDoc = m_fnDoc ? m_fnDoc() : nullptr;
+    if (!bValid && pDoc != nullptr && !pDoc->IsCalculating())
+        SetRunNote(QString());
     for (QWidget* pPane : m_pPanes)
         pPane->repaint();
+}
+
+void CMyStatusBar::SetRunNote(const QString& strNote) {
+    m_pMessage->setText(strNote.isEmpty() ? QString::fromUtf8(res::TXT_IDLE_MESSAGE) : strNote);
 }
 
 void CMyStatusBar::UpdateKeyboardPanes() {

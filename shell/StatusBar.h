@@ -22,8 +22,13 @@ public:
     /// pane 2, 0 when there is no document or for any other pane.
     unsigned GetPaneIcon(int nPane) const;
 
-    /// Repaints the icon panes at once.
+    /// Repaints the icon panes at once and sets their tooltips; a run note
+    /// goes once the results it spoke of are gone.
     void Redraw();
+
+    /// Shows strNote in the message pane instead of the idle text until the
+    /// results are dropped or another note (empty: the idle text) comes.
+    void SetRunNote(const QString& strNote);
 
     /// The idle text of the message pane.
     QLabel* GetMessagePane() const { return m_pMessage; }

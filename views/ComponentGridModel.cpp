@@ -17,6 +17,13 @@ constexpr unsigned IDS_FIXED_ROW = 141;
 constexpr unsigned IDS_CHANGE_BASIS_QUESTION = 115;
 constexpr uint32_t COMPONENT_VIEW_MASK = 31;
 
+// A removal names what goes; only Yes removes it.
+bool Confirm(const std::string& strQuestionUtf8) {
+    return platform::ShowMessage(platform::Utf8ToCp1251(strQuestionUtf8),
+                                 platform::MSG_ICON_QUESTION,
+                                 platform::MSG_YESNO) == platform::MSG_IDYES;
+}
+
 } // namespace
 
 CComponentGridModel::CComponentGridModel(CDoc& doc)
@@ -121,11 +128,18 @@ bool CComponentGridModel::RunCommand(unsigned nCommand, const CGridSel& sel) {
     case res::ID_ADD_COMPONENT:
         return m_doc.AddComponent(sel.m_nCol - 2, m_pView);
     case res::ID_REMOVE_COMPONENT:
-        return m_doc.RemoveComponent(sel.m_nCol - 2, m_pView);
+        return Confirm(
+                   Substitute(res::TXT_REMOVE_COMPONENT_QUESTION,
+                              {platform::Cp1251ToUtf8(m_doc.m_system.GetName(sel.m_nCol - 2))})) &&
+               m_doc.RemoveComponent(sel.m_nCol - 2, m_pView);
     case res::ID_ADD_SPECIES:
         return m_doc.AddSpecies(sel.m_nRow - 1, m_pView);
     case res::ID_REMOVE_SPECIES:
-        return m_doc.RemoveSpecies(sel.m_nRow - 1, m_pView);
+        return Confirm(
+                   Substitute(res::TXT_REMOVE_SPECIES_QUESTION,
+                              {std::to_string(sel.m_nRow),
+                               platform::Cp1251ToUtf8(m_doc.m_system.GetName(sel.m_nRow - 1))})) &&
+               m_doc.RemoveSpecies(sel.m_nRow - 1, m_pView);
     case res::ID_CHANGE_BASIS:
         return ChangeBasisAt(sel);
     default:

@@ -21,6 +21,16 @@ void CConcGridModel::OnHint(uint32_t nHint) {
         m_doc.m_system.ClearResults();
 }
 
+bool CConcGridModel::IsRowMarked(int nRow) const {
+    const CSystem& sys = m_doc.m_system;
+    const size_t p = static_cast<size_t>(nRow - 1);
+    // Only while the results are those of that run: a change of the data or
+    // of the plan's length drops them.
+    return nRow >= 1 && !m_doc.IsCalculating() && sys.m_bResultsValid &&
+           sys.m_aRunPointFailed.size() == static_cast<size_t>(sys.m_nPoints) &&
+           p < sys.m_aRunPointFailed.size() && sys.m_aRunPointFailed[p] != 0;
+}
+
 void CConcGridModel::GetShape(int& nRows, int& nCols) const {
     nRows = m_doc.m_system.m_nPoints + 1;
     nCols = m_doc.m_system.m_nSpecies + 1;

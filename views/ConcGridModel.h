@@ -14,6 +14,9 @@ public:
     void OnHint(uint32_t nHint);
     /// A copied block is a table for a spreadsheet.
     const char* GetCopyMimeType() const override { return "text/tab-separated-values"; }
+    /// The rows of points whose solver call failed in the run that made the
+    /// results shown.
+    bool IsRowMarked(int nRow) const override;
 
 protected:
     void GetShape(int& nRows, int& nCols) const override;

@@ -71,6 +71,7 @@ CFormBaseView::CFormBaseView(CDoc& doc, std::unique_ptr<CGridModel> pModel, unsi
         ShowPopupMenu(m_pGrid->mapTo(this, pos));
     });
     connect(m_pGrid, &CGridWidget::CopyRequested, this, &CFormBaseView::OnEditCopy);
+    connect(m_pGrid, &CGridWidget::PasteRequested, this, &CFormBaseView::OnEditPaste);
 
     BuildMenu(nMenuId);
     m_doc.AddView(this);
@@ -221,10 +222,15 @@ void CFormBaseView::EndEdit(bool bCommit) {
     if (m_pModel->CommitCell(sel.m_nRow - 1, sel.m_nCol - 1, strText)) {
         // The stored value, in the view's format, at once (headers included).
         m_pGrid->GetTableModel().Repaint();
+        // On to the cell below, as in a spreadsheet: a column is typed in
+        // with Enter after each value.
+        m_pGrid->MoveDown();
         m_pEdit->setText(QString::fromStdString(m_pGrid->GetCurrentText()));
         m_pGrid->setFocus();
     } else {
+        // Selected, so that what is typed next replaces the refused text.
         m_pEdit->setFocus();
+        m_pEdit->selectAll();
     }
 }
 
@@ -250,9 +256,11 @@ void CFormBaseView::OnEditCopy() {
 }
 
 void CFormBaseView::OnEditPaste() {
-    // Values are pasted only into the edit box, never into the grid itself.
-    if (m_pEdit != nullptr && QApplication::focusWidget() == m_pEdit)
+    QWidget* pFocus = QApplication::focusWidget();
+    if (m_pEdit != nullptr && pFocus == m_pEdit)
         m_pEdit->paste();
+    else if (pFocus == m_pGrid && CanPasteIntoGrid())
+        PasteIntoGrid();
 }
 
 void CFormBaseView::ShowPopupMenu(const QPoint& pos) {
@@ -295,7 +303,8 @@ bool CFormBaseView::GetCommandState(unsigned nId, CCommandState& state) const {
         state.m_bEnabled = (bInEdit && m_pEdit->hasSelectedText()) || pFocus == m_pGrid;
         return true;
     case res::ID_EDIT_PASTE:
-        state.m_bEnabled = bInEdit && !QApplication::clipboard()->text().isEmpty();
+        state.m_bEnabled = (bInEdit || (pFocus == m_pGrid && CanPasteIntoGrid())) &&
+                           !QApplication::clipboard()->text().isEmpty();
         return true;
     default:
         return m_pModel->GetCommandState(nId, m_pGrid->GetSel(), state);

@@ -61,6 +61,10 @@ public:
 protected:
     /// Help about what may be edited in this view, offered after a refusal.
     virtual void GetHelpForEnableEdit();
+    /// Whether Paste with the focus in the grid puts a block there now.
+    virtual bool CanPasteIntoGrid() const { return false; }
+    /// Pastes the clipboard's block at the current cell.
+    virtual void PasteIntoGrid() {}
     /// Shows refusal nId followed by the help question; true when nId is 0.
     bool CheckRefusal(unsigned nId);
     /// Adds a command captioned strText before pBefore (null: at the end).

@@ -159,6 +159,17 @@ bool CGridModel::PasteBlockText(const CGridSel& sel, const std::string& strUtf8)
             }
             aValues.push_back(d);
         }
+    // Rows past the last point become new points, but only when the user
+    // says so: a block copied one row too long must not add a point of zeros.
+    const int nRoomRows = std::max(nRows - sel.m_nRow, 0);
+    if (static_cast<int>(rows.size()) > nRoomRows &&
+        platform::ShowMessage(platform::Utf8ToCp1251(Substitute(
+                                  res::TXT_PASTE_ADD_POINTS,
+                                  {std::to_string(rows.size()), std::to_string(nRoomRows),
+                                   std::to_string(static_cast<int>(rows.size()) - nRoomRows)})),
+                              platform::MSG_ICON_QUESTION,
+                              platform::MSG_YESNO) != platform::MSG_IDYES)
+        return false;
     return StoreBlock(sel.m_nRow - 1, sel.m_nCol - 1, static_cast<int>(rows.size()),
                       static_cast<int>(nWidth), aValues);
 }

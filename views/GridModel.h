@@ -64,6 +64,12 @@ public:
     virtual bool CommitCell(int r, int c, const std::string& strUtf8);
     /// Whether the view has an edit box, so that editing can start at all.
     virtual bool HasEditBox() const { return true; }
+    /// Whether grid row nRow is to be marked as failed (a point the last
+    /// calculation could not solve).
+    virtual bool IsRowMarked(int nRow) const {
+        (void)nRow;
+        return false;
+    }
 
     /// State of view command nCommand for selection sel; false when the view
     /// has no such command.
@@ -77,8 +83,10 @@ public:
     virtual const char* GetCopyMimeType() const { return nullptr; }
     /// Pastes a TAB/LF block (as spreadsheets copy it) at the current cell:
     /// every value must pass ParseDouble, else message 142 names the first
-    /// bad cell and nothing changes. The caller has checked GetEditRefusal of
-    /// the current cell first.
+    /// bad cell and nothing changes. A block with more rows than there are
+    /// from the current one to the end asks whether to add the points, and
+    /// changes nothing on No. The caller has checked GetEditRefusal of the
+    /// current cell first.
     bool PasteBlock(const CGridSel& sel, const std::string& strUtf8);
 
     const char* GetClassName() const { return m_pszClassName; }

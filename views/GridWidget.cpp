@@ -1,5 +1,7 @@
 #include "views/GridWidget.h"
 
+#include "resources/FixedTexts.h"
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -31,18 +33,37 @@ int CGridTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max(m_model.GetCols() - 1, 0);
 }
 
+namespace {
+const QColor kMarkedRowColor(255, 214, 214);
+const QColor kMarkedHeaderColor(180, 0, 0);
+} // namespace
+
 QVariant CGridTableModel::data(const QModelIndex& index, int nRole) const {
-    if (nRole != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
         return QVariant();
-    return QString::fromStdString(m_model.GetText(index.row() + 1, index.column() + 1));
+    if (nRole == Qt::DisplayRole)
+        return QString::fromStdString(m_model.GetText(index.row() + 1, index.column() + 1));
+    if (m_model.IsRowMarked(index.row() + 1)) {
+        if (nRole == Qt::BackgroundRole)
+            return kMarkedRowColor;
+        if (nRole == Qt::ToolTipRole)
+            return QString::fromUtf8(res::TXT_FAILED_POINT_TIP);
+    }
+    return QVariant();
 }
 
 QVariant CGridTableModel::headerData(int nSection, Qt::Orientation orientation, int nRole) const {
+    const bool bMarked = orientation == Qt::Vertical && m_model.IsRowMarked(nSection + 1);
+    if (bMarked && nRole == Qt::ForegroundRole)
+        return kMarkedHeaderColor;
+    if (bMarked && nRole == Qt::ToolTipRole)
+        return QString::fromUtf8(res::TXT_FAILED_POINT_TIP);
     if (nRole != Qt::DisplayRole)
         return QAbstractTableModel::headerData(nSection, orientation, nRole);
     const std::string str = orientation == Qt::Horizontal ? m_model.GetText(0, nSection + 1)
                                                           : m_model.GetText(nSection + 1, 0);
-    return QString::fromStdString(str);
+    // The mark is the window's: copies and prints take the number alone.
+    return QString::fromStdString(str) + (bMarked ? QStringLiteral(" \u2716") : QString());
 }
 
 namespace {
@@ -59,8 +80,12 @@ public:
         const bool bSelected = (option.state & QStyle::State_Selected) != 0;
         const QPalette::ColorGroup group =
             (option.state & QStyle::State_Active) != 0 ? QPalette::Active : QPalette::Inactive;
-        if (bSelected)
+        if (bSelected) {
             pPainter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        } else if (const QVariant background = index.data(Qt::BackgroundRole);
+                   background.isValid()) {
+            pPainter->fillRect(option.rect, background.value<QColor>());
+        }
         pPainter->setPen(
             option.palette.color(group, bSelected ? QPalette::HighlightedText : QPalette::Text));
         pPainter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
@@ -154,6 +179,12 @@ void CGridWidget::FitColumnsToHeaders() {
     }
 }
 
+void CGridWidget::MoveDown() {
+    const QModelIndex current = CurrentCellIndex();
+    if (current.isValid() && current.row() + 1 < m_tableModel.rowCount())
+        SetCurrentCell(current.row() + 2, current.column() + 1);
+}
+
 std::string CGridWidget::GetCurrentText() const {
     const CGridSel sel = GetSel();
     return m_model.GetText(sel.m_nRow, sel.m_nCol);
@@ -169,12 +200,19 @@ void CGridWidget::keyPressEvent(QKeyEvent* pEvent) {
         emit CopyRequested();
         return;
     }
-    if (pEvent->matches(QKeySequence::Paste))
-        return; // nothing is ever pasted into the grid itself
+    if (pEvent->matches(QKeySequence::Paste)) {
+        emit PasteRequested();
+        return;
+    }
     const QString strText = pEvent->text();
     const bool bCommand = (pEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
     if (!bCommand && !strText.isEmpty() && strText.at(0).isPrint()) {
         emit KeyPressed(strText);
+        return;
+    }
+    if ((pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) &&
+        (pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        MoveDown();
         return;
     }
     if (pEvent->key() == Qt::Key_F2 || pEvent->key() == Qt::Key_Menu) {
@@ -186,6 +224,13 @@ void CGridWidget::keyPressEvent(QKeyEvent* pEvent) {
 
 void CGridWidget::mousePressEvent(QMouseEvent* pEvent) {
     if (pEvent->button() == Qt::RightButton) {
+        // The popup acts on the cell clicked: it becomes current, unless it
+        // lies in the selection, which then stays for the block commands.
+        const QModelIndex clicked = indexAt(pEvent->position().toPoint());
+        if (clicked.isValid() && !selectionModel()->isSelected(clicked)) {
+            SetCurrentCell(clicked.row() + 1, clicked.column() + 1);
+            setFocus(Qt::MouseFocusReason);
+        }
         emit MouseDown(pEvent->button(), mapFromGlobal(pEvent->globalPosition().toPoint()));
         return;
     }

@@ -50,6 +50,8 @@ public:
     /// Widens each column to show its header text; the cells are not measured,
     /// which would format them all.
     void FitColumnsToHeaders();
+    /// Makes the cell below the current one current; nothing on the last row.
+    void MoveDown();
     /// Top-left of the current cell in this widget's coordinates.
     QPoint GetCurrentCellPos() const;
 
@@ -60,6 +62,8 @@ signals:
     void MouseDown(Qt::MouseButton button, const QPoint& pos);
     /// Ctrl+C or Ctrl+Insert in the grid: the view copies the block.
     void CopyRequested();
+    /// Ctrl+V or Shift+Insert in the grid: the view pastes a block, if it takes one.
+    void PasteRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;

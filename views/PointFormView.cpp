@@ -69,6 +69,12 @@ void CPointFormView::OnFillColumn() {
         Refill();
 }
 
+bool CPointFormView::CanPasteIntoGrid() const {
+    CCommandState state;
+    return GetModel().GetCommandState(res::ID_PASTE_BLOCK, GetGrid()->GetSel(), state) &&
+           state.m_bEnabled;
+}
+
 void CPointFormView::OnPasteBlock() {
     const CGridSel sel = GetGrid()->GetSel();
     if (!CheckRefusal(GetModel().GetEditRefusal(sel.m_nRow - 1, sel.m_nCol - 1)))

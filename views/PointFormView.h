@@ -15,6 +15,10 @@ public:
     void OnPasteBlock();
 
 protected:
+    /// Ctrl+V and "Правка" > "Вставить" in the grid paste a block as
+    /// "Вставить блок" does, whenever that command is available.
+    bool CanPasteIntoGrid() const override;
+    void PasteIntoGrid() override { OnPasteBlock(); }
     CPointGridModel& PointModel() const { return static_cast<CPointGridModel&>(GetModel()); }
 
 private:

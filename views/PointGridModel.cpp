@@ -1,8 +1,10 @@
 #include "views/PointGridModel.h"
 
 #include "model/Doc.h"
+#include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/CommandIds.h"
+#include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -39,7 +41,15 @@ bool CPointGridModel::InsertPoint(const CGridSel& sel) {
 }
 
 bool CPointGridModel::RemovePoint(const CGridSel& sel) {
-    return m_doc.RemovePoints(sel.m_nRow - 1, 1, m_pView);
+    const int p = sel.m_nRow - 1;
+    if (p < 0 || p >= m_doc.m_system.m_nPoints)
+        return false;
+    if (platform::ShowMessage(platform::Utf8ToCp1251(Substitute(res::TXT_REMOVE_POINT_QUESTION,
+                                                                {std::to_string(p + 1)})),
+                              platform::MSG_ICON_QUESTION,
+                              platform::MSG_YESNO) != platform::MSG_IDYES)
+        return false;
+    return m_doc.RemovePoints(p, 1, m_pView);
 }
 
 bool CPointGridModel::InsertPoints(const CGridSel& sel, int nCount) {
@@ -51,7 +61,12 @@ bool CPointGridModel::RemoveSelectedPoints(const CGridSel& sel) {
     GetCommandState(res::ID_REMOVE_SELECTED_POINTS, sel, state);
     if (!state.m_bEnabled)
         return false;
-    if (platform::ShowMessage(res::LoadStr(IDS_REMOVE_POINTS_QUESTION), platform::MSG_ICON_QUESTION,
+    const int nCount = sel.Row2() - sel.Row1() + 1;
+    const std::string strWhich = platform::Utf8ToCp1251(Substitute(
+        res::TXT_REMOVE_POINTS_WHICH,
+        {std::to_string(sel.Row1()), std::to_string(sel.Row2()), std::to_string(nCount)}));
+    if (platform::ShowMessage(res::LoadStr(IDS_REMOVE_POINTS_QUESTION) + "\n\n" + strWhich,
+                              platform::MSG_ICON_QUESTION,
                               platform::MSG_YESNO) != platform::MSG_IDYES)
         return false;
     return m_doc.RemovePoints(sel.Row1() - 1, sel.Row2() - sel.Row1() + 1, m_pView);

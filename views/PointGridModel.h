@@ -13,11 +13,13 @@ public:
 
     /// "Добавить точку": a point after the current row.
     bool InsertPoint(const CGridSel& sel);
-    /// "Удалить точку": the point of the current row.
+    /// "Удалить точку": the point of the current row, after the user
+    /// confirmed the question that names it.
     bool RemovePoint(const CGridSel& sel);
     /// "Добавить несколько точек...": nCount points together after the current row.
     bool InsertPoints(const CGridSel& sel, int nCount);
-    /// "Удалить выделенные точки", after the user confirmed (question 152).
+    /// "Удалить выделенные точки", after the user confirmed (question 152,
+    /// with the numbers of the first and last point and their count).
     bool RemoveSelectedPoints(const CGridSel& sel);
 
     /// The fill's first value preset from point 0 of the current column;

@@ -1,7 +1,7 @@
 // CR1View: the information view, the root node's page. It describes the
-// system (title, counts, modes) and renames it through CSystemTitleDlg. It
-// takes no update hints: the text follows new and opened documents and the
-// title, nothing else.
+// system (title, counts, modes) and renames it through CSystemTitleDlg. Every
+// hint rebuilds the text (a few lines), so the counts and modes it shows are
+// those of the document at all times.
 #pragma once
 
 #include "model/Doc.h"
@@ -26,7 +26,7 @@ public:
     void Refill();
 
     void OnInitialUpdate() override { Refill(); }
-    void OnDocHint(uint32_t, IDocView*) override {}
+    void OnDocHint(uint32_t, IDocView*) override { Refill(); }
 
     /// Renames the system to strTitle (cp1251, already checked): the title,
     /// the tree's root (TitleChanged), modified at level 3, the text. Refused

@@ -1,5 +1,6 @@
 #include "views/SystemTitleDlg.h"
 
+#include "model/System.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
@@ -41,6 +42,11 @@ bool CSystemTitleDlg::ValidateTitle(const QString& strText, std::string& strCp12
     std::string strConverted;
     if (!platform::Utf8ToCp1251(strText.toStdString(), strConverted)) {
         platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_TITLE_NOT_CP1251),
+                              platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
+    if (CSystem::IsBlankName(strConverted.c_str())) {
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_TITLE_BLANK),
                               platform::MSG_ICON_EXCLAMATION);
         return false;
     }

@@ -134,7 +134,7 @@ TEST_F(RunSettings, FieldChecksRefuseWithAMessageAndKeepTheFocus) {
     const char* const pszCount = "Введите целое неотрицательное число (не больше 2147483647).";
     const FieldCase aCases[] = {
         {1018, "10.5", pszRange},      {1018, "10", nullptr},   {1018, "0", nullptr},
-        {1018, "-0.1", pszRange},      {1018, "abc", pszRange}, {1018, "1,5", pszRange},
+        {1018, "-0.1", pszRange},      {1018, "abc", pszRange}, {1018, "1,5", nullptr},
         {1019, "10.5", pszRange},      {1019, "1e-4", nullptr}, {1020, "-1", pszCount},
         {1020, "2.5", pszCount},       {1020, "", pszCount},    {1020, "2147483648", pszCount},
         {1020, "2147483647", nullptr},

@@ -274,14 +274,14 @@ TEST_F(SumDialog, DigitOpensTheEditAndEnterStoresOrEscapeKeeps) {
     EXPECT_EQ(m_nBeeps, 0);
 }
 
-TEST_F(SumDialog, EnterParsesTheWholeTextWithAPoint) {
+TEST_F(SumDialog, EnterParsesTheWholeTextWithAPointOrAComma) {
     struct Case {
         const char* pszText;
         bool bGood;
         double dValue;
     };
     const Case cases[] = {
-        {"2,5", false, 0},     {"2.5", true, 2.5}, {"", true, 0},
+        {"2,5", true, 2.5},    {"2.5", true, 2.5}, {"", true, 0},     {"2,5,0", false, 0},
         {" -1e2", true, -100}, {"3x", false, 0},   {"inf", false, 0},
     };
     for (const Case& c : cases) {
@@ -296,6 +296,9 @@ TEST_F(SumDialog, EnterParsesTheWholeTextWithAPoint) {
         EXPECT_EQ(m_nBeeps, c.bGood ? 0 : 1);
         EXPECT_EQ(m_dlg.m_aCoef[3], c.bGood ? c.dValue : 9.0);
         EXPECT_EQ(Focus(), c.bGood ? static_cast<QWidget*>(m_dlg.m_pList) : m_dlg.m_pCoef);
+        if (!c.bGood) { // selected: typing replaces the refused text
+            EXPECT_EQ(m_dlg.m_pCoef->selectedText(), QString::fromLatin1(c.pszText));
+        }
         m_dlg.m_pList->setFocus();
     }
 }

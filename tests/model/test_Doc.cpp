@@ -174,8 +174,8 @@ TEST_F(DocTest, SaveThenOpen) {
 
     ASSERT_TRUE(m_doc.OnSaveDocument(strPath));
     EXPECT_FALSE(m_doc.IsModified());
-    EXPECT_FALSE(m_doc.m_system.m_bResultsValid); // saving drops the results...
-    EXPECT_EQ(m_doc.m_system.m_pConc[1], 1e-7);   // ...without erasing them
+    EXPECT_TRUE(m_doc.m_system.m_bResultsValid); // saving changes no data
+    EXPECT_EQ(m_doc.m_system.m_pConc[1], 1e-7);
     EXPECT_EQ(m_doc.GetPathName(), strPath);
     EXPECT_EQ(m_doc.GetDefaultReportName(), m_strDir + "/acid.txt");
 

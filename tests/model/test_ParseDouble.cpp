@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(ParseDouble, AcceptsWhatStrtodReadsInTheClassicLocaleAndNothingElse) {
+TEST(ParseDouble, AcceptsWhatStrtodReadsInTheClassicLocaleOrWithADecimalComma) {
     struct Case {
         const char* pszText;
         bool bOk;
@@ -28,7 +28,16 @@ TEST(ParseDouble, AcceptsWhatStrtodReadsInTheClassicLocaleAndNothingElse) {
         {".5", true, 0.5},
         {"5.", true, 5},
         {"1e-400", true, 0}, // underflow: the nearest double is 0
-        {"1,5", false, 0},
+        {"1,5", true, 1.5},  // the decimal comma of a Russian desktop
+        {"-0,505", true, -0.505},
+        {"1,5e-3", true, 1.5e-3},
+        {",5", true, 0.5},
+        {"1,234", true, 1.234}, // never a thousands separator
+        {"1,234,5", false, 0},
+        {"1.2,5", false, 0},
+        {"1,5.", false, 0},
+        {",", false, 0},
+        {"1,5 ", false, 0},
         {"1.5 ", false, 0},
         {"1.5x", false, 0},
         {"abc", false, 0},
@@ -73,8 +82,10 @@ TEST(ParseDouble, KeepsTheFullStopUnderALocaleWithDecimalComma) {
     EXPECT_EQ(d, 1.5);
     EXPECT_TRUE(ParseDouble("-2.25e-1", d));
     EXPECT_EQ(d, -0.225);
+    EXPECT_TRUE(ParseDouble("1,5", d));
+    EXPECT_EQ(d, 1.5);
     d = 7;
-    EXPECT_FALSE(ParseDouble("1,5", d));
+    EXPECT_FALSE(ParseDouble("1,5,0", d));
     EXPECT_EQ(d, 7.0);
 }
 

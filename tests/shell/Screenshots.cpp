@@ -53,7 +53,7 @@ bool Save(CMainFrame& frame, const char* pszName, QWidget* pPopup = nullptr) {
     const QPoint origin = frame.frameGeometry().topLeft();
     dc.drawPixmap(frame.geometry().topLeft() - origin, frame.grab());
     for (QWidget* pFloating : {static_cast<QWidget*>(&frame.GetLogWnd()), pPopup})
-        if (pFloating != nullptr && pFloating->isVisible())
+        if (pFloating != nullptr && pFloating->isVisible() && pFloating->isWindow())
             dc.drawPixmap(pFloating->geometry().topLeft() - origin, pFloating->grab());
     dc.end();
     const QString strPath =
@@ -211,6 +211,23 @@ int main(int argc, char** argv) {
     Pump(1200);
     bOk = Save(frame, "08-stopped") && bOk;
     theApp.m_doc.SetModifiedFlag(0);
+
+    // A run with a point that cannot be solved (a negative total the check
+    // before a run would have named): the note, the open log, the mark.
+    frame.OpenDocumentFile(QString::fromLocal8Bit(argv[2]));
+    {
+        CSystem& s = theApp.m_doc.m_system;
+        s.m_nFlags &= ~SF_TITRATION;
+        s.m_pPlan[2 * s.m_nComponents + 1] = -0.001;
+        theApp.m_doc.StartCalculation();
+        s.PollRunDone(60000);
+        Pump(1200);
+        frame.GetLeftView().setCurrentItem(frame.GetLeftView().topLevelItem(0)->child(3));
+        bOk = Save(frame, "09-failed-point") && bOk;
+        frame.GetLeftView().setCurrentItem(frame.GetLeftView().topLevelItem(0));
+        frame.GetLogWnd().hide();
+        theApp.m_doc.SetModifiedFlag(0);
+    }
 
     // Every view of every sample beside the given one, after its calculation.
     const QFileInfo sample(QString::fromLocal8Bit(argv[2]));

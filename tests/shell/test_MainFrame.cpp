@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScreen>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -334,23 +335,51 @@ TEST_F(MainFrame, MinimumSizeIsTwoThirdsByThreeQuartersOfTheScreen) {
     EXPECT_EQ(Frame().minimumSize(), CMainFrame::MinimumTrackSize(Frame().screen()->size()));
 }
 
-TEST_F(MainFrame, LogWindowIsPlacedOnceAtTheLowerRight) {
+TEST_F(MainFrame, LogWindowIsDockedOverNothingAndItsPlaceIsKept) {
     ASSERT_TRUE(Start());
     Frame().showNormal();
     Frame().resize(1000, 700);
+    ASSERT_TRUE(Frame().ExecuteCommand(32788));
     QApplication::processEvents();
-    const QRect rcFrame = Frame().frameGeometry();
-    const QRect rcLog = Frame().GetLogWnd().geometry();
-    EXPECT_EQ(rcLog, QRect(rcFrame.left() + Frame().width() - 420,
-                           rcFrame.top() + Frame().height() - 110, 420, 110));
-    // Later sizes leave it where it is.
-    Frame().resize(1100, 750);
+    CLogWnd& log = Frame().GetLogWnd();
+    ASSERT_TRUE(log.isVisible());
+    // Below the views and above the status bar: it hides no grid, no icon.
+    EXPECT_EQ(Frame().dockWidgetArea(&log), Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(log.isFloating());
+    const QRect rcLog(log.mapTo(&Frame(), QPoint()), log.size());
+    const QRect rcViews(Frame().GetSplitter().mapTo(&Frame(), QPoint()),
+                        Frame().GetSplitter().size());
+    const QRect rcStatus(Frame().GetStatusBar().mapTo(&Frame(), QPoint()),
+                         Frame().GetStatusBar().size());
+    EXPECT_FALSE(rcLog.intersects(rcViews));
+    EXPECT_FALSE(rcLog.intersects(rcStatus));
+    EXPECT_GE(log.GetEdit()->height(), 5 * log.GetEdit()->fontMetrics().lineSpacing());
+    // The tree shows its node names whole.
+    EXPECT_GE(Tree().width(), Tree().GetNamesWidth());
+
+    // Moved to the right and the tree widened: the next start has it so, the
+    // log hidden until a run.
+    Frame().addDockWidget(Qt::RightDockWidgetArea, &log);
+    Frame().GetSplitter().setSizes({320, 600});
     QApplication::processEvents();
-    EXPECT_EQ(Frame().GetLogWnd().geometry(), rcLog);
+    const int nTree = Frame().GetSplitter().sizes()[0];
+    ASSERT_TRUE(Frame().close()); // writes the layout
+    Frame().addDockWidget(Qt::BottomDockWidgetArea, &log);
+    Frame().GetSplitter().setSizes({200, 720});
+    const std::unique_ptr<IProfileStore> pProfile = CreateRegistryProfile(
+        m_places.filePath(QStringLiteral("registry")).toStdString(), "Vetrel Software", "LORIN");
+    Frame().SetLayoutProfile(pProfile.get()); // as the next start does
+    Frame().show();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().dockWidgetArea(&log), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(log.isHidden());
+    EXPECT_EQ(Frame().GetSplitter().sizes()[0], nTree);
+    Frame().SetLayoutProfile(nullptr);
 }
 
 TEST_F(MainFrame, LogWindowHidesOnCloseAndKeepsItsText) {
     ASSERT_TRUE(Start());
+    Frame().show();
     CLogWnd& log = Frame().GetLogWnd();
     EXPECT_FALSE(log.isVisible());
     Frame().ExecuteCommand(32788);

@@ -41,13 +41,18 @@ TEST_F(RunCommands, StatusIconsFollowNewEditCalculateSave) {
     const QString strPath = m_places.filePath(QStringLiteral("saved.tavo"));
     Frame().SetPathDialog([&](int, const QString&) { return strPath; });
     ASSERT_TRUE(Frame().ExecuteCommand(57603));
-    // Saving leaves no unsaved changes and, as every save, drops the results.
-    EXPECT_EQ(Icons(), IconPair(149, 148));
-    EXPECT_FALSE(Enabled(32810));
+    // Saving leaves no unsaved changes and keeps the results: the data did
+    // not change, and the report can still be written.
+    EXPECT_EQ(Icons(), IconPair(149, 147));
+    EXPECT_TRUE(Enabled(32810));
+    ASSERT_TRUE(Frame().ExecuteCommand(57604)); // "Сохранить как"
+    EXPECT_EQ(Icons(), IconPair(149, 147));
+    EXPECT_TRUE(Doc().m_system.m_bResultsValid);
 }
 
 TEST_F(RunCommands, LogIsShownForARunStartedWithItHiddenAndHiddenAfter) {
     ASSERT_TRUE(Start({QString::fromStdString(Sample("copper-glycine.tavo"))}));
+    Frame().show();
     CLogWnd& log = Frame().GetLogWnd();
     for (bool bVisibleBefore : {false, true}) {
         SCOPED_TRACE(bVisibleBefore);

@@ -81,7 +81,7 @@ TEST_F(GridTest, ComponentGridCommits) {
     ASSERT_TRUE(m.CommitCell(2, 1, "-2.5e0"));
     EXPECT_EQ(sys.m_pMatrix[2 * 2 + 0], -2.5);
 
-    for (const char* psz : {"1,5", "2.5x", "inf", "0x10"}) {
+    for (const char* psz : {"1.5,0", "2.5x", "inf", "0x10"}) {
         m_messages.m_entries.clear();
         EXPECT_FALSE(m.CommitCell(2, 1, psz)) << psz;
         ASSERT_EQ(m_messages.m_entries.size(), 1u);
@@ -174,8 +174,32 @@ TEST_F(GridTest, StructuralCommandsFollowTheCurrentCell) {
     ASSERT_TRUE(m.RunCommand(res::ID_ADD_SPECIES, Sel(1, 1))); // after a component: after them all
     m.Refresh();
     EXPECT_EQ(m.GetText(3, 4), "Новая частица");
-    ASSERT_TRUE(m.RunCommand(res::ID_REMOVE_SPECIES, Sel(4, 1)));
-    ASSERT_TRUE(m.RunCommand(res::ID_REMOVE_COMPONENT, Sel(1, 2)));
+    // A removal asks first, naming what would go; No keeps it.
+    const std::string strSpecies = m.GetText(4, 4);
+    const struct {
+        unsigned nCommand;
+        CGridSel sel;
+        std::string strQuestion;
+    } removals[] = {
+        {res::ID_REMOVE_SPECIES, Sel(4, 1),
+         "Вы уверены, что хотите удалить частицу №4 \"" + strSpecies + "\"?"},
+        {res::ID_REMOVE_COMPONENT, Sel(1, 2),
+         "Вы уверены, что хотите удалить компонент \"Новый компонент\"? Из состава остальных "
+         "частиц "
+         "он будет исключен."},
+    };
+    for (const auto& r : removals) {
+        SCOPED_TRACE(r.strQuestion);
+        const int ns = m_doc.m_system.m_nSpecies;
+        m_messages.m_entries.clear();
+        m_messages.m_nReply = platform::MSG_IDNO;
+        EXPECT_FALSE(m.RunCommand(r.nCommand, r.sel));
+        EXPECT_EQ(m_doc.m_system.m_nSpecies, ns);
+        ASSERT_EQ(m_messages.m_entries.size(), 1u);
+        EXPECT_EQ(platform::Cp1251ToUtf8(m_messages.m_entries[0].strText), r.strQuestion);
+        m_messages.m_nReply = platform::MSG_IDYES;
+        ASSERT_TRUE(m.RunCommand(r.nCommand, r.sel));
+    }
     m.Refresh();
     EXPECT_EQ(Row(m, 0), (std::vector<std::string>{"", "lgK", "H^+", "Частицы"}));
     EXPECT_FALSE(m.RunCommand(res::ID_REMOVE_COMPONENT, Sel(1, 2))); // the last one stays
@@ -210,8 +234,10 @@ TEST_F(GridTest, PlanCommitStoresTheTotal) {
     m.Refresh();
     ASSERT_TRUE(m.CommitCell(1, 1, CGridModel::TrimSpaces("  2.5 ")));
     EXPECT_EQ(m_doc.m_system.m_pPlan[3], 2.5);
-    EXPECT_FALSE(m.CommitCell(1, 1, "1,5"));
-    EXPECT_EQ(m_doc.m_system.m_pPlan[3], 2.5);
+    ASSERT_TRUE(m.CommitCell(1, 1, "1,5")); // a decimal comma, as a Russian spreadsheet writes
+    EXPECT_EQ(m_doc.m_system.m_pPlan[3], 1.5);
+    EXPECT_FALSE(m.CommitCell(1, 1, "1,5,0"));
+    EXPECT_EQ(m_doc.m_system.m_pPlan[3], 1.5);
     EXPECT_EQ(CGridModel::TrimSpaces("\t2 "), "\t2"); // only the space character
 }
 
@@ -246,13 +272,27 @@ TEST_F(GridTest, PointCommandsOnTheSelection) {
     EXPECT_FALSE(m.RemoveSelectedPoints(Sel(2, 1, 3, 1)));
     EXPECT_EQ(m_doc.m_system.m_nPoints, 3);
     ASSERT_EQ(m_messages.m_entries.size(), 1u);
-    EXPECT_EQ(m_messages.m_entries[0].strText, res::LoadStr(152));
+    EXPECT_EQ(m_messages.m_entries[0].strText,
+              res::LoadStr(152) + platform::Utf8ToCp1251("\n\nТочки №2–3, всего 2."));
     m_messages.m_nReply = platform::MSG_IDYES;
     ASSERT_TRUE(m.RemoveSelectedPoints(Sel(3, 1, 2, 1))); // selection either way up
     m.Refresh();
     ASSERT_EQ(m.GetRows(), 2);
     EXPECT_EQ(Row(m, 1), (std::vector<std::string>{"1", "0.01", "0.005"}));
     EXPECT_FALSE(Enabled(m, res::ID_REMOVE_POINT, Sel(1, 1)));
+
+    // One point: the question names it; No keeps it.
+    ASSERT_TRUE(m_doc.InsertPoints(0, 2, nullptr));
+    m_messages.m_entries.clear();
+    m_messages.m_nReply = platform::MSG_IDNO;
+    EXPECT_FALSE(m.RemovePoint(Sel(3, 2)));
+    EXPECT_EQ(m_doc.m_system.m_nPoints, 3);
+    ASSERT_EQ(m_messages.m_entries.size(), 1u);
+    EXPECT_EQ(platform::Cp1251ToUtf8(m_messages.m_entries[0].strText),
+              "Вы уверены, что хотите удалить точку №3?");
+    m_messages.m_nReply = platform::MSG_IDYES;
+    ASSERT_TRUE(m.RemovePoint(Sel(3, 2)));
+    EXPECT_EQ(m_doc.m_system.m_nPoints, 2);
 }
 
 // ---- Volumes and pX ----
@@ -297,8 +337,10 @@ TEST_F(GridTest, EditingAVolumeRecomputesThatPointsTotals) {
     ASSERT_TRUE(m.CommitCell(2, 1, "4.5"));
     EXPECT_EQ(sys.m_pPX[2], 4.5);
     EXPECT_FALSE(m.CommitCell(2, 2, "1")); // no third value column
-    EXPECT_FALSE(m.CommitCell(2, 1, "4,5"));
-    EXPECT_EQ(sys.m_pPX[2], 4.5);
+    ASSERT_TRUE(m.CommitCell(2, 1, "4,75")); // a decimal comma
+    EXPECT_EQ(sys.m_pPX[2], 4.75);
+    EXPECT_FALSE(m.CommitCell(2, 1, "4,7,5"));
+    EXPECT_EQ(sys.m_pPX[2], 4.75);
 }
 
 TEST_F(GridTest, VolumesFillTargetsTheCurrentColumn) {

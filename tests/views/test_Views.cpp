@@ -68,14 +68,30 @@ TEST_F(ViewTest, TypingCommitsThroughTheEditBox) {
     EXPECT_EQ(CellText(view, 2, 1), "2.5");
     EXPECT_TRUE(view.GetGrid()->hasFocus());
     EXPECT_TRUE(m_messages.m_entries.empty());
+    // Enter went on to the cell below, as in a spreadsheet.
+    EXPECT_EQ(std::make_pair(view.GetGrid()->GetSel().m_nRow, view.GetGrid()->GetSel().m_nCol),
+              std::make_pair(3, 1));
+    EXPECT_EQ(view.GetEdit()->text(), "0.03");
+    ClickCell(view, 2, 1);
 
-    // A rejected number: message 142, the edit box keeps the text and the focus.
-    TypeIntoCell(view, "1,5");
+    // A rejected number: message 142, the edit box keeps the text and the
+    // focus with the text selected, so what is typed next replaces it.
+    TypeIntoCell(view, "1,5x");
     ASSERT_EQ(m_messages.m_entries.size(), 1u);
     EXPECT_EQ(m_messages.m_entries[0].strText, res::LoadStr(142));
-    EXPECT_EQ(view.GetEdit()->text(), "1,5");
+    EXPECT_EQ(view.GetEdit()->text(), "1,5x");
+    EXPECT_EQ(view.GetEdit()->selectedText(), "1,5x");
     EXPECT_TRUE(view.GetEdit()->hasFocus());
     EXPECT_EQ(sys.m_pPlan[2], 2.5);
+    QTest::keyClicks(view.GetEdit(), "0,75");
+    QTest::keyClick(view.GetEdit(), Qt::Key_Return);
+    EXPECT_EQ(sys.m_pPlan[2], 0.75); // the decimal comma of a Russian desktop
+    // Enter in the grid itself moves down too; the last row stays.
+    ClickCell(view, 2, 2);
+    for (int nRow : {3, 3}) {
+        QTest::keyClick(view.GetGrid(), Qt::Key_Return);
+        EXPECT_EQ(view.GetGrid()->GetSel().m_nRow, nRow);
+    }
 
     // F2 edits the present text; emptied, Enter stores 0.
     ClickCell(view, 3, 2);
@@ -458,9 +474,11 @@ TEST_F(ViewTest, PasteBlockFromASpreadsheet) {
     ShowActive(view);
     ClickCell(view, 3, 1);
     QApplication::clipboard()->setText("0.1\t0.2\r\n0.3\t0.4\r\n");
+    m_messages.m_nReply = platform::MSG_IDYES; // a point more
     RunMenuCommand(view, res::ID_PASTE_BLOCK);
     EXPECT_EQ(view.GetGrid()->model()->rowCount(), 4);
     EXPECT_EQ(CellText(view, 4, 2), "0.4");
+    m_messages.m_entries.clear();
 
     const tavo_test::CSnapshot before = tavo_test::Take(m_doc.m_system);
     QApplication::clipboard()->setText("1\t2\n3\tx\n");
