@@ -56,6 +56,13 @@ TEST(CliConvert, TextSampleIsTheBinarySample) {
     EXPECT_EQ(ReadAll(strOut), ReadAll(Sample("copper-glycine.tavo")));
 }
 
+TEST(CliConvert, EveryCommandTakesTheTextForm) {
+    const Result fromText = RunCli({"report", Sample("copper-glycine.tvt")});
+    const Result fromBinary = RunCli({"report", Sample("copper-glycine.tavo")});
+    ASSERT_EQ(fromText.nExit, 0) << fromText.strErr;
+    EXPECT_EQ(fromText.strOut, fromBinary.strOut);
+}
+
 TEST(CliConvert, BadTextNamesTheFileAndTheLine) {
     CTempDir dir;
     const std::string strBad = dir.File("bad.tvt");
