@@ -27,6 +27,7 @@ bool CDoc::StartCalculation() {
         return false;
     }
     g_pRunDoc = this;
+    m_undo.ForgetResults(); // the run writes over the table
     if (m_nRunTimer != 0)
         platform::KillTimer(m_nRunTimer);
     m_nRunTimer = platform::SetTimer(kRunTimerMs, [this](int nId) { OnRunTimer(nId); });
@@ -96,4 +97,6 @@ void CDoc::TakeRunResult() {
     m_runResult.m_nLastCode = g_nLastCode;
     m_runResult.m_bStopped = g_nLastCode == ZOLV_CANCELLED;
     m_system.m_pLogWnd = nullptr; // the log may not outlive the run
+    if (m_system.m_bResultsValid)
+        m_undo.MarkResults();
 }

@@ -110,8 +110,12 @@ void CRunSettingsPS::accept() {
     int nWorkers = 0;
     if (!ReadWholeField(m_pWorkersEdit, nWorkers, 0, kRunWorkersMax))
         return;
-    for (CSettingsPage* pPage : m_aPages)
-        pPage->Apply(m_doc);
+    // The pages write the system in place: one step of the document for all.
+    m_doc.ChangeRunSettings(res::TXT_STEP_RUN_SETTINGS, [&] {
+        for (CSettingsPage* pPage : m_aPages)
+            pPage->Apply(m_doc);
+        return true;
+    });
     // The program's setting: it leaves the document as it is, and the profile
     // is written only when the count changed.
     if (nWorkers != ReadRunWorkersSetting(m_registry))

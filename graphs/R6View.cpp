@@ -106,7 +106,8 @@ QAction* CR6View::FindAction(unsigned nId) const {
 }
 
 void CR6View::OnDocHint(uint32_t nHint, IDocView*) {
-    if ((nHint & HINT_RESULTS) != 0)
+    // Results that an undo brought back are no new calculation.
+    if ((nHint & HINT_RESULTS) != 0 && (nHint & HINT_UNDO) == 0)
         ChooseFirstGraphIfUnchosen();
     if ((nHint & UPDATE_MASK) != 0 && m_pGraph != nullptr)
         m_pGraph->update();
@@ -328,41 +329,49 @@ bool CR6View::OnCommand(unsigned nId) {
     return true;
 }
 
+bool CR6View::EditGraphSettings(const char* pszStep, const std::function<bool()>& fnDialog) {
+    // The settings are stored in the document, so it has to be saved again.
+    const bool bChanged = m_doc.ChangeGraphSettings(pszStep, [&] {
+        if (!fnDialog())
+            return false;
+        m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
+        return true;
+    });
+    if (bChanged && m_pGraph != nullptr)
+        m_pGraph->update();
+    return bChanged;
+}
+
 void CR6View::OnGraphKind(uint32_t nKind) {
     CGraphics& g = m_doc.m_graphics;
     const uint32_t nPrevious = g.GetKind();
-    g.SetKind(nKind);
-    if (EditProperties(g, this)) {
-        m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
-        if (m_pGraph != nullptr)
-            m_pGraph->update();
-    } else {
+    EditGraphSettings(res::TXT_STEP_GRAPH, [&] {
+        g.SetKind(nKind);
+        if (EditProperties(g, this))
+            return true;
         g.SetKind(nPrevious);
-    }
+        return false;
+    });
 }
 
 void CR6View::OnAxisX() {
     // The limits belong to the publication style; the classic one scales itself.
     const uint32_t nKind = m_doc.m_graphics.GetKind();
     const bool bLimits = !m_style.IsClassic() && nKind <= GK_SUM;
-    if (!(bLimits ? EditAxisX(m_doc.m_graphics, this, &m_style.m_aLimits[nKind][0],
-                              &m_style.m_aLimits[nKind][1])
-                  : EditAxisX(m_doc.m_graphics, this)))
-        return;
-    m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
-    ApplyStyle();
-    if (m_pGraph != nullptr)
-        m_pGraph->update();
+    const bool bChanged = EditGraphSettings(res::TXT_STEP_GRAPH_AXIS, [&] {
+        return bLimits ? EditAxisX(m_doc.m_graphics, this, &m_style.m_aLimits[nKind][0],
+                                   &m_style.m_aLimits[nKind][1])
+                       : EditAxisX(m_doc.m_graphics, this);
+    });
+    if (bChanged)
+        ApplyStyle();
 }
 
 void CR6View::OnColors() {
-    CChangeColorDlg dlg(m_doc.m_graphics, this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    // The colours are stored in the document, so it has to be saved again.
-    m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
-    if (m_pGraph != nullptr)
-        m_pGraph->update();
+    EditGraphSettings(res::TXT_STEP_GRAPH_COLORS, [&] {
+        CChangeColorDlg dlg(m_doc.m_graphics, this);
+        return dlg.exec() == QDialog::Accepted;
+    });
 }
 
 void CR6View::OnFont() {

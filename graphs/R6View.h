@@ -18,6 +18,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class CGraphWnd;
 class QAction;
 class QMenu;
@@ -74,6 +76,8 @@ private:
     void OnGraphKind(uint32_t nKind);
     void OnAxisX();
     void OnColors();
+    /// Runs fnDialog (true: it changed the graph settings) as one step of the document.
+    bool EditGraphSettings(const char* pszStep, const std::function<bool()>& fnDialog);
     void OnFont();
     void OnSaveGraph();
     void OnPrint();

@@ -20,6 +20,7 @@ CDoc::~CDoc() {
 bool CDoc::OnNewDocument() {
     StopRunningCalculation();
     DeleteContents();
+    m_undo.Clear(); // the steps belong to the contents just freed
     // A new document owes nothing to the one before it, its graphs neither.
     {
         const CGraphics defaults;
@@ -90,6 +91,7 @@ bool CDoc::OnOpenDocument(const std::string& strPath) {
     m_graphics.SwapSeries(settings);
     m_graphics.m_pSystem = &m_system;
     m_strPathName = strPath;
+    m_undo.Clear();
     SetModifiedFlag(MODIFIED_NONE);
     InitialUpdateViews();
     return true;
@@ -112,6 +114,7 @@ bool CDoc::OnSaveDocument(const std::string& strPath) {
     // Saved, not changed: the results still belong to the data, so they stay
     // valid (a reset to level 0 would drop them and cost a new calculation).
     m_bModified = false;
+    m_undo.MarkClean(); // the steps stay: undo leads away from the file again
     if (m_pFrame != nullptr)
         m_pFrame->RedrawStatusBar();
     return true;
@@ -124,6 +127,14 @@ void CDoc::DeleteContents() {
 
 void CDoc::SetModifiedFlag(int nLevel) {
     m_bModified = nLevel != MODIFIED_NONE;
+    // New, Open and Save: the file and the document agree, and the results
+    // are given up. A change outside any step breaks the steps' bookkeeping.
+    if (nLevel == MODIFIED_NONE) {
+        m_undo.MarkClean();
+        m_undo.ForgetResults();
+    } else if (!m_bInStep) {
+        m_undo.ChangedOutsideSteps(nLevel < MODIFIED_GRAPHS);
+    }
     if (nLevel < MODIFIED_GRAPHS) {
         m_system.InvalidateResults();
         Broadcast(HINT_DATA, nullptr);

@@ -6,8 +6,11 @@
 
 #include "graphs/Graphics.h"
 #include "model/System.h"
+#include "model/UndoStack.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@ constexpr uint32_t HINT_VOLUMES = 64;       ///< volumes and titration totals ch
 constexpr uint32_t HINT_DATA = 128;         ///< data changed, results not valid
 constexpr uint32_t HINT_TITRATION = 256;    ///< titration settings changed
 constexpr uint32_t HINT_RESULTS = 512;      ///< a calculation produced new results
+constexpr uint32_t HINT_TITLE = 1024;       ///< the title came back through undo or redo
+constexpr uint32_t HINT_UNDO = 2048;        ///< a step was undone or redone: every grid refills
 constexpr uint32_t HINT_ALL = 0xFFFFFFFFu;
 
 // Modified-flag levels.
@@ -59,6 +64,8 @@ public:
     virtual void RestoreLogAfterRun() {}
     /// Redraws the status bar (the modified and results-valid icons).
     virtual void RedrawStatusBar() {}
+    /// A step was recorded or the steps were dropped: undo and redo follow.
+    virtual void UpdateUndoCommands() {}
 };
 
 /// Outcome of the document's last calculation, known once it has ended.
@@ -232,7 +239,36 @@ public:
     int GetPointValueColumns() const;
     /// The array shown in value column k of that grid; null outside 0..columns-1.
     double* GetPointValueColumn(int k);
+
+    /// Changes that a dialog or a plug-in makes in place: fnChange runs as one
+    /// step (false from it: nothing changed, no step). The record is chosen by
+    /// what may change: the whole system and graph settings, the run settings
+    /// (modes, titration and activity parameters, charges), or the graph
+    /// settings alone. fnChange sets the modified level itself. Refused while
+    /// a calculation runs, except the graph settings, which no run reads.
+    bool ChangeSystem(const char* pszStep, const std::function<bool()>& fnChange);
+    bool ChangeRunSettings(const char* pszStep, const std::function<bool()>& fnChange);
+    bool ChangeGraphSettings(const char* pszStep, const std::function<bool()>& fnChange);
     // ==== end of the edit operations =====================================
+
+    // ==== Undo and redo (DocUndo.cpp) ====================================
+    /// Takes back the last step (or makes the last step taken back again),
+    /// telling the views what changed. The modified flag follows the file:
+    /// back at the state last saved, the document is not modified. The
+    /// results come back valid when they were computed for the data the
+    /// document now has and nothing has been calculated or saved since;
+    /// otherwise they are not valid. Refused during a calculation (message
+    /// 144) and when there is nothing to take back; false then.
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return m_undo.CanUndo(); }
+    bool CanRedo() const { return m_undo.CanRedo(); }
+    /// What the next undo or redo takes back, UTF-8 ("вставку блока"); null
+    /// when there is nothing.
+    const char* GetUndoName() const;
+    const char* GetRedoName() const;
+    /// The steps; their bound is set there (CUndoStack::SetLimit).
+    CUndoStack& GetUndoStack() { return m_undo; }
 
     /// Writes the results report to strPath; messages go to the user.
     bool OnSaveResults(const std::string& strPath) const;
@@ -251,4 +287,33 @@ private:
     IDocFrame* m_pFrame = nullptr;
     CRunResult m_runResult;
     void TakeRunResult();
+
+    // ---- Recording a step: the one door every edit passes ----
+    // BeginStep opens the step of one action before its change; the Record
+    // calls take what the change will overwrite; EndStep(true) keeps the step
+    // once the change is made, EndStep(false) forgets it (nothing changed).
+    // A record that cannot get its memory drops every step and tells the
+    // user; the change itself goes ahead.
+    void BeginStep(const char* pszStep, int nLevel, uint32_t nHint);
+    void RecordSpan(const CUndoSpan& span);
+    void RecordSettings();
+    void RecordRunSettings(); ///< the settings and the charges
+    void RecordSnapshot();
+    void RecordGraphSettings();
+    void RecordDerivedPlan();
+    void EndStep(bool bChanged);
+    template <class F> void Record(F fnRecord);
+    /// One step: fnRecord takes its records, then fnChange makes the change
+    /// and says whether it did. The result is fnChange's.
+    template <class R, class F>
+    bool DoStep(const char* pszStep, int nLevel, uint32_t nHint, R fnRecord, F fnChange);
+    template <class F>
+    bool ShapeEdit(const char* pszStep, F fnChange, uint32_t nHint, IDocView* pSource);
+    bool ApplyStep(bool bRedo);
+    bool ChangeWith(const char* pszStep, int nLevel, void (CDoc::*pfnRecord)(),
+                    const std::function<bool()>& fnChange);
+
+    CUndoStack m_undo;
+    std::unique_ptr<CUndoStep> m_pStep; ///< the step being recorded
+    bool m_bInStep = false;             ///< between BeginStep and EndStep
 };

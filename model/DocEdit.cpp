@@ -30,17 +30,41 @@ void FillAccumulated(double* pTarget, int nCount, size_t nStride, double dFirst,
     }
 }
 
-// A change of the system's shape: refused during a run, then data modified
-// and nHint from the view.
-template <class F> bool ShapeEdit(CDoc& doc, F fnChange, uint32_t nHint, IDocView* pSource) {
-    if (doc.RefuseWhileCalculating() || !fnChange())
-        return false;
-    doc.SetModifiedFlag(MODIFIED_DATA);
-    doc.Broadcast(nHint, pSource);
-    return true;
+// Hint of a step that changed the volumes or pX: the volumes view listens
+// for the titration hint.
+constexpr uint32_t HINT_POINT_VALUES = HINT_VOLUMES | HINT_TITRATION;
+
+size_t Size(int n) {
+    return static_cast<size_t>(n);
 }
 
 } // namespace
+
+template <class R, class F>
+bool CDoc::DoStep(const char* pszStep, int nLevel, uint32_t nHint, R fnRecord, F fnChange) {
+    BeginStep(pszStep, nLevel, nHint);
+    fnRecord();
+    const bool bChanged = fnChange();
+    EndStep(bChanged);
+    return bChanged;
+}
+
+// A change of the system's shape: refused during a run, recorded whole, then
+// data modified and nHint from the view.
+template <class F>
+bool CDoc::ShapeEdit(const char* pszStep, F fnChange, uint32_t nHint, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    return DoStep(
+        pszStep, MODIFIED_DATA, nHint, [&] { RecordSnapshot(); },
+        [&] {
+            if (!fnChange())
+                return false;
+            SetModifiedFlag(MODIFIED_DATA);
+            Broadcast(nHint, pSource);
+            return true;
+        });
+}
 
 bool CDoc::RefuseWhileCalculating() {
     if (!IsCalculating())
@@ -54,10 +78,17 @@ bool CDoc::SetSpeciesLgK(int j, double dLgK, IDocView* pSource) {
         return false;
     if (!InRange(j, m_system.m_nSpecies) || j < m_system.m_nComponents)
         return false;
-    m_system.m_pLnK[j] = dLgK * TAVO_LN10;
-    Broadcast(HINT_DATA, pSource);
-    SetModifiedFlag(MODIFIED_DATA);
-    return true;
+    return DoStep(
+        res::TXT_STEP_LGK, MODIFIED_DATA, HINT_DATA,
+        [&] {
+            RecordSpan({UA_LNK, Size(j)});
+        },
+        [&] {
+            m_system.m_pLnK[j] = dLgK * TAVO_LN10;
+            Broadcast(HINT_DATA, pSource);
+            SetModifiedFlag(MODIFIED_DATA);
+            return true;
+        });
 }
 
 bool CDoc::SetCoefficient(int j, int c, double dValue, IDocView* pSource) {
@@ -66,10 +97,18 @@ bool CDoc::SetCoefficient(int j, int c, double dValue, IDocView* pSource) {
     const int nc = m_system.m_nComponents;
     if (!InRange(j, m_system.m_nSpecies) || j < nc || !InRange(c, nc))
         return false;
-    m_system.m_pMatrix[static_cast<size_t>(j) * nc + c] = dValue;
-    Broadcast(HINT_DATA, pSource);
-    SetModifiedFlag(MODIFIED_DATA);
-    return true;
+    const size_t n = Size(j) * nc + c;
+    return DoStep(
+        res::TXT_STEP_COEFFICIENT, MODIFIED_DATA, HINT_DATA,
+        [&] {
+            RecordSpan({UA_MATRIX, n});
+        },
+        [&] {
+            m_system.m_pMatrix[n] = dValue;
+            Broadcast(HINT_DATA, pSource);
+            SetModifiedFlag(MODIFIED_DATA);
+            return true;
+        });
 }
 
 bool CDoc::SetSpeciesName(int j, const char* pszName, IDocView* pSource) {
@@ -83,14 +122,22 @@ bool CDoc::SetSpeciesName(int j, const char* pszName, IDocView* pSource) {
                               platform::MSG_ICON_EXCLAMATION);
         return false;
     }
-    m_system.SetName(j, pszName);
-    static_assert(NAME_LEN == 100, "the message on a cut name says 99 characters");
-    if (std::strlen(pszName) > NAME_LEN - 1)
-        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_NAME_CUT),
-                              platform::MSG_ICON_INFORMATION);
-    SetModifiedFlag(MODIFIED_NAMES);
-    Broadcast(j < m_system.m_nComponents ? HINT_COMPONENT_NAME : HINT_SPECIES_NAME, pSource);
-    return true;
+    const uint32_t nHint = j < m_system.m_nComponents ? HINT_COMPONENT_NAME : HINT_SPECIES_NAME;
+    return DoStep(
+        res::TXT_STEP_NAME, MODIFIED_NAMES, nHint,
+        [&] {
+            RecordSpan({UA_NAMES, Size(j)});
+        },
+        [&] {
+            m_system.SetName(j, pszName);
+            static_assert(NAME_LEN == 100, "the message on a cut name says 99 characters");
+            if (std::strlen(pszName) > NAME_LEN - 1)
+                platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_NAME_CUT),
+                                      platform::MSG_ICON_INFORMATION);
+            SetModifiedFlag(MODIFIED_NAMES);
+            Broadcast(nHint, pSource);
+            return true;
+        });
 }
 
 bool CDoc::SetTitle(const char* pszTitle, IDocView* pSource) {
@@ -104,40 +151,57 @@ bool CDoc::SetTitle(const char* pszTitle, IDocView* pSource) {
                               platform::MSG_ICON_EXCLAMATION);
         return false;
     }
-    m_system.SetTitle(pszTitle);
-    SetModifiedFlag(MODIFIED_NAMES);
-    return true;
+    return DoStep(
+        res::TXT_STEP_TITLE, MODIFIED_NAMES, HINT_TITLE,
+        [&] {
+            RecordSpan({UA_TITLE, 0});
+        },
+        [&] {
+            m_system.SetTitle(pszTitle);
+            SetModifiedFlag(MODIFIED_NAMES);
+            return true;
+        });
 }
 
 // ---- Components and species ----
 
 bool CDoc::AddComponent(int q, IDocView* pSource) {
     return ShapeEdit(
-        *this, [&] { return m_system.AddComponent(q); }, HINT_COMPONENTS, pSource);
+        res::TXT_STEP_ADD_COMPONENT, [&] { return m_system.AddComponent(q); }, HINT_COMPONENTS,
+        pSource);
 }
 
 bool CDoc::RemoveComponent(int q, IDocView* pSource) {
     return ShapeEdit(
-        *this, [&] { return m_system.RemoveComponent(q, true); }, HINT_COMPONENTS, pSource);
+        res::TXT_STEP_REMOVE_COMPONENT, [&] { return m_system.RemoveComponent(q, true); },
+        HINT_COMPONENTS, pSource);
 }
 
 bool CDoc::AddSpecies(int nAfter, IDocView* pSource) {
     return ShapeEdit(
-        *this, [&] { return m_system.AddSpecies(nAfter); }, HINT_SPECIES, pSource);
+        res::TXT_STEP_ADD_SPECIES, [&] { return m_system.AddSpecies(nAfter); }, HINT_SPECIES,
+        pSource);
 }
 
 bool CDoc::RemoveSpecies(int q, IDocView* pSource) {
     return ShapeEdit(
-        *this, [&] { return m_system.RemoveSpecies(q); }, HINT_SPECIES, pSource);
+        res::TXT_STEP_REMOVE_SPECIES, [&] { return m_system.RemoveSpecies(q); }, HINT_SPECIES,
+        pSource);
 }
 
 bool CDoc::ChangeBasis(int k, int s, IDocView* pSource) {
-    if (RefuseWhileCalculating() || !m_system.ChangeBasis(k, s))
+    if (RefuseWhileCalculating())
         return false;
-    SetModifiedFlag(MODIFIED_DATA);
-    platform::ShowMessage(res::LoadStr(IDS_CHECK_GRAPHS), platform::MSG_ICON_INFORMATION);
-    Broadcast(HINT_BASIS, pSource);
-    return true;
+    return DoStep(
+        res::TXT_STEP_BASIS, MODIFIED_DATA, HINT_BASIS, [&] { RecordSnapshot(); },
+        [&] {
+            if (!m_system.ChangeBasis(k, s))
+                return false;
+            SetModifiedFlag(MODIFIED_DATA);
+            platform::ShowMessage(res::LoadStr(IDS_CHECK_GRAPHS), platform::MSG_ICON_INFORMATION);
+            Broadcast(HINT_BASIS, pSource);
+            return true;
+        });
 }
 
 // ---- Plan ----
@@ -149,37 +213,56 @@ bool CDoc::SetPlanTotal(int p, int c, double dValue, IDocView* pSource) {
     if ((m_system.m_nFlags & SF_TITRATION) != 0 || !InRange(p, m_system.m_nPoints) ||
         !InRange(c, nc))
         return false;
-    m_system.m_pPlan[static_cast<size_t>(p) * nc + c] = dValue;
-    Broadcast(HINT_DATA, pSource);
-    SetModifiedFlag(MODIFIED_DATA);
-    return true;
+    const size_t n = Size(p) * nc + c;
+    return DoStep(
+        res::TXT_STEP_PLAN_TOTAL, MODIFIED_DATA, HINT_DATA,
+        [&] {
+            RecordSpan({UA_PLAN, n});
+        },
+        [&] {
+            m_system.m_pPlan[n] = dValue;
+            Broadcast(HINT_DATA, pSource);
+            SetModifiedFlag(MODIFIED_DATA);
+            return true;
+        });
 }
 
 bool CDoc::InsertPoints(int nAfter, int nCount, IDocView* pSource) {
     if (RefuseWhileCalculating() || nCount < 1)
         return false;
     int nInserted = 0;
-    while (nInserted < nCount && m_system.InsertPoint(nAfter))
-        ++nInserted;
-    if (nInserted == 0)
-        return false;
-    SetModifiedFlag(MODIFIED_DATA);
-    Broadcast(HINT_POINTS, pSource);
+    DoStep(
+        res::TXT_STEP_ADD_POINTS, MODIFIED_DATA, HINT_POINTS, [&] { RecordSnapshot(); },
+        [&] {
+            while (nInserted < nCount && m_system.InsertPoint(nAfter))
+                ++nInserted;
+            if (nInserted == 0)
+                return false;
+            SetModifiedFlag(MODIFIED_DATA);
+            Broadcast(HINT_POINTS, pSource);
+            return true;
+        });
     return nInserted == nCount;
 }
 
 bool CDoc::RemovePoints(int q, int nCount, IDocView* pSource) {
     if (RefuseWhileCalculating() || !InRange(q, m_system.m_nPoints))
         return false;
-    int nRemoved = 0;
-    for (int i = 0; i < nCount; ++i)
-        if (m_system.RemovePoint(q))
-            ++nRemoved;
-    if (nRemoved == 0)
-        return false;
-    SetModifiedFlag(MODIFIED_DATA);
-    Broadcast(HINT_POINTS, pSource);
-    return true;
+    if (m_system.m_nPoints < 2 || nCount < 1)
+        return false; // nothing to remove: no step either
+    return DoStep(
+        res::TXT_STEP_REMOVE_POINTS, MODIFIED_DATA, HINT_POINTS, [&] { RecordSnapshot(); },
+        [&] {
+            int nRemoved = 0;
+            for (int i = 0; i < nCount; ++i)
+                if (m_system.RemovePoint(q))
+                    ++nRemoved;
+            if (nRemoved == 0)
+                return false;
+            SetModifiedFlag(MODIFIED_DATA);
+            Broadcast(HINT_POINTS, pSource);
+            return true;
+        });
 }
 
 bool CDoc::FillPlanColumn(int c, double dFirst, double dStep, IDocView* pSource) {
@@ -188,11 +271,18 @@ bool CDoc::FillPlanColumn(int c, double dFirst, double dStep, IDocView* pSource)
     const int nc = m_system.m_nComponents;
     if ((m_system.m_nFlags & SF_TITRATION) != 0 || !InRange(c, nc))
         return false;
-    FillAccumulated(m_system.m_pPlan + c, m_system.m_nPoints, static_cast<size_t>(nc), dFirst,
-                    dStep);
-    SetModifiedFlag(MODIFIED_DATA);
-    Broadcast(HINT_DATA, pSource);
-    return true;
+    const size_t np = Size(m_system.m_nPoints);
+    return DoStep(
+        res::TXT_STEP_FILL, MODIFIED_DATA, HINT_DATA,
+        [&] {
+            RecordSpan({UA_PLAN, Size(c), np, Size(nc)});
+        },
+        [&] {
+            FillAccumulated(m_system.m_pPlan + c, m_system.m_nPoints, Size(nc), dFirst, dStep);
+            SetModifiedFlag(MODIFIED_DATA);
+            Broadcast(HINT_DATA, pSource);
+            return true;
+        });
 }
 
 // ---- Volumes, pX and the two modes ----
@@ -214,11 +304,19 @@ bool CDoc::SetVolume(int p, double dValue, IDocView* pSource) {
         return false;
     if ((m_system.m_nFlags & SF_TITRATION) == 0 || !InRange(p, m_system.m_nPoints))
         return false;
-    m_system.m_pVolumes[p] = dValue;
-    SetModifiedFlag(MODIFIED_DATA);
-    m_system.RecalcTitrationTotals();
-    Broadcast(HINT_VOLUMES, pSource);
-    return true;
+    return DoStep(
+        res::TXT_STEP_VOLUME, MODIFIED_DATA, HINT_POINT_VALUES,
+        [&] {
+            RecordSpan({UA_VOLUMES, Size(p)});
+            RecordDerivedPlan();
+        },
+        [&] {
+            m_system.m_pVolumes[p] = dValue;
+            SetModifiedFlag(MODIFIED_DATA);
+            m_system.RecalcTitrationTotals();
+            Broadcast(HINT_VOLUMES, pSource);
+            return true;
+        });
 }
 
 bool CDoc::SetPX(int p, double dValue, IDocView* pSource) {
@@ -227,9 +325,16 @@ bool CDoc::SetPX(int p, double dValue, IDocView* pSource) {
         return false;
     if ((m_system.m_nFlags & SF_BUFFER) == 0 || !InRange(p, m_system.m_nPoints))
         return false;
-    m_system.m_pPX[p] = dValue;
-    SetModifiedFlag(MODIFIED_DATA);
-    return true;
+    return DoStep(
+        res::TXT_STEP_PX, MODIFIED_DATA, HINT_POINT_VALUES,
+        [&] {
+            RecordSpan({UA_PX, Size(p)});
+        },
+        [&] {
+            m_system.m_pPX[p] = dValue;
+            SetModifiedFlag(MODIFIED_DATA);
+            return true;
+        });
 }
 
 bool CDoc::FillPointColumn(bool bVolumes, double dFirst, double dStep, IDocView* pSource) {
@@ -238,13 +343,23 @@ bool CDoc::FillPointColumn(bool bVolumes, double dFirst, double dStep, IDocView*
     const uint32_t nMode = bVolumes ? SF_TITRATION : SF_BUFFER;
     if ((m_system.m_nFlags & nMode) == 0)
         return false;
-    FillAccumulated(bVolumes ? m_system.m_pVolumes : m_system.m_pPX, m_system.m_nPoints, 1, dFirst,
-                    dStep);
-    SetModifiedFlag(MODIFIED_DATA);
-    if ((m_system.m_nFlags & SF_TITRATION) != 0)
-        m_system.RecalcTitrationTotals();
-    Broadcast(HINT_VOLUMES, pSource);
-    return true;
+    const bool bTitration = (m_system.m_nFlags & SF_TITRATION) != 0;
+    return DoStep(
+        res::TXT_STEP_FILL, MODIFIED_DATA, HINT_POINT_VALUES,
+        [&] {
+            RecordSpan({bVolumes ? UA_VOLUMES : UA_PX, 0, Size(m_system.m_nPoints)});
+            if (bTitration)
+                RecordDerivedPlan();
+        },
+        [&] {
+            FillAccumulated(bVolumes ? m_system.m_pVolumes : m_system.m_pPX, m_system.m_nPoints, 1,
+                            dFirst, dStep);
+            SetModifiedFlag(MODIFIED_DATA);
+            if (bTitration)
+                m_system.RecalcTitrationTotals();
+            Broadcast(HINT_VOLUMES, pSource);
+            return true;
+        });
 }
 
 CDoc::CTitration CDoc::GetTitration() const {
@@ -264,19 +379,28 @@ bool CDoc::SetTitration(const CTitration& t, IDocView* pSource) {
     const size_t nc = static_cast<size_t>(m_system.m_nComponents);
     if (t.m_aTitrantAmount.size() != nc || t.m_aInitialConc.size() != nc)
         return false;
-    if (t.m_bOn)
-        m_system.m_nFlags |= SF_TITRATION;
-    else
-        m_system.m_nFlags &= ~SF_TITRATION;
-    m_system.m_dInitialVolume = t.m_dInitialVolume;
-    m_system.m_dTitrantConc = t.m_dTitrantConc;
-    std::memcpy(m_system.m_pTitrantAmount, t.m_aTitrantAmount.data(), nc * sizeof(double));
-    std::memcpy(m_system.m_pInitialConc, t.m_aInitialConc.data(), nc * sizeof(double));
-    if (t.m_bOn)
-        m_system.RecalcTitrationTotals();
-    Broadcast(HINT_TITRATION | HINT_DATA, pSource);
-    SetModifiedFlag(MODIFIED_DATA);
-    return true;
+    auto fnRecord = [&] {
+        RecordSettings();
+        RecordSpan({UA_TITRANT_AMOUNT, 0, nc});
+        RecordSpan({UA_INITIAL_CONC, 0, nc});
+        if (t.m_bOn) // the plan is recomputed; off, it stays as it is
+            RecordDerivedPlan();
+    };
+    return DoStep(res::TXT_STEP_TITRATION, MODIFIED_DATA, HINT_POINT_VALUES, fnRecord, [&] {
+        if (t.m_bOn)
+            m_system.m_nFlags |= SF_TITRATION;
+        else
+            m_system.m_nFlags &= ~SF_TITRATION;
+        m_system.m_dInitialVolume = t.m_dInitialVolume;
+        m_system.m_dTitrantConc = t.m_dTitrantConc;
+        std::memcpy(m_system.m_pTitrantAmount, t.m_aTitrantAmount.data(), nc * sizeof(double));
+        std::memcpy(m_system.m_pInitialConc, t.m_aInitialConc.data(), nc * sizeof(double));
+        if (t.m_bOn)
+            m_system.RecalcTitrationTotals();
+        Broadcast(HINT_TITRATION | HINT_DATA, pSource);
+        SetModifiedFlag(MODIFIED_DATA);
+        return true;
+    });
 }
 
 bool CDoc::SetBuffer(bool bOn, int nComponent, IDocView* pSource) {
@@ -285,13 +409,17 @@ bool CDoc::SetBuffer(bool bOn, int nComponent, IDocView* pSource) {
         return false;
     if (!InRange(nComponent, m_system.m_nComponents))
         return false;
-    if (bOn)
-        m_system.m_nFlags |= SF_BUFFER;
-    else
-        m_system.m_nFlags &= ~SF_BUFFER;
-    m_system.m_nBufferComponent = nComponent;
-    SetModifiedFlag(MODIFIED_DATA);
-    return true;
+    return DoStep(
+        res::TXT_STEP_BUFFER, MODIFIED_DATA, HINT_POINT_VALUES, [&] { RecordSettings(); },
+        [&] {
+            if (bOn)
+                m_system.m_nFlags |= SF_BUFFER;
+            else
+                m_system.m_nFlags &= ~SF_BUFFER;
+            m_system.m_nBufferComponent = nComponent;
+            SetModifiedFlag(MODIFIED_DATA);
+            return true;
+        });
 }
 
 void CDoc::RefreshTitrationTotals(IDocView* pSource) {
@@ -349,15 +477,27 @@ bool CDoc::PastePlanBlock(int p0, int k0, int nRows, int nCols, const std::vecto
     if ((m_system.m_nFlags & SF_TITRATION) != 0 ||
         !BlockFits(p0, k0, nRows, nCols, aValues.size(), m_system.m_nPoints, nc))
         return false;
-    bool bGrew = false;
-    if (!GrowPoints(m_system, p0 + nRows, bGrew))
-        return false;
-    for (int r = 0; r < nRows; ++r)
-        std::memcpy(m_system.m_pPlan + static_cast<size_t>(p0 + r) * nc + k0,
-                    aValues.data() + static_cast<size_t>(r) * nCols, nCols * sizeof(double));
-    Broadcast(HINT_DATA | (bGrew ? HINT_POINTS : 0), pSource);
-    SetModifiedFlag(MODIFIED_DATA);
-    return true;
+    // A block that runs past the last point changes the shape: recorded whole.
+    const bool bGrows = p0 + nRows > m_system.m_nPoints;
+    auto fnRecord = [&] {
+        if (bGrows)
+            RecordSnapshot();
+        else
+            for (int r = 0; r < nRows; ++r)
+                RecordSpan({UA_PLAN, Size(p0 + r) * nc + k0, Size(nCols)});
+    };
+    return DoStep(res::TXT_STEP_PASTE, MODIFIED_DATA, HINT_DATA | (bGrows ? HINT_POINTS : 0),
+                  fnRecord, [&] {
+                      bool bGrew = false;
+                      if (!GrowPoints(m_system, p0 + nRows, bGrew))
+                          return false;
+                      for (int r = 0; r < nRows; ++r)
+                          std::memcpy(m_system.m_pPlan + Size(p0 + r) * nc + k0,
+                                      aValues.data() + Size(r) * nCols, nCols * sizeof(double));
+                      Broadcast(HINT_DATA | (bGrew ? HINT_POINTS : 0), pSource);
+                      SetModifiedFlag(MODIFIED_DATA);
+                      return true;
+                  });
 }
 
 bool CDoc::PastePointBlock(int p0, int k0, int nRows, int nCols, const std::vector<double>& aValues,
@@ -367,21 +507,38 @@ bool CDoc::PastePointBlock(int p0, int k0, int nRows, int nCols, const std::vect
     if (!BlockFits(p0, k0, nRows, nCols, aValues.size(), m_system.m_nPoints,
                    GetPointValueColumns()))
         return false;
-    bool bGrew = false;
-    if (!GrowPoints(m_system, p0 + nRows, bGrew))
-        return false;
-    bool bVolumes = false;
-    for (int k = 0; k < nCols; ++k) {
-        double* pColumn = GetPointValueColumn(k0 + k);
-        bVolumes = bVolumes || pColumn == m_system.m_pVolumes;
-        for (int r = 0; r < nRows; ++r)
-            pColumn[p0 + r] = aValues[static_cast<size_t>(r) * nCols + k];
-    }
-    SetModifiedFlag(MODIFIED_DATA);
-    if ((m_system.m_nFlags & SF_TITRATION) != 0)
-        m_system.RecalcTitrationTotals();
-    const uint32_t nHint = (bVolumes || bGrew ? HINT_VOLUMES : 0) | (bGrew ? HINT_POINTS : 0);
-    if (nHint != 0)
-        Broadcast(nHint, pSource);
-    return true;
+    const bool bGrows = p0 + nRows > m_system.m_nPoints;
+    const bool bTitration = (m_system.m_nFlags & SF_TITRATION) != 0;
+    auto fnRecord = [&] {
+        if (bGrows) {
+            RecordSnapshot();
+            return;
+        }
+        for (int k = 0; k < nCols; ++k)
+            RecordSpan({GetPointValueColumn(k0 + k) == m_system.m_pVolumes ? UA_VOLUMES : UA_PX,
+                        Size(p0), Size(nRows)});
+        if (bTitration)
+            RecordDerivedPlan();
+    };
+    return DoStep(res::TXT_STEP_PASTE, MODIFIED_DATA,
+                  HINT_POINT_VALUES | (bGrows ? HINT_POINTS : 0), fnRecord, [&] {
+                      bool bGrew = false;
+                      if (!GrowPoints(m_system, p0 + nRows, bGrew))
+                          return false;
+                      bool bVolumes = false;
+                      for (int k = 0; k < nCols; ++k) {
+                          double* pColumn = GetPointValueColumn(k0 + k);
+                          bVolumes = bVolumes || pColumn == m_system.m_pVolumes;
+                          for (int r = 0; r < nRows; ++r)
+                              pColumn[p0 + r] = aValues[Size(r) * nCols + k];
+                      }
+                      SetModifiedFlag(MODIFIED_DATA);
+                      if (bTitration)
+                          m_system.RecalcTitrationTotals();
+                      const uint32_t nHint =
+                          (bVolumes || bGrew ? HINT_VOLUMES : 0) | (bGrew ? HINT_POINTS : 0);
+                      if (nHint != 0)
+                          Broadcast(nHint, pSource);
+                      return true;
+                  });
 }

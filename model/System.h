@@ -127,6 +127,10 @@ public:
     /// total(p,c) = (amount[c]*Ct*V(p) + c0[c]*V0) / (V(p) + V0), mol/l.
     /// Does not look at SF_TITRATION. V(p) + V0 = 0 gives inf or NaN.
     void RecalcTitrationTotals();
+    /// True when the plan holds, bit for bit, what RecalcTitrationTotals
+    /// would write: a change that recomputes it can then be undone by
+    /// recomputing it again rather than by keeping a copy.
+    bool IsPlanFromTitration() const;
 
     // ---- Basis change (BasisChange.cpp) ----
     /// Makes species s a component in place of component k and rewrites the

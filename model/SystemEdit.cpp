@@ -243,16 +243,36 @@ bool CSystem::RemovePoint(int q) {
     return true;
 }
 
+namespace {
+
+// Keep this order of operations: the totals must come out to the same bits
+// wherever the plan is recomputed or compared with its recomputation.
+double TitrationTotal(const CSystem& sys, int c, double dV) {
+    return (sys.m_pTitrantAmount[c] * sys.m_dTitrantConc * dV +
+            sys.m_pInitialConc[c] * sys.m_dInitialVolume) /
+           (dV + sys.m_dInitialVolume);
+}
+
+} // namespace
+
 void CSystem::RecalcTitrationTotals() {
     const int nc = m_nComponents;
-    const double dV0 = m_dInitialVolume;
     for (int p = 0; p < m_nPoints; ++p) {
-        const double dV = m_pVolumes[p];
         double* pRow = m_pPlan + static_cast<size_t>(p) * nc;
-        // Keep this order of operations: the totals must come out to the same
-        // bits wherever the plan is recomputed.
         for (int c = 0; c < nc; ++c)
-            pRow[c] =
-                (m_pTitrantAmount[c] * m_dTitrantConc * dV + m_pInitialConc[c] * dV0) / (dV + dV0);
+            pRow[c] = TitrationTotal(*this, c, m_pVolumes[p]);
     }
+}
+
+bool CSystem::IsPlanFromTitration() const {
+    const int nc = m_nComponents;
+    for (int p = 0; p < m_nPoints; ++p) {
+        const double* pRow = m_pPlan + static_cast<size_t>(p) * nc;
+        for (int c = 0; c < nc; ++c) {
+            const double d = TitrationTotal(*this, c, m_pVolumes[p]);
+            if (std::memcmp(&d, pRow + c, sizeof d) != 0)
+                return false;
+        }
+    }
+    return true;
 }

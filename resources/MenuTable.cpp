@@ -18,11 +18,13 @@ constexpr Accelerator kAccelerators[] = {
     {"Ctrl+N", ID_FILE_NEW},        {"Ctrl+O", ID_FILE_OPEN},         {"Ctrl+S", ID_FILE_SAVE},
     {"Ctrl+P", ID_FILE_PRINT},      {"Ctrl+C", ID_EDIT_COPY},         {"Ctrl+Insert", ID_EDIT_COPY},
     {"Ctrl+V", ID_EDIT_PASTE},      {"Shift+Insert", ID_EDIT_PASTE},  {"F1", ID_CONTEXT_HELP},
+    {"Ctrl+Z", ID_EDIT_UNDO},       {"Ctrl+Y", ID_EDIT_REDO},         {"Ctrl+Shift+Z", ID_EDIT_REDO},
 };
 
 constexpr unsigned kToolbar[] = {
-    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0,           ID_EDIT_COPY,  ID_EDIT_PASTE,     0,
-    ID_FILE_PRINT, 0,          ID_VIEW_LOG,  0,           ID_CALC_START, ID_CALC_STOP, ID_CALC_PARAMETERS,
+    ID_FILE_NEW,   ID_FILE_OPEN, ID_FILE_SAVE, 0,             ID_EDIT_UNDO, ID_EDIT_REDO,
+    0,             ID_EDIT_COPY, ID_EDIT_PASTE, 0,            ID_FILE_PRINT, 0,
+    ID_VIEW_LOG,   0,            ID_CALC_START, ID_CALC_STOP, ID_CALC_PARAMETERS,
 };
 
 const std::string& Empty() {

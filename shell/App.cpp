@@ -8,6 +8,7 @@
 #include "shell/HelpHook.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
+#include "shell/UndoCommands.h"
 
 #include <QFileInfo>
 #include <QScreen>
@@ -56,6 +57,7 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
     m_recent = CRecentFileList(m_pProfile.get());
     m_recent.ReadList();
     shell::InstallViewHooks(m_pProfile.get());
+    shell::ApplyUndoMemorySetting(*m_pProfile, m_doc);
     // The calculation dialogs' Help goes where the frame's does.
     if (!m_fnOldCalcHelp)
         m_fnOldCalcHelp =

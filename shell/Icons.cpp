@@ -80,6 +80,10 @@ const char* CommandIconName(unsigned nId) {
         return "open";
     case res::ID_FILE_SAVE:
         return "save";
+    case res::ID_EDIT_UNDO:
+        return "undo";
+    case res::ID_EDIT_REDO:
+        return "redo";
     case res::ID_EDIT_COPY:
         return "copy";
     case res::ID_EDIT_PASTE:

@@ -12,6 +12,7 @@
 #include "shell/LeftView.h"
 #include "shell/LogWnd.h"
 #include "shell/StatusBar.h"
+#include "shell/UndoCommands.h"
 #include "views/R1View.h"
 
 #include <QAbstractButton>
@@ -78,6 +79,7 @@ CMainFrame::CMainFrame(CDoc& doc, CRecentFileList* pRecent) : m_doc(doc), m_pRec
     setAcceptDrops(true);
     CreateMenus();
     CreateToolBar();
+    shell::InstallUndoCommands(*this, m_doc);
     m_pStatusBar = new CMyStatusBar(this);
     m_pStatusBar->SetDocSource([this]() -> const CDoc* { return &m_doc; });
     setStatusBar(m_pStatusBar);

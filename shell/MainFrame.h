@@ -77,6 +77,7 @@ public:
     void RestoreLogAfterRun() override;
     /// Repaints the status icons at once.
     void RedrawStatusBar() override;
+    void UpdateUndoCommands() override { UpdateCommandUI(); }
 
     // ---- Documents ----
     /// Opens strPath as File > Open does after its dialog: the unsaved-changes

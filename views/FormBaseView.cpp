@@ -165,7 +165,7 @@ void CFormBaseView::Refill() {
 }
 
 void CFormBaseView::OnDocHint(uint32_t nHint, IDocView* pSource) {
-    if ((nHint & m_pModel->GetUpdateMask()) == 0)
+    if ((nHint & (m_pModel->GetUpdateMask() | HINT_UNDO)) == 0)
         return;
     if (isVisible()) {
         m_bRefreshPending = false;

@@ -66,15 +66,17 @@ void CR1View::Refill() {
 }
 
 bool CR1View::ApplyTitle(const std::string& strTitle) {
-    if (m_doc.IsCalculating()) {
-        platform::ShowMessage(res::LoadStr(144), platform::MSG_ICON_EXCLAMATION);
-        return false;
-    }
-    m_doc.m_system.SetTitle(strTitle.c_str());
+    if (!m_doc.SetTitle(strTitle.c_str(), this))
+        return false; // refused during a run, with message 144
     emit TitleChanged();
-    m_doc.SetModifiedFlag(MODIFIED_NAMES);
     Refill();
     return true;
+}
+
+void CR1View::OnDocHint(uint32_t nHint, IDocView* pSource) {
+    if ((nHint & HINT_TITLE) != 0 && pSource != this)
+        emit TitleChanged();
+    Refill();
 }
 
 void CR1View::OnChangeTitle() {

@@ -26,7 +26,9 @@ public:
     void Refill();
 
     void OnInitialUpdate() override { Refill(); }
-    void OnDocHint(uint32_t, IDocView*) override { Refill(); }
+    /// Every hint refills the text; the title coming back through undo or
+    /// redo also reaches the tree's root.
+    void OnDocHint(uint32_t nHint, IDocView* pSource) override;
 
     /// Renames the system to strTitle (cp1251, already checked): the title,
     /// the tree's root (TitleChanged), modified at level 3, the text. Refused

@@ -83,14 +83,20 @@ int CPluginHost::OnPluginCommand(unsigned nId) {
     // The calculation thread uses the same arrays; never run beside it.
     if (!IsCommandEnabled())
         return 0;
-    PluginSystemRecord record;
-    FillPluginRecord(m_pDoc->m_system, record);
-    const int nResult = m_table.RunPluginCommand(nId, record);
-    if (nResult != 0) {
+    int nResult = 0;
+    // What the plug-in may change is taken whole beforehand: its command is
+    // one step of the document.
+    m_pDoc->ChangeSystem(res::TXT_STEP_PLUGIN, [&] {
+        PluginSystemRecord record;
+        FillPluginRecord(m_pDoc->m_system, record);
+        nResult = m_table.RunPluginCommand(nId, record);
+        if (nResult == 0)
+            return false;
         // The plug-in changed the data in place: the results no longer belong
         // to it and the change must not be lost unsaved.
         m_pDoc->SetModifiedFlag(MODIFIED_DATA);
         m_pDoc->Broadcast(HINT_ALL, nullptr);
-    }
+        return true;
+    });
     return nResult;
 }

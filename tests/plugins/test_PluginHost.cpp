@@ -4,6 +4,7 @@
 #include "PluginTestUtil.h"
 
 #include "model/Doc.h"
+#include "resources/FixedTexts.h"
 #include "shell/plugins/PluginHost.h"
 
 #include <QAction>
@@ -200,6 +201,19 @@ TEST_F(PluginHostTest, ItemsAreGrayedWhileACalculationRuns) {
     Key(Qt::Key_Right);
     Key(Qt::Key_Return);
     EXPECT_EQ(m_doc.m_system.m_pPlan[0], 100);
+}
+
+TEST_F(PluginHostTest, ACommandThatChangedTheDataIsOneStepToUndo) {
+    m_dir.Install("a", "first");
+    ASSERT_NE(LoadAndBuild(), nullptr);
+    ASSERT_EQ(m_host.OnPluginCommand(1125), 1);
+    EXPECT_EQ(m_doc.m_system.m_pPlan[0], 101);
+    EXPECT_STREQ(m_doc.GetUndoName(), res::TXT_STEP_PLUGIN);
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_EQ(m_doc.m_system.m_pPlan[0], 0);
+    EXPECT_FALSE(m_doc.CanUndo());
+    ASSERT_TRUE(m_doc.Redo());
+    EXPECT_EQ(m_doc.m_system.m_pPlan[0], 101);
 }
 
 TEST_F(PluginHostTest, WithoutADocumentTheItemsAreDisabled) {

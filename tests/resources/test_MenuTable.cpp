@@ -82,8 +82,9 @@ TEST(MenuTable, MenusHaveTheirLayout) {
         std::vector<unsigned> commands;
     };
     const Case cases[] = {
-        {128, "PIIIIIISIIISRSIPIIPIIIPPIIIIPIIISI",
-         {57600, 57601, 57603, 57604, 32810, 33060, 57607, 57609, 57606, 57665, 57634, 57637, 59392,
+        {128, "PIIIIIISIIISRSIPIISIIPIIIPPIIIIPIIISI",
+         {57600, 57601, 57603, 57604, 32810, 33060, 57607, 57609, 57606, 57665, 57643, 57644, 57634,
+          57637, 59392,
           59393, 32788, 32771, 32787, 32809, 32811, 57666, 32804, 32805, 57664}},
         {139, "PIIIISISI", {32800, 32801, 32784, 32785, 32802, 32779}},
         {145, "PIIIISI", {32772, 32773, 32774, 32775, 32776}},
@@ -142,9 +143,10 @@ TEST(MenuTable, AcceleratorsNameMainMenuCommands) {
         EXPECT_TRUE(keys.insert(a.pszKey).second) << "key bound twice";
         EXPECT_FALSE(res::LoadMenuText(res::IDR_MAINFRAME, a.nId).empty());
     }
-    EXPECT_EQ(keys.size(), 9u);
+    EXPECT_EQ(keys.size(), 12u);
     const std::vector<std::pair<std::string, unsigned>> samples = {
-        {"Ctrl+Insert", res::ID_EDIT_COPY}, {"Shift+Insert", res::ID_EDIT_PASTE}, {"F1", res::ID_CONTEXT_HELP}};
+        {"Ctrl+Insert", res::ID_EDIT_COPY}, {"Shift+Insert", res::ID_EDIT_PASTE}, {"F1", res::ID_CONTEXT_HELP},
+        {"Ctrl+Z", res::ID_EDIT_UNDO}, {"Ctrl+Y", res::ID_EDIT_REDO}, {"Ctrl+Shift+Z", res::ID_EDIT_REDO}};
     for (const auto& [key, id] : samples) {
         bool found = false;
         for (const res::Accelerator& a : res::GetAccelerators())
@@ -154,8 +156,9 @@ TEST(MenuTable, AcceleratorsNameMainMenuCommands) {
 }
 
 TEST(MenuTable, ToolbarButtonsAreMenuCommandsWithTooltips) {
-    const std::vector<unsigned> expected = {57600, 57601, 57603, 0,     57634, 57637, 0,
-                                            57607, 0,     32788, 0,     32771, 32787, 32809};
+    const std::vector<unsigned> expected = {57600, 57601, 57603, 0,     57643, 57644, 0,     57634,
+                                            57637, 0,     57607, 0,     32788, 0,     32771, 32787,
+                                            32809};
     const auto toolbar = res::GetToolbar();
     EXPECT_EQ(std::vector<unsigned>(toolbar.begin(), toolbar.end()), expected);
     for (unsigned nId : toolbar) {

@@ -60,7 +60,12 @@ TEST_F(MainFrame, MenuBarHasTheEntriesItemsAndIdsOfTheProgram) {
           {"MRU", 57616},
           {"-", 0},
           {"В&ыход", 57665}}},
-        {"&Правка", {{"&Копировать\tCtrl+C", 57634}, {"&Вставить\tCtrl+V", 57637}}},
+        {"&Правка",
+         {{"&Отменить\tCtrl+Z", 57643},
+          {"&Повторить\tCtrl+Y", 57644},
+          {"-", 0},
+          {"&Копировать\tCtrl+C", 57634},
+          {"&Вставить\tCtrl+V", 57637}}},
         {"&Вид",
          {{"&Панель интрументов", 59392}, {"&Строка статуса", 59393}, {"Окно лога", 32788}}},
         {"Операции", {}},
@@ -112,7 +117,8 @@ TEST_F(MainFrame, AcceleratorsReachTheirCommands) {
         unsigned nId;
     } kKeys[] = {{"Ctrl+N", 57600}, {"Ctrl+O", 57601},    {"Ctrl+S", 57603},
                  {"Ctrl+P", 57607}, {"Ctrl+C", 57634},    {"Ctrl+Ins", 57634},
-                 {"Ctrl+V", 57637}, {"Shift+Ins", 57637}, {"F1", 57666}};
+                 {"Ctrl+V", 57637}, {"Shift+Ins", 57637}, {"F1", 57666},
+                 {"Ctrl+Z", 57643}, {"Ctrl+Y", 57644},    {"Ctrl+Shift+Z", 57644}};
     for (const auto& k : kKeys) {
         const QAction* pAction = Frame().GetAction(k.nId);
         ASSERT_NE(pAction, nullptr);
@@ -123,8 +129,8 @@ TEST_F(MainFrame, AcceleratorsReachTheirCommands) {
 
 TEST_F(MainFrame, ToolbarButtonsInOrderWithPromptsAndTooltips) {
     ASSERT_TRUE(Start());
-    const unsigned kButtons[] = {57600, 57601, 57603, 0, 57634, 57637, 0,
-                                 57607, 0,     32788, 0, 32771, 32787, 32809};
+    const unsigned kButtons[] = {57600, 57601, 57603, 0,     57643, 57644, 0,     57634, 57637,
+                                 0,     57607, 0,     32788, 0,     32771, 32787, 32809};
     const QList<QAction*> actions = Frame().GetToolBar().actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(kButtons)));
     for (size_t i = 0; i < std::size(kButtons); ++i) {
