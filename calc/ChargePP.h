@@ -4,6 +4,8 @@
 
 #include "calc/SettingsPage.h"
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -28,11 +30,18 @@ public:
     static std::string ItemText(const char* pszName, double dCharge);
 
 private:
+    /// The charge as the field shows it.
+    static QString ChargeText(double dCharge);
     void OnInitPage() override;
     void OnSelChange(int nRow);
+    bool SetRow(int nRow);
     void OnSet();
     void OnDerive();
     void AddItem(int j);
+    void KeepTypedText();
+    /// A charge that is not a whole number within ±10 is kept only when the
+    /// user confirms it.
+    bool ConfirmCharge(int nRow, double dCharge);
 
     QListWidget* m_pList;
     QLineEdit* m_pChargeEdit;
@@ -40,6 +49,10 @@ private:
     QPushButton* m_pDeriveButton;
 
     std::vector<double> m_aCharges; ///< the working copy, ns charges
+    // The charge field keeps what was typed for a species while another is
+    // picked; OK reads every text that differs from the charge it showed.
+    std::vector<QString> m_aTyped;
+    int m_nShown = -1;
     bool m_bChanged = false;
 };
 

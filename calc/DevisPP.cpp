@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <climits>
+
 namespace calcui {
 
 namespace {
@@ -74,7 +76,7 @@ bool CDevisPP::OnKillActive() {
     int nCycles = 0;
     if (!ReadRealField(m_pExtraEdit, dExtra, true, 0, MAX_IONIC_SETTING) ||
         !ReadRealField(m_pEpsEdit, dEps, true, 0, MAX_IONIC_SETTING) ||
-        !ReadCountField(m_pCyclesEdit, nCycles))
+        !ReadWholeField(m_pCyclesEdit, nCycles, 1, INT_MAX))
         return false;
     m_bUseActivity = m_pUseCheck->isChecked();
     m_dExtraIonicStrength = dExtra;
@@ -87,6 +89,11 @@ void CDevisPP::Apply(CDoc& doc) {
     if (!m_bTookPart)
         return;
     CSystem& sys = doc.m_system;
+    if (sys.m_dExtraIonicStrength == m_dExtraIonicStrength &&
+        sys.m_dIonicStrengthEps == m_dIonicStrengthEps &&
+        sys.m_nMaxIonicCycles == m_nMaxIonicCycles &&
+        ((sys.m_nFlags & SF_ACTIVITY) != 0) == m_bUseActivity)
+        return; // an unchanged page keeps the results
     sys.m_dExtraIonicStrength = m_dExtraIonicStrength;
     sys.m_dIonicStrengthEps = m_dIonicStrengthEps;
     sys.m_nMaxIonicCycles = m_nMaxIonicCycles;

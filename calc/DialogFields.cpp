@@ -7,7 +7,6 @@
 
 #include <QLineEdit>
 
-#include <climits>
 #include <cstdio>
 
 namespace calcui {
@@ -93,14 +92,6 @@ bool ParseWhole(const QLineEdit* pEdit, qulonglong nMax, int& nValue) {
 }
 
 } // namespace
-
-bool ReadCountField(QLineEdit* pEdit, int& nValue) {
-    if (!ParseWhole(pEdit, static_cast<qulonglong>(INT_MAX), nValue)) {
-        Refuse(pEdit, res::TXT_FIELD_COUNT);
-        return false;
-    }
-    return true;
-}
 
 bool ReadWholeField(QLineEdit* pEdit, int& nValue, int nMin, int nMax) {
     int n = 0;

@@ -28,9 +28,6 @@ void SetRealField(QLineEdit* pEdit, double dValue);
 bool ReadRealField(QLineEdit* pEdit, double& dValue, bool bRange = false, double dMin = 0,
                    double dMax = 0);
 
-/// Reads a non-negative whole number (up to the largest int) the same way.
-bool ReadCountField(QLineEdit* pEdit, int& nValue);
-
 /// Reads a whole number in nMin..nMax (nMin >= 0) the same way.
 bool ReadWholeField(QLineEdit* pEdit, int& nValue, int nMin, int nMax);
 

@@ -21,7 +21,13 @@ constexpr uint32_t kAllGraphKinds = 7;
 bool CDoc::StartCalculation() {
     if (m_pFrame != nullptr)
         m_pFrame->ShowLogForRun();
-    if (!m_system.StartRun(m_pFrame != nullptr ? m_pFrame->GetRunLog() : nullptr)) {
+    // The timer exists before the worker, which asks for its tick as soon as
+    // it ends; the interval is only the fallback of a host that cannot be
+    // asked.
+    const int nTimer = platform::SetTimer(kRunTimerMs, [this](int nId) { OnRunTimer(nId); });
+    if (!m_system.StartRun(m_pFrame != nullptr ? m_pFrame->GetRunLog() : nullptr, nTimer,
+                           m_pFrame != nullptr ? m_pFrame->GetRunRows() : nullptr)) {
+        platform::KillTimer(nTimer);
         if (m_pFrame != nullptr)
             m_pFrame->RestoreLogAfterRun();
         return false;
@@ -30,7 +36,7 @@ bool CDoc::StartCalculation() {
     m_undo.ForgetResults(); // the run writes over the table
     if (m_nRunTimer != 0)
         platform::KillTimer(m_nRunTimer);
-    m_nRunTimer = platform::SetTimer(kRunTimerMs, [this](int nId) { OnRunTimer(nId); });
+    m_nRunTimer = nTimer;
     // The results-valid icon goes off with the results.
     if (m_pFrame != nullptr)
         m_pFrame->RedrawStatusBar();

@@ -3,6 +3,7 @@
 #include "calc/RunState.h"
 #include "calc/Thermo.h"
 #include "model/System.h"
+#include "platform/CodePage.h"
 #include "resources/StringTable.h"
 #include "solver/Solve.h"
 #include "solver/zolv.h"
@@ -16,9 +17,12 @@ const double kPhaseWeights[2] = {1.0, 1.0}; // one phase; both weights 1
 
 } // namespace
 
-void CRunContext::Prepare(CSystem& s, bool bLog) {
+void CRunContext::Prepare(CSystem& s, const ILogSink* pLog, bool bRows) {
+    const bool bLog = pLog != nullptr;
     m_pSystem = &s;
     m_bLog = bLog;
+    m_nLogForm = bLog ? pLog->GetForm() : LOG_FORM_LINES;
+    m_bRows = bRows;
     m_bActivity = (s.m_nFlags & SF_ACTIVITY) != 0;
     m_bBuffer = (s.m_nFlags & SF_BUFFER) != 0;
     m_aPhases.assign(static_cast<size_t>(s.m_nSpecies > 0 ? s.m_nSpecies : 0), 0);
@@ -63,7 +67,10 @@ void CPointSolver::AddLine(SPointOutcome& out, const std::string& strFormat,
     if (!m_ctx.m_bLog)
         return;
     FormatInts(m_strLine, strFormat, args);
-    out.m_strLines += m_strLine;
+    if (m_ctx.m_nLogForm == LOG_FORM_TERMINAL)
+        platform::AppendCp1251AsTerminal(out.m_strLines, m_strLine);
+    else
+        out.m_strLines += m_strLine;
     out.m_aLineEnds.push_back(static_cast<unsigned>(out.m_strLines.size()));
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/LogSink.h"
 #include "solver/Work.h"
 
 class CSystem;
@@ -18,6 +19,8 @@ class CSystem;
 struct CRunContext {
     CSystem* m_pSystem = nullptr;
     bool m_bLog = false; ///< lines are formatted only for a log
+    LogForm m_nLogForm = LOG_FORM_LINES; ///< the log's form: terminal lines are UTF-8
+    bool m_bRows = false; ///< the report rows of each point are formatted too
     bool m_bActivity = false;
     bool m_bBuffer = false;
     std::vector<int> m_aPhases; ///< one phase: ns zeros
@@ -31,8 +34,9 @@ struct CRunContext {
     std::vector<double> m_aNu; ///< column b of the full matrix
 
     /// Fills the context from the system; in buffer mode makes the reduced
-    /// copy (what RemoveComponent(b, false) would leave, on copies).
-    void Prepare(CSystem& s, bool bLog);
+    /// copy (what RemoveComponent(b, false) would leave, on copies). pLog is
+    /// the run's log (may be null).
+    void Prepare(CSystem& s, const ILogSink* pLog, bool bRows);
 };
 
 /// How a point ended, for the run's counters.
@@ -42,9 +46,9 @@ enum PointKind { POINT_SOLVED, POINT_FAILED, POINT_UNSETTLED, POINT_STOPPED };
 struct SPointOutcome {
     PointKind m_nKind = POINT_SOLVED;
     int m_nLastCode = 0;                            ///< code of the point's last solver call
-    std::string m_strLines;                         ///< its log lines, one after another
+    std::string m_strLines;                         ///< its log lines, in the log's form
     std::vector<unsigned> m_aLineEnds;              ///< end of each line in m_strLines
-    std::string m_strStopLine;                      ///< when stopped: the stopped line
+    std::string m_strStopLine;                      ///< when stopped: the stopped line (cp1251)
     int m_nDraws = 0;                               ///< values the point drew from the generator
     std::uint32_t m_nRandStart = 0, m_nRandEnd = 0; ///< generator before and after
 

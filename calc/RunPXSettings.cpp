@@ -29,7 +29,7 @@ bool CRunPXSettings::OnKillActive() {
 }
 
 void CRunPXSettings::Apply(CDoc& doc) {
-    if (!m_bTookPart)
+    if (!m_bTookPart || ((doc.m_system.m_nFlags & SF_PX_ACTIVITY) != 0) == m_bPXActivity)
         return;
     if (m_bPXActivity)
         doc.m_system.m_nFlags |= SF_PX_ACTIVITY;

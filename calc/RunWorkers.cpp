@@ -22,6 +22,9 @@ std::atomic<int> g_nRunWorkers{0};
 // two.
 constexpr double kWorkPerWorker = 1e5;
 constexpr double kWorkPerChunk = 2e4;
+// Some 50 ms of work between two hand-offs of log lines, at most 256 points.
+constexpr double kWorkPerLogBatch = 2.5e6;
+constexpr int kLogBatchMax = 256;
 
 double WorkPerPoint(const CSystem& s) {
     const double dN = std::max(1, s.m_nComponents);
@@ -57,6 +60,11 @@ int ChooseRunChunk(const CSystem& s, int nWorkers) {
     const double dChunk = std::ceil(kWorkPerChunk / WorkPerPoint(s));
     const int nSpread = std::max(1, np / (4 * std::max(1, nWorkers)));
     return std::clamp(static_cast<int>(std::min(dChunk, 1e6)), 1, nSpread);
+}
+
+int ChooseLogBatch(const CSystem& s) {
+    const double dPoints = std::floor(kWorkPerLogBatch / WorkPerPoint(s));
+    return static_cast<int>(std::clamp(dPoints, 1.0, static_cast<double>(kLogBatchMax)));
 }
 
 int ReadRunWorkersSetting(const platform::CRegistry& reg) {

@@ -30,6 +30,11 @@ int ChooseRunWorkers(const CSystem& s, int nRequested);
 /// work spreads over every worker.
 int ChooseRunChunk(const CSystem& s, int nWorkers);
 
+/// Points whose log lines a run of s hands to a log that takes batches at
+/// once: a few hundred of a small system, fewer of a large one, so that the
+/// log still shows the run's progress some twenty times a second.
+int ChooseLogBatch(const CSystem& s);
+
 /// The profile setting: the stored count, 0 when missing or out of range.
 int ReadRunWorkersSetting(const platform::CRegistry& reg);
 /// Stores the count (0..kRunWorkersMax); false when it is out of range or

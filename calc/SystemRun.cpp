@@ -2,10 +2,12 @@
 #include "calc/PointSolver.h"
 #include "calc/RunState.h"
 #include "calc/RunWorkers.h"
+#include "model/Report.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
 #include "platform/LogSink.h"
 #include "platform/MessageSink.h"
+#include "platform/Timer.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 #include "solver/Solve.h"
@@ -20,7 +22,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -47,6 +51,17 @@ PFN_RUNCLOCK g_pfnClock = nullptr;
 // the solver's fourth start are process-wide, so a second system may not
 // start meanwhile.
 std::atomic<CSystem*> g_pRunning{nullptr};
+
+// A text of the run for its log, in the log's form.
+void AppendLogText(ILogSink* pLog, const std::string& strCp1251) {
+    if (pLog->GetForm() != LOG_FORM_TERMINAL) {
+        pLog->AppendText(strCp1251);
+        return;
+    }
+    std::string strUtf8;
+    platform::AppendCp1251AsTerminal(strUtf8, strCp1251);
+    pLog->AppendText(strUtf8);
+}
 
 std::string Format(const char* pszFormat, ...) {
     char sz[512];
@@ -77,6 +92,11 @@ std::string Format(const char* pszFormat, ...) {
 // worker solves a point from the generator's state at the start of the run;
 // a point that drew from it is solved again, in order, when the points
 // before it drew too (the only case in which its start state differs).
+//
+// The texts of a point (its log lines in the log's form, its report row when
+// the run has a row sink) are made where the point is solved, so that the
+// run's own thread only concatenates them. A log that takes batches gets the
+// lines of many points in one hand-off.
 class CRunner {
 public:
     explicit CRunner(CSystem& s, int nWorkers) : m_s(s), m_nWorkers(nWorkers) {}
@@ -86,42 +106,92 @@ public:
     Outcome Run();
 
 private:
+    // What the run keeps of solved points until it takes them: each point's
+    // outcome without its texts, and the texts of all of them one after
+    // another, so that a chunk of points costs a few allocations.
+    struct SChunk {
+        struct SPoint {
+            PointKind m_nKind;
+            int m_nLastCode;
+            int m_nDraws;
+            std::uint32_t m_nRandStart, m_nRandEnd;
+            size_t m_nLinesEnd;    ///< end of its lines in m_strLines
+            size_t m_nLineEndsEnd; ///< end of its line ends in m_aLineEnds
+            size_t m_nRowsEnd;     ///< end of its row in m_strRows
+        };
+        std::vector<SPoint> m_aPoints;
+        std::string m_strLines;
+        std::vector<size_t> m_aLineEnds; ///< a log that counts lines: each line's end
+        std::string m_strRows;
+
+        void Clear() {
+            m_aPoints.clear();
+            m_strLines.clear();
+            m_aLineEnds.clear();
+            m_strRows.clear();
+        }
+    };
+
     void Header();
-    bool Commit(int p, SPointOutcome& out);
+    void AppendLog(const std::string& strCp1251);
+    void Solve(CPointSolver& solver, SPointOutcome& out, int p, std::uint32_t nRand,
+               SChunk& chunk) const;
+    static void AddStopped(SChunk& chunk);
+    bool Commit(int p, const SChunk& chunk, size_t i);
+    bool CommitWhole(int pBegin, const SChunk& chunk);
+    void FlushLog();
     Outcome RunSequential();
     Outcome RunParallel();
     void Worker();
-    void Redo(CPointSolver& solver, int p, SPointOutcome& out);
+    void Redo(CPointSolver& solver, int p);
 
     CSystem& m_s;
     const int m_nWorkers;
     ILogSink* m_pLog = nullptr;
+    LogForm m_nLogForm = LOG_FORM_LINES;
+    IReportRowSink* m_pRows = nullptr;
     CRunContext m_ctx;
     std::uint32_t m_nRand = 0; ///< the generator as one worker would have it now
     std::string m_strLine;
+    SPointOutcome m_out;   ///< the run thread's point in work
+    SChunk m_one;          ///< a point solved on the run thread
+    std::string m_strBatch; ///< log text not yet handed over
+    int m_nBatchPoints = 0;
+    int m_nBatchLimit = 1; ///< points of one hand-off
 
     // Shared by the workers of a parallel run.
     std::uint32_t m_nRandAtStart = 0;
-    std::vector<SPointOutcome> m_aOut;
     int m_nChunk = 1; ///< points a worker takes at a time
     int m_nChunks = 0;
     std::atomic<int> m_nNext{0}; ///< next chunk to take
     std::atomic<bool> m_bQuit{false};
     std::mutex m_mutex;
     std::condition_variable m_cvDone;
+    std::vector<std::unique_ptr<SChunk>> m_aChunks; ///< by chunk, under m_mutex; freed once taken
     std::vector<char> m_aDone; ///< by chunk, under m_mutex
     int m_nActive = 0;         ///< workers still going, under m_mutex
     bool m_bFailed = false;    ///< a worker ran out of memory, under m_mutex
     int m_nWaitingFor = -1;    ///< chunk the run waits for, under m_mutex
+    int m_nTaken = 0;          ///< chunks the run has taken, under m_mutex
+    int m_nAhead = 1;          ///< chunks a worker may solve beyond the ones taken
+    int m_nAheadWaiting = 0;   ///< workers waiting for the run to take more, under m_mutex
+    std::condition_variable m_cvTaken;
 };
+
+// About 16 KiB of lines per hand-off: a few hundred points of a small system.
+constexpr size_t kLogBatchBytes = 16384;
+
+void CRunner::AppendLog(const std::string& strCp1251) {
+    AppendLogText(m_pLog, strCp1251);
+}
 
 void CRunner::Header() {
     m_pLog->ClearText();
     const std::tm tm = g_pfnClock != nullptr ? g_pfnClock() : LocalNow();
     char szDate[64];
     const size_t n = std::strftime(szDate, sizeof szDate, "%d/%m/%Y   %H:%M:%S\r\n", &tm);
-    m_pLog->AppendText(std::string(szDate, n));
-    m_pLog->AppendText(Format(res::LoadStr(135).c_str(), m_s.m_szTitle));
+    AppendLog(std::string(szDate, n));
+    AppendLog(Format(res::LoadStr(135).c_str(), m_s.m_szTitle));
     g_strOkFormat = res::LoadStr(155);
     g_strErrFormat = res::LoadStr(154);
     g_strStopFormat = res::LoadStr(156);
@@ -129,39 +199,92 @@ void CRunner::Header() {
 
 CRunner::Outcome CRunner::Run() {
     m_pLog = m_s.m_pLogWnd;
-    if (m_pLog != nullptr)
+    m_pRows = m_s.m_pRunRows;
+    if (m_pLog != nullptr) {
+        m_nLogForm = m_pLog->GetForm();
         Header();
-    m_ctx.Prepare(m_s, m_pLog != nullptr);
+    }
+    m_nBatchLimit = ChooseLogBatch(m_s);
+    m_ctx.Prepare(m_s, m_pLog, m_pRows != nullptr);
     m_nRand = zolv::g_nRandNext;
-    const Outcome nOutcome = m_nWorkers > 1 ? RunParallel() : RunSequential();
+    Outcome nOutcome = RUN_STOPPED;
+    try {
+        nOutcome = m_nWorkers > 1 ? RunParallel() : RunSequential();
+    } catch (...) {
+        FlushLog(); // what was taken before the failure is logged
+        throw;
+    }
+    FlushLog(); // before StopRun appends the stopped line
     zolv::g_nRandNext = m_nRand;
     return nOutcome;
 }
 
-// Takes point p's outcome: its lines go to the log, its kind to the
-// counters. False when the point was stopped.
-bool CRunner::Commit(int p, SPointOutcome& out) {
-    g_nLastCode = out.m_nLastCode;
+// Solves point p into the chunk: its outcome and its texts.
+void CRunner::Solve(CPointSolver& solver, SPointOutcome& out, int p, std::uint32_t nRand,
+                    SChunk& chunk) const {
+    solver.Solve(p, nRand, out);
+    if (m_ctx.m_bRows && out.m_nKind != POINT_STOPPED)
+        AppendReportRows(chunk.m_strRows, m_s, m_s.m_nSpecies, p, p + 1);
+    const size_t nBase = chunk.m_strLines.size();
+    chunk.m_strLines += out.m_strLines;
+    if (m_ctx.m_nLogForm == LOG_FORM_LINES)
+        for (const unsigned nEnd : out.m_aLineEnds)
+            chunk.m_aLineEnds.push_back(nBase + nEnd);
+    chunk.m_aPoints.push_back({out.m_nKind, out.m_nLastCode, out.m_nDraws, out.m_nRandStart,
+                               out.m_nRandEnd, chunk.m_strLines.size(), chunk.m_aLineEnds.size(),
+                               chunk.m_strRows.size()});
+}
+
+// A point left unsolved after a stop in its chunk; the run ends before it.
+void CRunner::AddStopped(SChunk& chunk) {
+    chunk.m_aPoints.push_back({POINT_STOPPED, ZOLV_CANCELLED, 0, 0, 0, chunk.m_strLines.size(),
+                               chunk.m_aLineEnds.size(), chunk.m_strRows.size()});
+}
+
+void CRunner::FlushLog() {
+    if (!m_strBatch.empty())
+        m_pLog->AppendText(m_strBatch);
+    m_strBatch.clear();
+    m_nBatchPoints = 0;
+}
+
+// Takes point p, point i of the chunk: its lines go to the log, its row to
+// the row sink, its kind to the counters. False when the point was stopped.
+bool CRunner::Commit(int p, const SChunk& chunk, size_t i) {
+    const SChunk::SPoint& pt = chunk.m_aPoints[i];
+    g_nLastCode = pt.m_nLastCode;
     // A point reaches Commit solved from the generator's true state, except a
     // stopped one, which another worker may have begun from another.
-    if (out.m_nDraws > 0 && out.m_nRandStart == m_nRand)
-        m_nRand = out.m_nRandEnd;
-    if (out.m_nKind == POINT_STOPPED) {
+    if (pt.m_nDraws > 0 && pt.m_nRandStart == m_nRand)
+        m_nRand = pt.m_nRandEnd;
+    if (pt.m_nKind == POINT_STOPPED) {
         if (m_pLog != nullptr) // StopRun appends it
-            g_strLine = out.m_strStopLine;
+            FormatInts(g_strLine, g_strStopFormat, {p + 1});
         return false;
     }
+    const SChunk::SPoint* pPrev = i > 0 ? &chunk.m_aPoints[i - 1] : nullptr;
     if (m_pLog != nullptr) {
-        unsigned nAt = 0;
-        for (const unsigned nEnd : out.m_aLineEnds) {
-            m_strLine.assign(out.m_strLines, nAt, nEnd - nAt);
-            m_pLog->AppendText(m_strLine);
-            nAt = nEnd;
+        size_t nAt = pPrev != nullptr ? pPrev->m_nLinesEnd : 0;
+        if (m_nLogForm == LOG_FORM_LINES) {
+            for (size_t l = pPrev != nullptr ? pPrev->m_nLineEndsEnd : 0; l < pt.m_nLineEndsEnd;
+                 ++l) {
+                const size_t nEnd = chunk.m_aLineEnds[l];
+                m_strLine.assign(chunk.m_strLines, nAt, nEnd - nAt);
+                m_pLog->AppendText(m_strLine);
+                g_strLine = m_strLine;
+                nAt = nEnd;
+            }
+        } else {
+            m_strBatch.append(chunk.m_strLines, nAt, pt.m_nLinesEnd - nAt);
+            if (m_strBatch.size() >= kLogBatchBytes || ++m_nBatchPoints >= m_nBatchLimit)
+                FlushLog();
         }
-        if (!out.m_aLineEnds.empty())
-            g_strLine = m_strLine;
     }
-    switch (out.m_nKind) {
+    if (m_pRows != nullptr) {
+        const size_t nAt = pPrev != nullptr ? pPrev->m_nRowsEnd : 0;
+        m_pRows->AppendRows(std::string_view(chunk.m_strRows).substr(nAt, pt.m_nRowsEnd - nAt), 1);
+    }
+    switch (pt.m_nKind) {
     case POINT_FAILED:
         ++m_s.m_nRunFailedPoints;
         if (static_cast<size_t>(p) < m_s.m_aRunPointFailed.size())
@@ -180,12 +303,65 @@ bool CRunner::Commit(int p, SPointOutcome& out) {
     return true;
 }
 
+// Takes a whole chunk at once when that is what Commit would do point by
+// point: a log that takes batches (or none), no point stopped and none to be
+// solved again. False, nothing taken, otherwise.
+bool CRunner::CommitWhole(int pBegin, const SChunk& chunk) {
+    if (m_pLog != nullptr && m_nLogForm == LOG_FORM_LINES)
+        return false;
+    std::uint32_t nRand = m_nRand;
+    for (const SChunk::SPoint& pt : chunk.m_aPoints) {
+        if (pt.m_nKind == POINT_STOPPED)
+            return false;
+        if (pt.m_nDraws > 0) {
+            if (pt.m_nRandStart != nRand)
+                return false;
+            nRand = pt.m_nRandEnd;
+        }
+    }
+    m_nRand = nRand;
+    int p = pBegin;
+    for (const SChunk::SPoint& pt : chunk.m_aPoints) {
+        switch (pt.m_nKind) {
+        case POINT_FAILED:
+            ++m_s.m_nRunFailedPoints;
+            if (static_cast<size_t>(p) < m_s.m_aRunPointFailed.size())
+                m_s.m_aRunPointFailed[static_cast<size_t>(p)] = 1;
+            break;
+        case POINT_UNSETTLED:
+            ++m_s.m_nRunUnsettledPoints;
+            break;
+        default:
+            ++m_s.m_nRunSolvedPoints;
+            break;
+        }
+        ++p;
+    }
+    const int nPoints = static_cast<int>(chunk.m_aPoints.size());
+    if (nPoints > 0)
+        g_nLastCode = chunk.m_aPoints.back().m_nLastCode;
+    if (m_pLog != nullptr) {
+        if (m_strBatch.empty() && chunk.m_strLines.size() >= kLogBatchBytes) {
+            m_pLog->AppendText(chunk.m_strLines);
+        } else {
+            m_strBatch += chunk.m_strLines;
+            m_nBatchPoints += nPoints;
+            if (m_strBatch.size() >= kLogBatchBytes || m_nBatchPoints >= m_nBatchLimit)
+                FlushLog();
+        }
+    }
+    if (m_pRows != nullptr)
+        m_pRows->AppendRows(chunk.m_strRows, nPoints);
+    m_s.m_nRunPointsDone.store(pBegin + nPoints, std::memory_order_release);
+    return true;
+}
+
 CRunner::Outcome CRunner::RunSequential() {
     CPointSolver solver(m_ctx);
-    SPointOutcome out;
     for (int p = 0; p < m_s.m_nPoints; ++p) {
-        solver.Solve(p, m_nRand, out);
-        if (!Commit(p, out))
+        m_one.Clear();
+        Solve(solver, m_out, p, m_nRand, m_one);
+        if (!Commit(p, m_one, 0))
             return RUN_STOPPED;
     }
     return RUN_COMPLETED;
@@ -193,40 +369,55 @@ CRunner::Outcome CRunner::RunSequential() {
 
 // Solves point p again from the generator's state one worker would have, on
 // the row as one worker finds it (zeros: a call that ends before its first
-// evaluation leaves the row as it was).
-void CRunner::Redo(CPointSolver& solver, int p, SPointOutcome& out) {
+// evaluation leaves the row as it was), into m_one.
+void CRunner::Redo(CPointSolver& solver, int p) {
     double* pRow = m_s.m_pConc + static_cast<size_t>(p) * m_s.m_nSpecies;
     std::fill(pRow, pRow + m_s.m_nSpecies, 0.0);
-    solver.Solve(p, m_nRand, out);
+    m_one.Clear();
+    Solve(solver, m_out, p, m_nRand, m_one);
 }
 
 void CRunner::Worker() {
     bool bFailed = false;
     try {
         CPointSolver solver(m_ctx);
+        SPointOutcome out;
         const int np = m_s.m_nPoints;
         while (!m_bQuit.load(std::memory_order_relaxed) && !m_s.m_hStopEvent->IsSet()) {
             const int k = m_nNext.fetch_add(1, std::memory_order_relaxed);
             const int pBegin = k * m_nChunk;
             if (k >= m_nChunks)
                 break;
+            {
+                // Solved points wait for the run to take them in order; a
+                // worker that is far ahead waits too, so that their texts
+                // never pile up.
+                std::unique_lock<std::mutex> lock(m_mutex);
+                if (k >= m_nTaken + m_nAhead) {
+                    ++m_nAheadWaiting;
+                    m_cvTaken.wait(lock, [&] {
+                        return k < m_nTaken + m_nAhead || m_bQuit.load(std::memory_order_relaxed);
+                    });
+                    --m_nAheadWaiting;
+                }
+            }
             const int pEnd = std::min(np, pBegin + m_nChunk);
+            auto pChunk = std::make_unique<SChunk>();
+            pChunk->m_aPoints.reserve(static_cast<size_t>(pEnd - pBegin));
             bool bStopped = false;
             for (int p = pBegin; p < pEnd; ++p) {
-                SPointOutcome& out = m_aOut[static_cast<size_t>(p)];
                 if (bStopped) {
                     // The rest of the chunk is not solved; the run ends at
                     // the first stopped point anyway.
-                    out.Clear();
-                    out.m_nKind = POINT_STOPPED;
-                    out.m_nLastCode = ZOLV_CANCELLED;
+                    AddStopped(*pChunk);
                     continue;
                 }
-                solver.Solve(p, m_nRandAtStart, out);
-                bStopped = out.m_nKind == POINT_STOPPED;
+                Solve(solver, out, p, m_nRandAtStart, *pChunk);
+                bStopped = pChunk->m_aPoints.back().m_nKind == POINT_STOPPED;
             }
             {
                 const std::lock_guard<std::mutex> lock(m_mutex);
+                m_aChunks[static_cast<size_t>(k)] = std::move(pChunk);
                 m_aDone[static_cast<size_t>(k)] = 1;
                 if (k == m_nWaitingFor)
                     m_cvDone.notify_one();
@@ -246,10 +437,11 @@ void CRunner::Worker() {
 CRunner::Outcome CRunner::RunParallel() {
     const int np = m_s.m_nPoints;
     m_nRandAtStart = m_nRand;
-    m_aOut.resize(static_cast<size_t>(np));
     m_nChunk = ChooseRunChunk(m_s, m_nWorkers);
     m_nChunks = (np + m_nChunk - 1) / m_nChunk;
     m_aDone.assign(static_cast<size_t>(m_nChunks), 0);
+    m_aChunks.resize(static_cast<size_t>(m_nChunks));
+    m_nAhead = std::max(16, 8 * m_nWorkers);
     std::vector<std::thread> aThreads;
     aThreads.reserve(static_cast<size_t>(m_nWorkers));
     // Ends the workers on every way out: each stops after its point.
@@ -257,7 +449,11 @@ CRunner::Outcome CRunner::RunParallel() {
         CRunner& r;
         std::vector<std::thread>& a;
         ~CJoin() {
-            r.m_bQuit.store(true);
+            {
+                const std::lock_guard<std::mutex> lock(r.m_mutex);
+                r.m_bQuit.store(true);
+            }
+            r.m_cvTaken.notify_all();
             for (std::thread& t : a)
                 t.join();
         }
@@ -281,6 +477,8 @@ CRunner::Outcome CRunner::RunParallel() {
     CPointSolver solver(m_ctx); // for the points solved again
     for (int k = 0; k < m_nChunks; ++k) {
         const int pBegin = k * m_nChunk, pEnd = std::min(np, pBegin + m_nChunk);
+        std::unique_ptr<SChunk> pChunk;
+        bool bWake = false;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_nWaitingFor = k;
@@ -297,9 +495,19 @@ CRunner::Outcome CRunner::RunParallel() {
                     FormatInts(g_strLine, g_strStopFormat, {pBegin + 1});
                 return RUN_STOPPED;
             }
+            pChunk = std::move(m_aChunks[static_cast<size_t>(k)]);
+            m_nTaken = k + 1;
+            // Waiting workers go on once half the window is free again, not
+            // at every chunk taken.
+            bWake = m_nAheadWaiting > 0 && m_nTaken % std::max(1, m_nAhead / 2) == 0;
         }
+        if (bWake)
+            m_cvTaken.notify_all();
+        if (!m_s.m_hStopEvent->IsSet() && CommitWhole(pBegin, *pChunk))
+            continue;
         for (int p = pBegin; p < pEnd; ++p) {
-            SPointOutcome& out = m_aOut[static_cast<size_t>(p)];
+            const size_t i = static_cast<size_t>(p - pBegin);
+            const SChunk::SPoint& pt = pChunk->m_aPoints[i];
             // A stop ends the run at the first point not yet taken, as one
             // worker ends it at the point it solves, however far the others
             // have gone.
@@ -309,17 +517,18 @@ CRunner::Outcome CRunner::RunParallel() {
                     FormatInts(g_strLine, g_strStopFormat, {p + 1});
                 return RUN_STOPPED;
             }
-            if (out.m_nKind != POINT_STOPPED && out.m_nDraws > 0 && out.m_nRandStart != m_nRand)
-                Redo(solver, p, out);
-            if (out.m_nKind == POINT_STOPPED && m_pLog != nullptr && out.m_strStopLine.empty())
-                FormatInts(out.m_strStopLine, g_strStopFormat, {p + 1});
-            if (!Commit(p, out))
+            bool bTaken = false;
+            if (pt.m_nKind != POINT_STOPPED && pt.m_nDraws > 0 && pt.m_nRandStart != m_nRand) {
+                Redo(solver, p);
+                bTaken = Commit(p, m_one, 0);
+            } else {
+                bTaken = Commit(p, *pChunk, i);
+            }
+            if (!bTaken)
                 return RUN_STOPPED;
-            // The lines are in the log now: memory stays at one working set
-            // per worker plus the outcomes not yet taken.
-            std::string().swap(out.m_strLines);
-            std::vector<unsigned>().swap(out.m_aLineEnds);
         }
+        // The chunk's texts are taken: memory stays at one working set per
+        // worker plus the chunks not yet taken.
     }
     return RUN_COMPLETED;
 }
@@ -371,7 +580,7 @@ PFN_RUNCLOCK SetRunClock(PFN_RUNCLOCK pfnClock) {
     return pfnOld;
 }
 
-bool CSystem::StartRun(ILogSink* pLog) {
+bool CSystem::StartRun(ILogSink* pLog, int nDoneTimer, IReportRowSink* pRows) {
     if (m_runThread.joinable()) {
         if (!m_hDoneEvent->IsSet()) {
             platform::ShowMessage(res::LoadStr(IDS_RUN_BUSY), platform::MSG_ICON_STOP);
@@ -396,6 +605,13 @@ bool CSystem::StartRun(ILogSink* pLog) {
         return false;
     }
     m_pLogWnd = pLog;
+    m_nRunDoneTimer = nDoneTimer;
+    m_nRunWorkers = ChooseRunWorkers(*this, GetRunWorkers());
+    // One worker solves while the rows' reader formats them from the
+    // results; several format their own points' rows and hand them over.
+    m_pRunRows = m_nRunWorkers > 1 ? pRows : nullptr;
+    if (pRows != nullptr)
+        pRows->SetRowsFollow(m_pRunRows != nullptr);
     // The state of a running calculation is entered here, before the worker
     // exists, so that a stop asked for at once is not lost and the interface
     // never sees a started run as idle.
@@ -434,7 +650,7 @@ void CSystem::RunThread(CSystem* pSystem) {
         // A failed point keeps what the solver last wrote; never a stale row
         // of an earlier calculation.
         s.ClearResults();
-        CRunner runner(s, ChooseRunWorkers(s, GetRunWorkers()));
+        CRunner runner(s, s.m_nRunWorkers);
         bCompleted = runner.Run() == CRunner::RUN_COMPLETED;
     } catch (...) {
         bCompleted = false; // out of memory: no results rather than partial ones
@@ -452,9 +668,13 @@ void CSystem::RunThread(CSystem* pSystem) {
         s.m_bResultsValid = bCompleted && !s.m_bDataChangedInRun;
     }
     s.m_bIdle = true;
+    const int nDoneTimer = s.m_nRunDoneTimer;
     CSystem* pSelf = &s;
     g_pRunning.compare_exchange_strong(pSelf, nullptr);
     s.m_hDoneEvent->Set();
+    // The system may be gone once the event is set: only the copy is used.
+    if (nDoneTimer != 0)
+        platform::FireTimerSoon(nDoneTimer);
 }
 
 void CSystem::StopRun() {
@@ -464,7 +684,7 @@ void CSystem::StopRun() {
         m_runThread.join();
     platform::ShowMessage(res::LoadStr(157), platform::MSG_ICON_NONE);
     if (g_nLastCode == ZOLV_CANCELLED && m_pLogWnd != nullptr)
-        m_pLogWnd->AppendText(g_strLine);
+        AppendLogText(m_pLogWnd, g_strLine);
 }
 
 bool CSystem::AbortRun() {

@@ -8,17 +8,19 @@
 #include "model/Report.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
+#include "platform/Timer.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -28,68 +30,66 @@ namespace {
 
 volatile std::sig_atomic_t g_bInterrupted = 0;
 
+// How long the main thread sleeps between looks at the Ctrl+C flag (a signal
+// does not end the wait on the log): a stop is asked for within this, and
+// the thread wakes a hundred times a second at most when nothing happens.
+constexpr int kCtrlCLookMs = 10;
+
 // Only sets the flag: the main thread notices it and stops the run itself.
 extern "C" void OnInterrupt(int) {
     g_bInterrupted = 1;
 }
 
-// The log of a run on stderr. The worker's appends are only queued (cp1251,
-// under a lock), so that the run does not wait for conversion or output: the
-// main thread takes them in Pump while it waits for the run, converts each
-// line to UTF-8 (line ends reduced to LF, as a terminal wants) and writes at
-// most every 200 ms or 64 KiB, so a 10 000-point run does not pay a system
-// call per line, while a long run still shows its progress.
-class CStderrLog : public IDocFrame {
+// The log of a run on stderr. The run hands its lines over in batches,
+// already in UTF-8 with LF line ends (formatted where the points are solved),
+// so the main thread only writes them: it sleeps in Wait until a batch comes,
+// the run ends (the completion timer's tick asked for by the worker wakes it)
+// or a Ctrl+C is to be noticed.
+class CStderrLog : public IDocFrame, public platform::ITimerHost {
 public:
-    CStderrLog() : m_last(std::chrono::steady_clock::now()) {}
-    ~CStderrLog() override { Finish(); }
+    CStderrLog() : m_pPreviousTimers(platform::SetTimerHost(this)) {}
+    ~CStderrLog() override {
+        Finish();
+        platform::SetTimerHost(m_pPreviousTimers);
+    }
+    CStderrLog(const CStderrLog&) = delete;
+    CStderrLog& operator=(const CStderrLog&) = delete;
+
     ILogSink* GetRunLog() override { return &m_queue; }
-    /// Converts what was queued into the buffer, writing it out whenever it
-    /// fills and at least every 200 ms. The run
-    /// clears its log only before its first line, so a clear is ignored: a
-    /// terminal keeps what it shows.
+    IReportRowSink* GetRunRows() override { return m_pRows; }
+    void SetRunRows(IReportRowSink* pRows) { m_pRows = pRows; }
+
+    // The document's completion timer: never fires by itself; the worker's
+    // request for its tick only ends the wait, and the caller finishes the run.
+    int SetTimer(int, platform::TimerProc) override { return m_nNextTimer++; }
+    void KillTimer(int) override {}
+    void FireSoon(int) override { m_queue.Wake(); }
+
+    /// Waits at most nMs for a batch or the end of the run.
+    void Wait(int nMs) { m_queue.Wait(nMs); }
+    /// Writes what was queued. The run clears its log only before its first
+    /// line, so a clear is ignored: a terminal keeps what it shows.
     void Pump() {
         bool bCleared = false;
-        if (!m_queue.Take(m_strTaken, bCleared) || m_strTaken.empty())
+        if (!m_queue.TakeAll(m_aTaken, bCleared))
             return;
-        const Utf8Table& table = Table();
-        const char* pIn = m_strTaken.data();
-        const char* const pInEnd = pIn + m_strTaken.size();
-        while (pIn != pInEnd) {
-            // As much as surely fits, through locals: a store through a char
-            // pointer would otherwise make the compiler reload the count.
-            const size_t nRoom = (kFlushBytes - m_nBuffered) / 3;
-            const char* const pStop = pIn + std::min<size_t>(nRoom, pInEnd - pIn);
-            char* pOut = m_aBuffer + m_nBuffered;
-            for (; pIn != pStop; ++pIn) {
-                const Utf8Char& u = table[static_cast<unsigned char>(*pIn)];
-                std::memcpy(pOut, u.sz, 3); // a cp1251 byte is at most 3 in UTF-8
-                pOut += u.nLength;
-            }
-            m_nBuffered = static_cast<size_t>(pOut - m_aBuffer);
-            if (pIn != pInEnd)
-                Flush();
+        bool bWrote = false;
+        for (std::string& str : m_aTaken) {
+            if (str.empty())
+                continue;
+            std::fwrite(str.data(), 1, str.size(), stderr);
+            m_bLineOpen = str.back() != '\n';
+            bWrote = true;
+            std::string().swap(str); // written: its memory goes at once
         }
-        m_strTaken.clear();
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_last > std::chrono::milliseconds(200)) {
-            Flush();
-            m_last = now;
-        }
-    }
-    void Flush() {
-        if (m_nBuffered == 0)
-            return;
-        std::fwrite(m_aBuffer, 1, m_nBuffered, stderr);
-        std::fflush(stderr);
-        m_bLineOpen = m_aBuffer[m_nBuffered - 1] != '\n';
-        m_nBuffered = 0;
+        if (bWrote)
+            std::fflush(stderr);
+        m_aTaken.clear();
     }
     /// Writes everything queued, and ends a line left open (the stopped line
     /// has no line end).
     void Finish() {
         Pump();
-        Flush();
         if (m_bLineOpen) {
             std::fputc('\n', stderr);
             std::fflush(stderr);
@@ -98,35 +98,12 @@ public:
     }
 
 private:
-    struct Utf8Char {
-        char sz[3];
-        unsigned char nLength; ///< 0 for CR, which is left out
-    };
-    using Utf8Table = std::array<Utf8Char, 256>;
-    // UTF-8 of every cp1251 byte, from the program's one conversion.
-    static const Utf8Table& Table() {
-        static const Utf8Table table = [] {
-            Utf8Table t{};
-            for (int b = 0; b < 256; ++b) {
-                const std::string str =
-                    platform::Cp1251ToUtf8(std::string(1, static_cast<char>(b)));
-                Utf8Char& u = t[static_cast<size_t>(b)];
-                u.nLength =
-                    b == '\r' ? 0 : static_cast<unsigned char>(std::min<size_t>(str.size(), 3));
-                std::memcpy(u.sz, str.data(), u.nLength);
-            }
-            return t;
-        }();
-        return table;
-    }
-
-    static constexpr size_t kFlushBytes = 65536;
-    CLogQueue m_queue;      ///< cp1251, appended by the worker
-    std::string m_strTaken; ///< cp1251, being converted; main thread only
-    char m_aBuffer[kFlushBytes]; ///< UTF-8, m_nBuffered bytes of it
-    size_t m_nBuffered = 0;
+    CLogQueue m_queue{LOG_FORM_TERMINAL}; ///< UTF-8, appended by the run
+    std::vector<std::string> m_aTaken;    ///< being written; main thread only
     bool m_bLineOpen = false;
-    std::chrono::steady_clock::time_point m_last;
+    IReportRowSink* m_pRows = nullptr;
+    platform::ITimerHost* m_pPreviousTimers;
+    int m_nNextTimer = 1;
 };
 
 // While a run is stopped, the core's messages come after the log lines that
@@ -299,8 +276,13 @@ bool OutputIsInput(const std::string& strInput, const std::string& strOutput) {
 }
 
 int FinishOutput(const std::string& strPath, const std::string& strBytes, int nResult) {
+    return FinishOutput(strPath, {std::string_view(strBytes)}, nResult);
+}
+
+int FinishOutput(const std::string& strPath, std::initializer_list<std::string_view> parts,
+                 int nResult) {
     std::string strReason;
-    if (!WriteOutput(strPath, strBytes, strReason)) {
+    if (!WriteOutput(strPath, parts, strReason)) {
         PrintError(strReason);
         return EXIT_BAD_INPUT;
     }
@@ -345,24 +327,52 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
     sigaction(SIGTERM, &action, &oldTerm);
 
     int nResult = EXIT_ALL_CONVERGED;
+    log.SetRunRows(pReport);
     doc.SetFrame(&log);
     if (!doc.StartCalculation()) {
         nResult = EXIT_BAD_INPUT;
     } else {
         bool bStopped = false;
-        // With a report, rows are written as points finish: the wait is short
-        // when none were ready and none at all when some were, so that little
-        // is left to write when the last point ends.
+        // The head of the report is written beside the workers, on a thread
+        // of its own, so that this one keeps the log flowing out (a log that
+        // waited would pile up in memory). The rows come from the workers;
+        // with one worker this thread writes them from the results as the
+        // points finish. Otherwise it only writes the log as it comes and
+        // looks at Ctrl+C every few milliseconds.
+        const bool bAdvance = pReport != nullptr && !pReport->RowsFollow();
+        std::thread head;
+        if (pReport != nullptr) {
+            try {
+                head = std::thread([pReport] {
+                    try {
+                        pReport->WriteHead();
+                    } catch (const std::bad_alloc&) {
+                        // Not written: Finish tries again.
+                    }
+                });
+            } catch (const std::system_error&) {
+                pReport->WriteHead(); // no thread: here, before the log
+            }
+        }
+        struct CJoinHead {
+            std::thread& t;
+            ~CJoinHead() {
+                if (t.joinable())
+                    t.join();
+            }
+        } joinHead{head};
         for (;;) {
             log.Pump();
-            const bool bWrote = pReport != nullptr && pReport->Advance();
-            if (doc.m_system.PollRunDone(bWrote ? 0 : pReport != nullptr ? 1 : 50))
+            if (bAdvance)
+                pReport->Advance();
+            if (doc.m_system.PollRunDone(0))
                 break;
             if (g_bInterrupted != 0) {
                 doc.StopCalculation(); // waits for the worker, then tells the user
                 bStopped = true;
                 break;
             }
+            log.Wait(kCtrlCLookMs);
         }
         // What the program's completion timer does, at once.
         doc.OnRunTimer(doc.m_nRunTimer);
@@ -385,9 +395,24 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
 }
 
 bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason) {
+    return WriteOutput(strPath, {std::string_view(strBytes)}, strReason);
+}
+
+namespace {
+
+bool WriteParts(std::FILE* pFile, std::initializer_list<std::string_view> parts) {
+    for (const std::string_view part : parts)
+        if (std::fwrite(part.data(), 1, part.size(), pFile) != part.size())
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool WriteOutput(const std::string& strPath, std::initializer_list<std::string_view> parts,
+                 std::string& strReason) {
     if (strPath.empty()) {
-        const size_t n = std::fwrite(strBytes.data(), 1, strBytes.size(), stdout);
-        if (n != strBytes.size() || std::fflush(stdout) != 0) {
+        if (!WriteParts(stdout, parts) || std::fflush(stdout) != 0) {
             strReason = res::TXT_CLI_STDOUT_WRITE_ERROR + ErrnoText(errno);
             return false;
         }
@@ -398,12 +423,12 @@ bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::s
         strReason = res::TXT_CLI_CANNOT_CREATE_FILE + strPath + "»: " + ErrnoText(errno);
         return false;
     }
-    const size_t n = std::fwrite(strBytes.data(), 1, strBytes.size(), pFile);
+    const bool bWritten = WriteParts(pFile, parts);
     const int nErr = errno;
     const bool bClosed = std::fclose(pFile) == 0;
-    if (n != strBytes.size() || !bClosed) {
+    if (!bWritten || !bClosed) {
         strReason = res::TXT_CLI_FILE_WRITE_ERROR + strPath +
-                    "»: " + ErrnoText(n != strBytes.size() ? nErr : errno);
+                    "»: " + ErrnoText(!bWritten ? nErr : errno);
         return false;
     }
     return true;

@@ -4,7 +4,9 @@
 
 #include "platform/MessageSink.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CReportWhileRunning;
@@ -87,13 +89,16 @@ bool OpenDocument(const std::string& strFile, CDoc& doc);
 
 /// Calculates every point as the program does, log lines to stderr in UTF-8.
 /// Ctrl+C stops the run through its stop event. Returns EXIT_ALL_CONVERGED,
-/// EXIT_POINTS_FAILED or EXIT_INTERRUPTED. A pReport made for sys is
-/// advanced while the run works.
+/// EXIT_POINTS_FAILED or EXIT_INTERRUPTED. A pReport made for sys takes the
+/// run's rows while the run works.
 int Calculate(CDoc& doc, CReportWhileRunning* pReport = nullptr);
 
 /// Writes bytes to strPath, or to stdout when strPath is empty; false with
 /// the reason.
 bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason);
+/// The same for bytes in parts, written one after the other.
+bool WriteOutput(const std::string& strPath, std::initializer_list<std::string_view> parts,
+                 std::string& strReason);
 
 /// Whether a command writes its output after Calculate returned nResult:
 /// yes when every point converged or only some failed.
@@ -110,6 +115,8 @@ bool OutputIsInput(const std::string& strInput, const std::string& strOutput);
 /// Writes the command's output (WriteOutput) and gives its exit code: nResult,
 /// or EXIT_BAD_INPUT, the user told, when it cannot be written.
 int FinishOutput(const std::string& strPath, const std::string& strBytes, int nResult);
+int FinishOutput(const std::string& strPath, std::initializer_list<std::string_view> parts,
+                 int nResult);
 
 /// Parses "--encoding": true for utf-8, false for cp1251; false in bOk on
 /// anything else.

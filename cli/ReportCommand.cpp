@@ -39,10 +39,14 @@ int ReportCommand(const Args& args) {
     if (!HasResults(nResult))
         return nResult;
 
-    std::string strReport = report.Finish();
-    if (bUtf8)
-        strReport = platform::Cp1251ToUtf8(strReport);
-    return FinishOutput(opt.Get("--output"), strReport, nResult);
+    // Head and rows stay apart: a large report is not copied once more.
+    std::string strHead, strRows;
+    report.Finish(strHead, strRows);
+    if (bUtf8) {
+        strHead = platform::Cp1251ToUtf8(strHead);
+        strRows = platform::Cp1251ToUtf8(strRows);
+    }
+    return FinishOutput(opt.Get("--output"), {strHead, strRows}, nResult);
 }
 
 } // namespace cli

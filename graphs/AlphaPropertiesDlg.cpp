@@ -23,6 +23,7 @@ CAlphaPropertiesDlg::CAlphaPropertiesDlg(const CSystem& sys, const SpeciesSet& s
       m_nCoefComponent(ClampComponent(sys, nCoefComponent)), m_bLegend(bLegend), m_bLog(bLog),
       m_bStoich(bStoich), m_sys(sys) {
     setWindowTitle(DlgText(res::TXT_ALPHA_DLG_CAPTION));
+    AddDlgHelp(this, res::TXT_HELP_KEY_FRACTIONS);
     m_pLog = MakeCheckBox(this, res::TXT_GRAPH_DLG_LOG_SCALE, 1064, bLog);
     m_pStoich = MakeCheckBox(this, res::TXT_ALPHA_DLG_USE_STOICH, 1066, bStoich);
     m_pCoefLabel = new QLabel(DlgText(res::TXT_ALPHA_DLG_COEF_COMPONENT), this);

@@ -27,6 +27,7 @@ void ResetIndex(int32_t& n, int nCount) {
 CAxeXDialog::CAxeXDialog(const CSystem& sys, const GraphAxis& axis, QWidget* pParent)
     : QDialog(pParent), m_axis(axis), m_sys(sys) {
     setWindowTitle(DlgText(res::TXT_AXIS_DLG_CAPTION));
+    AddDlgHelp(this, res::TXT_HELP_KEY_AXIS_X);
     m_pKind = new QComboBox(this);
     m_pKind->setObjectName(QStringLiteral("1057"));
     m_pI = new QComboBox(this);
@@ -64,7 +65,7 @@ CAxeXDialog::CAxeXDialog(const CSystem& sys, const GraphAxis& axis, QWidget* pPa
     pLayout->addLayout(pGrid);
     pLayout->addWidget(m_pLog);
     pLayout->addStretch();
-    pLayout->addWidget(MakeOkCancel(this, res::TXT_BTN_CANCEL_EN));
+    pLayout->addWidget(MakeOkCancel(this, res::TXT_BTN_CANCEL));
 
     connect(m_pKind, &QComboBox::activated, this, [this](int nIndex) {
         m_axis.m_nXKind = static_cast<uint32_t>(nIndex);

@@ -15,6 +15,7 @@
 CChangeColorDlg::CChangeColorDlg(CGraphics& graphics, QWidget* pParent)
     : QDialog(pParent), m_graphics(graphics) {
     setWindowTitle(DlgText(res::TXT_COLOR_DLG_CAPTION));
+    AddDlgHelp(this, res::TXT_HELP_KEY_COLORS);
     std::copy_n(graphics.m_aColors, GRAPH_COLORS, m_aColors);
     m_pView = new CColorView(this);
     m_pView->setObjectName(QStringLiteral("1023"));

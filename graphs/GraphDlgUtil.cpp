@@ -1,6 +1,7 @@
 #include "graphs/GraphDlgUtil.h"
 
 #include "graphs/FormulaText.h"
+#include "graphs/FormulaViews.h"
 #include "model/System.h"
 #include "resources/FixedTexts.h"
 
@@ -11,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <cstring>
 
@@ -33,6 +35,8 @@ QString DlgName(const CSystem& sys, int j) {
 }
 
 void FillComponentCombo(QComboBox* pCombo, const CSystem& sys, int nSel) {
+    if (qobject_cast<CFormulaItemDelegate*>(pCombo->itemDelegate()) == nullptr)
+        ShowFormulasIn(pCombo);
     pCombo->clear();
     for (int c = 0; c < sys.m_nComponents; ++c)
         pCombo->addItem(DlgName(sys, c));
@@ -83,6 +87,29 @@ QDialogButtonBox* MakeOkCancel(QDialog* pDlg, const char* pszCancel) {
     QObject::connect(pBox, &QDialogButtonBox::accepted, pDlg, &QDialog::accept);
     QObject::connect(pBox, &QDialogButtonBox::rejected, pDlg, &QDialog::reject);
     return pBox;
+}
+
+namespace {
+
+std::function<void(const char*)>& HelpHandler() {
+    static std::function<void(const char*)> s_fnHelp;
+    return s_fnHelp;
+}
+
+} // namespace
+
+void AddDlgHelp(QDialog* pDlg, const char* pszKeyword) {
+    auto* pF1 = new QShortcut(QKeySequence::HelpContents, pDlg);
+    QObject::connect(pF1, &QShortcut::activated, pDlg, [pszKeyword] {
+        if (HelpHandler())
+            HelpHandler()(pszKeyword);
+    });
+}
+
+std::function<void(const char*)> SetDlgHelpHandler(std::function<void(const char*)> fnHelp) {
+    std::function<void(const char*)> fnPrevious = std::move(HelpHandler());
+    HelpHandler() = std::move(fnHelp);
+    return fnPrevious;
 }
 
 void DlgBeep() {

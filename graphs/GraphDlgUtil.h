@@ -40,6 +40,13 @@ QCheckBox* MakeCheckBox(QWidget* pParent, const char* pszText, int nId, bool bCh
 /// OK and Cancel (pszCancel: "Отмена" or "Cancel") wired to accept and reject.
 QDialogButtonBox* MakeOkCancel(QDialog* pDlg, const char* pszCancel);
 
+/// F1 in pDlg opens the help page of keyword pszKeyword (UTF-8, as the help
+/// index names it) through the handler the program installs.
+void AddDlgHelp(QDialog* pDlg, const char* pszKeyword);
+/// Installs the help handler of the graph dialogs (empty: F1 does nothing);
+/// returns the previous one.
+std::function<void(const char*)> SetDlgHelpHandler(std::function<void(const char*)> fnHelp);
+
 /// Sounds the warning beep. Tests replace the sound to count beeps.
 void DlgBeep();
 /// Replaces the beep (an empty function restores the sound); returns the previous one.

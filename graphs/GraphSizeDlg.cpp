@@ -25,6 +25,7 @@ QSpinBox* MakeSide(QWidget* pParent, int nValue) {
 
 CGraphSizeDlg::CGraphSizeDlg(const QSize& sizeStart, QWidget* pParent) : QDialog(pParent) {
     setWindowTitle(DlgText(res::TXT_GRAPH_SIZE_CAPTION));
+    AddDlgHelp(this, res::TXT_HELP_KEY_GRAPHS);
     m_pWidth = MakeSide(this, sizeStart.width());
     m_pHeight = MakeSide(this, sizeStart.height());
     auto* pForm = new QFormLayout;

@@ -16,6 +16,7 @@ CPXPropertiesDlg::CPXPropertiesDlg(const CSystem& sys, const SpeciesSet& set, bo
                                    bool bLegend, QWidget* pParent)
     : QDialog(pParent), m_set(set), m_bNegativeLog(bNegativeLog), m_bLegend(bLegend) {
     setWindowTitle(DlgText(res::TXT_PX_DLG_CAPTION));
+    AddDlgHelp(this, res::TXT_HELP_KEY_LOG_GRAPH);
     m_pNegativeLog = MakeCheckBox(this, res::TXT_PX_DLG_NEGATIVE_LOG, 1038, bNegativeLog);
     m_pLegend = MakeCheckBox(this, res::TXT_GRAPH_DLG_SHOW_LEGENDS, 1019, bLegend);
 

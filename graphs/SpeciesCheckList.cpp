@@ -1,5 +1,6 @@
 #include "graphs/SpeciesCheckList.h"
 
+#include "graphs/FormulaViews.h"
 #include "graphs/GraphDlgUtil.h"
 #include "graphs/Graphics.h"
 #include "model/System.h"
@@ -7,6 +8,7 @@
 CSpeciesCheckList::CSpeciesCheckList(QWidget* pParent) : QListWidget(pParent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    setItemDelegate(new CFormulaItemDelegate(this));
 }
 
 void CSpeciesCheckList::Fill(const CSystem& sys, const SpeciesSet& set) {

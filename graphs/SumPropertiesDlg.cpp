@@ -25,6 +25,7 @@ CSumPropertiesDlg::CSumPropertiesDlg(const CSystem& sys, CGraphics& graphics, co
     : QDialog(pParent), m_set(set), m_bLegend(bLegend), m_bLog(bLog), m_sys(sys),
       m_graphics(graphics) {
     setWindowTitle(DlgText(res::TXT_SUM_DLG_CAPTION));
+    AddDlgHelp(this, res::TXT_HELP_KEY_SUM);
     const int ns = sys.m_nSpecies;
     m_aCoef.assign(static_cast<size_t>(std::max(ns, 0)), 0.0);
     std::copy_n(graphics.m_Sum.m_aCoef, std::min(ns, GRAPH_SPECIES), m_aCoef.begin());

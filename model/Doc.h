@@ -48,6 +48,7 @@ public:
 };
 
 class ILogSink;
+class IReportRowSink;
 
 /// What the document's calculation needs of the main frame. Every member
 /// has a default that does nothing, so tavo-cli and tests override only what
@@ -58,6 +59,8 @@ public:
     /// Where the run writes its log lines (the log window); null: no log.
     /// The worker appends there and must never wait for the interface.
     virtual ILogSink* GetRunLog() { return nullptr; }
+    /// Where the run hands the report rows of its points (null: nowhere).
+    virtual IReportRowSink* GetRunRows() { return nullptr; }
     /// Shows the log window for a run, remembering whether it was shown.
     virtual void ShowLogForRun() {}
     /// Hides the log window again when it was hidden before the run.

@@ -148,32 +148,59 @@ std::string FormatReport(const CSystem& sys) {
 CReportWhileRunning::CReportWhileRunning(const CSystem& sys)
     : m_sys(sys), m_ns(sys.m_nSpecies), m_np(sys.m_nPoints) {
     // Any other run only reads what the head shows.
-    if ((sys.m_nFlags & SF_BUFFER) != 0) {
-        m_str = FormatReportHead(sys);
+    if ((sys.m_nFlags & SF_BUFFER) != 0)
+        WriteHead();
+}
+
+void CReportWhileRunning::WriteHead() {
+    if (!m_bHead) {
+        m_strHead = FormatReportHead(m_sys);
         m_bHead = true;
     }
 }
 
 bool CReportWhileRunning::Advance() {
-    if (!m_bHead) {
-        m_str = FormatReportHead(m_sys);
-        m_bHead = true;
-    }
     const std::lock_guard<std::mutex> lock(m_sys.m_finishedRowsLock);
     const int nDone = m_sys.m_nRunPointsDone.load(std::memory_order_acquire);
     if (nDone <= m_nRows)
         return false;
-    AppendReportRows(m_str, m_sys, m_ns, m_nRows, nDone);
+    if (m_strRows.empty())
+        ReserveRows();
+    AppendReportRows(m_strRows, m_sys, m_ns, m_nRows, nDone);
     m_nRows = nDone;
     return true;
 }
 
-std::string CReportWhileRunning::Finish() {
-    Advance();
-    // The run has ended and was joined, so every row is final.
-    AppendReportRows(m_str, m_sys, m_ns, m_nRows, m_np);
+// Room for every row at the longest a number can be ("-1.23457e-308" and a
+// TAB), so that the rows grow in place; what is not written is never touched.
+void CReportWhileRunning::ReserveRows() {
+    const size_t nPerRow = static_cast<size_t>(m_ns) * 15 + 2;
+    m_strRows.reserve(nPerRow * static_cast<size_t>(m_np));
+}
+
+void CReportWhileRunning::AppendRows(std::string_view strRows, int nPoints) {
+    if (m_strRows.empty() && nPoints > 0)
+        m_strRows.reserve(strRows.size() / static_cast<size_t>(nPoints) *
+                          static_cast<size_t>(m_np) * 9 / 8);
+    m_strRows += strRows;
+    m_nRows += nPoints;
+}
+
+void CReportWhileRunning::Finish(std::string& strHead, std::string& strRows) {
+    WriteHead();
+    // The run has ended and was joined, so every row is final; rows not yet
+    // written are formatted here.
+    AppendReportRows(m_strRows, m_sys, m_ns, m_nRows, m_np);
     m_nRows = m_np;
-    return std::move(m_str);
+    strHead = std::move(m_strHead);
+    strRows = std::move(m_strRows);
+}
+
+std::string CReportWhileRunning::Finish() {
+    std::string strHead, strRows;
+    Finish(strHead, strRows);
+    strHead += strRows;
+    return strHead;
 }
 
 bool WriteReportFile(const std::string& strPath, const CSystem& sys) {

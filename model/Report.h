@@ -3,8 +3,25 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class CSystem;
+
+/// Takes the report rows of a run's points, in point order, on the run's
+/// thread (CSystem::StartRun). The rows of a run that was stopped or failed
+/// are not those of any report.
+class IReportRowSink {
+public:
+    virtual ~IReportRowSink() = default;
+    /// Appends the rows of the next nPoints points (each its numbers, each
+    /// with a TAB, and CR LF), formatted as AppendReportRows does.
+    virtual void AppendRows(std::string_view strRows, int nPoints) = 0;
+    /// Told by StartRun, on its caller's thread, whether the run will hand
+    /// the rows over (true) or leaves them to be read from the results as
+    /// the points are finished (false: one worker, whose time is better
+    /// spent solving).
+    virtual void SetRowsFollow(bool bFollow) = 0;
+};
 
 /// The bytes of the report for sys. The results are written whether or not
 /// they are valid; the command that calls this is enabled only when they are.
@@ -22,24 +39,41 @@ void AppendReportRows(std::string& str, const CSystem& sys, int ns, int pFirst, 
 /// Formats the report of a run while the run works, so that it is ready soon
 /// after the last point; the bytes are those of FormatReport. Construct it
 /// before StartRun (a buffer-mode run reduces the system, so its head is
-/// written then), call Advance on the thread that started the run as often as
-/// it likes while the run goes on, and Finish once the run has ended with
-/// results.
-class CReportWhileRunning {
+/// written then). While the run goes on, WriteHead may run on a thread of its
+/// own; the rows come either from Advance, called on the thread that started
+/// the run as often as it likes, or from the run itself when it is the run's
+/// row sink and RowsFollow. Finish once the run has ended with results (and
+/// the head's thread with it).
+class CReportWhileRunning : public IReportRowSink {
 public:
     explicit CReportWhileRunning(const CSystem& sys);
-    /// Appends the head if not yet written and the rows of the points the run
-    /// has finished; returns whether there were any.
+    /// Appends the rows of the points the run has finished; returns whether
+    /// there were any.
     bool Advance();
+    /// Writes the head if not yet written.
+    void WriteHead();
+    /// The run's rows, when it is the run's row sink (run thread).
+    void AppendRows(std::string_view strRows, int nPoints) override;
+    void SetRowsFollow(bool bFollow) override { m_bRowsFollow = bFollow; }
+    /// Whether the run it was given to hands it the rows; if not, Advance
+    /// takes them while the run goes on.
+    bool RowsFollow() const { return m_bRowsFollow; }
     /// The whole report; after the run ended (PollRunDone) with results.
     std::string Finish();
+    /// As Finish, in two parts that make the report one after the other, so
+    /// that a large report is not copied once more.
+    void Finish(std::string& strHead, std::string& strRows);
 
 private:
+    void ReserveRows();
+
     const CSystem& m_sys;
     const int m_ns, m_np;
     bool m_bHead = false;
-    int m_nRows = 0; ///< points whose rows are in m_str
-    std::string m_str;
+    std::string m_strHead; ///< WriteHead's
+    bool m_bRowsFollow = false;
+    int m_nRows = 0; ///< points whose rows are in m_strRows
+    std::string m_strRows;
 };
 
 /// Writes the report to strPath (created or truncated). Tells the user through

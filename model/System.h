@@ -12,6 +12,7 @@
 #include <vector>
 
 class ILogSink;
+class IReportRowSink;
 
 /// ln 10 as the program uses it everywhere (constants, pX, activity formulas).
 constexpr double TAVO_LN10 = 2.302585092994;
@@ -147,8 +148,14 @@ public:
     unsigned GetRunRefusal() const;
     /// Starts the worker on this system, logging to pLog (may be null).
     /// Refused (false, the user is told) while a run is going or when a
-    /// buffer-mode run cannot reduce the system.
-    bool StartRun(ILogSink* pLog);
+    /// buffer-mode run cannot reduce the system. nDoneTimer (0: none) is the
+    /// interface's completion timer: the worker's last act asks for its tick
+    /// at once (platform::FireTimerSoon), so the end is taken without waiting
+    /// for the interval.
+    /// pRows (may be null) takes the report rows of the points, formatted
+    /// where they are solved, when several workers solve them; it is told
+    /// so (SetRowsFollow) before the run starts.
+    bool StartRun(ILogSink* pLog, int nDoneTimer = 0, IReportRowSink* pRows = nullptr);
     /// Asks the run to stop, waits for it, tells the user (string 157) and
     /// appends the stopped line. Blocks the caller until the worker ends.
     void StopRun();
@@ -177,6 +184,9 @@ public:
     int m_nRunFailedPoints = 0;    ///< points whose last solver call gave a non-zero code
     int m_nRunUnsettledPoints = 0; ///< points whose ionic strength did not settle
     bool m_bRunCompleted = false;  ///< every point was tried: not stopped, not out of memory
+    int m_nRunDoneTimer = 0;       ///< StartRun's nDoneTimer, read by the worker
+    IReportRowSink* m_pRunRows = nullptr; ///< StartRun's pRows when it gets the rows
+    int m_nRunWorkers = 1;         ///< workers of the run, chosen by StartRun
     /// Per point of the last run: 1 when its last solver call failed. Sized
     /// by StartRun; a plan of another length since then makes it stale.
     std::vector<unsigned char> m_aRunPointFailed;

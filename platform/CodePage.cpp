@@ -1,5 +1,9 @@
 #include "platform/CodePage.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include <cstdint>
 
 namespace platform {
@@ -55,6 +59,46 @@ std::string Cp1251ToUtf8(std::string_view strText) {
     for (char c : strText)
         AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(c)));
     return out;
+}
+
+namespace {
+
+struct STerminalChar {
+    char sz[3];
+    unsigned char nLength; // 0 for CR, which is left out
+};
+
+// UTF-8 of every cp1251 byte, from the one conversion above.
+const STerminalChar* TerminalTable() {
+    static const auto table = [] {
+        std::array<STerminalChar, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            std::string str;
+            AppendUtf8(str, ByteToCodePoint(static_cast<unsigned char>(b)));
+            STerminalChar& u = t[static_cast<size_t>(b)];
+            u.nLength = b == '\r' ? 0 : static_cast<unsigned char>(std::min<size_t>(str.size(), 3));
+            std::memcpy(u.sz, str.data(), u.nLength);
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+} // namespace
+
+void AppendCp1251AsTerminal(std::string& strOut, std::string_view strCp1251) {
+    const STerminalChar* pTable = TerminalTable();
+    const size_t nAt = strOut.size();
+    // A cp1251 byte is at most 3 bytes of UTF-8; the slack is cut below.
+    strOut.resize(nAt + 3 * strCp1251.size());
+    char* const pBegin = strOut.data() + nAt;
+    char* pOut = pBegin;
+    for (const char c : strCp1251) {
+        const STerminalChar& u = pTable[static_cast<unsigned char>(c)];
+        std::memcpy(pOut, u.sz, 3);
+        pOut += u.nLength;
+    }
+    strOut.resize(nAt + static_cast<size_t>(pOut - pBegin));
 }
 
 bool Utf8ToCp1251(std::string_view s, std::string& out) {

@@ -16,6 +16,11 @@ std::string Cp1251ToUtf8(std::string_view strText);
 /// convertible part with '?' in place of each such character.
 bool Utf8ToCp1251(std::string_view strText, std::string& strOut);
 
+/// Appends cp1251 bytes to strOut as a terminal shows them: UTF-8 with the
+/// CR of each CR LF left out (so lines end in LF). Table-driven: a log of a
+/// million lines is mostly this call.
+void AppendCp1251AsTerminal(std::string& strOut, std::string_view strCp1251);
+
 /// Convenience for texts known to be representable (the program's own strings).
 std::string Utf8ToCp1251(std::string_view strText);
 

@@ -4,9 +4,18 @@
 
 #include <string>
 
+/// How a sink takes the lines of a run's points.
+enum LogForm {
+    LOG_FORM_LINES,    ///< one AppendText per line, cp1251 (a sink that counts lines)
+    LOG_FORM_BATCHES,  ///< the lines of many points in one AppendText, cp1251
+    LOG_FORM_TERMINAL, ///< batches, and every text in UTF-8 with LF line ends
+};
+
 class ILogSink {
 public:
     virtual ~ILogSink() = default;
+    /// The form this sink takes its texts in; the run hands them so.
+    virtual LogForm GetForm() const { return LOG_FORM_LINES; }
     /// Empties the log.
     virtual void ClearText() = 0;
     /// Appends strText (cp1251, lines end in CR LF).

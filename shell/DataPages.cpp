@@ -1,5 +1,6 @@
 #include "shell/DataPages.h"
 
+#include "graphs/GraphDlgUtil.h"
 #include "shell/HelpHook.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
@@ -40,6 +41,7 @@ void InstallViewHooks(IProfileStore* pProfile) {
     if (!g_savedHooks)
         g_savedHooks = hooks;
     hooks.fnHelp = [](const char* pszKeyword) { InvokeHelp(pszKeyword); };
+    SetDlgHelpHandler([](const char* pszKeyword) { InvokeHelp(pszKeyword); });
     hooks.fnSetOperationsMenu = [](QMenu* pMenu) {
         if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
             pFrame->SetOperationsMenu(pMenu, 139);
@@ -56,6 +58,7 @@ void InstallViewHooks(IProfileStore* pProfile) {
 }
 
 void RestoreViewHooks() {
+    SetDlgHelpHandler({});
     if (g_savedHooks) {
         GetViewHooks() = *g_savedHooks;
         g_savedHooks.reset();

@@ -36,7 +36,12 @@ QString CMainFrame::AskPath(int nKind, const QString& strDefault) {
     if (m_fnAskPath)
         return m_fnAskPath(nKind, strDefault);
     QFileDialog dlg(this);
-    const QString strTavo = Utf8(shell::GetDocTemplateString(shell::DT_FILTER_NAME));
+    static const char* const kCaptions[] = {res::TXT_FILE_DLG_OPEN, res::TXT_FILE_DLG_SAVE_AS,
+                                            res::TXT_FILE_DLG_SAVE_RESULTS,
+                                            res::TXT_EXPORT_DLG_CAPTION};
+    dlg.setWindowTitle(QString::fromUtf8(kCaptions[nKind >= 0 && nKind <= 3 ? nKind : 1]));
+    // The template's filter name is the registry's English; the dialog speaks Russian.
+    const QString strTavo = QString::fromUtf8(res::TXT_FILE_DLG_DOC_FILTER);
     const QString strTavoExt = Utf8(shell::GetDocTemplateString(shell::DT_FILTER_EXT)).mid(1);
     const QString strText = QString::fromUtf8(res::TXT_TVT_FILTER);
     if (nKind == 2) {

@@ -7,6 +7,7 @@
 #include "shell/GraphsPage.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxSink.h"
+#include "shell/QtTextsRu.h"
 #include "shell/QtTimerHost.h"
 #include "shell/help/HelpHooks.h"
 #include "shell/plugins/PluginHost.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
+    CQtTextsRu qtTextsMissing; // installed last, asked first
+    app.installTranslator(&qtTextsMissing);
     CMessageBoxSink sink;
     CQtTimerHost timers;
     InstallHelpHooks();

@@ -238,6 +238,9 @@ bool CMainFrame::ExecuteCommand(unsigned nId) {
 }
 
 CCommandState CMainFrame::GetCommandState(unsigned nId) const {
+    // The preview shows what printing prints: one state for both.
+    if (nId == res::ID_FILE_PRINT_PREVIEW)
+        nId = res::ID_FILE_PRINT;
     CCommandState state;
     if (auto* pTarget =
             dynamic_cast<shell::ICommandTarget*>(m_pLeftView->GetView(m_pLeftView->GetShownView())))
@@ -398,14 +401,19 @@ void CMainFrame::OnCommand(unsigned nId) {
 }
 
 void CMainFrame::ShowContextHelp() {
-    const QWidget* pFocus = QApplication::focusWidget();
-    if (pFocus != nullptr && (pFocus == m_pLeftView || m_pLeftView->isAncestorOf(pFocus))) {
-        InvokeHelp(m_pLeftView->GetHelpKeyword().c_str());
-        return;
-    }
     const QWidget* pView = m_pLeftView->GetView(m_pLeftView->GetShownView());
     const QString strKeyword =
         pView != nullptr ? pView->property("helpKeyword").toString() : QString();
+    // In the tree, F1 on the root is about the tree; on a data node it is about
+    // the view that node shows, as it is in that view.
+    const QWidget* pFocus = QApplication::focusWidget();
+    const QTreeWidgetItem* pNode = m_pLeftView->currentItem();
+    const bool bOnRoot = pNode == nullptr || pNode->parent() == nullptr;
+    if (pFocus != nullptr && (pFocus == m_pLeftView || m_pLeftView->isAncestorOf(pFocus)) &&
+        (bOnRoot || strKeyword.isEmpty())) {
+        InvokeHelp(m_pLeftView->GetHelpKeyword().c_str());
+        return;
+    }
     if (!strKeyword.isEmpty())
         InvokeHelp(strKeyword.toStdString().c_str());
     else

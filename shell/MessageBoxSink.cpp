@@ -3,22 +3,29 @@
 #include "platform/CodePage.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
+#include "shell/DocTemplate.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
-int CMessageBoxSink::Show(const std::string& strText, platform::MsgIcon nIcon,
-                          platform::MsgButtons nButtons) {
+QMessageBox::Icon CMessageBoxSink::BoxIcon(platform::MsgIcon nIcon, platform::MsgButtons nButtons) {
     static const QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
                                                QMessageBox::Warning, QMessageBox::Information,
                                                QMessageBox::Question};
+    if (nIcon > platform::MSG_ICON_NONE && nIcon <= platform::MSG_ICON_QUESTION)
+        return kIcons[nIcon];
+    // A box without an icon of its own: a question when it asks, a note otherwise.
+    return nButtons == platform::MSG_OK ? QMessageBox::Information : QMessageBox::Question;
+}
+
+int CMessageBoxSink::Show(const std::string& strText, platform::MsgIcon nIcon,
+                          platform::MsgButtons nButtons) {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QString::fromStdString(res::LoadStrUtf8(57344)));
+    // The product name as the main window's title spells it.
+    box.setWindowTitle(QString::fromStdString(shell::GetDocTemplateString(shell::DT_WINDOW_TITLE)));
     box.setText(QString::fromStdString(platform::Cp1251ToUtf8(strText)));
-    box.setIcon(nIcon >= platform::MSG_ICON_NONE && nIcon <= platform::MSG_ICON_QUESTION
-                    ? kIcons[nIcon]
-                    : QMessageBox::NoIcon);
+    box.setIcon(BoxIcon(nIcon, nButtons));
     struct Button {
         QMessageBox::StandardButton nButton;
         const char* pszText;

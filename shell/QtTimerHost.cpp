@@ -1,5 +1,6 @@
 #include "shell/QtTimerHost.h"
 
+#include <QMetaObject>
 #include <QTimer>
 
 CQtTimerHost::CQtTimerHost() : m_pPrevious(platform::SetTimerHost(this)) {}
@@ -14,14 +15,25 @@ int CQtTimerHost::SetTimer(int nMs, platform::TimerProc fnTick) {
     const int nId = m_nNextId++;
     auto* pTimer = new QTimer(this);
     pTimer->setInterval(nMs);
-    // A tick may kill its own timer: the call works on a copy.
-    QObject::connect(pTimer, &QTimer::timeout, this, [nId, fnTick = std::move(fnTick)] {
-        const platform::TimerProc fnCall = fnTick;
-        fnCall(nId);
-    });
+    QObject::connect(pTimer, &QTimer::timeout, this, [this, nId] { Tick(nId); });
     pTimer->start();
     m_timers[nId] = pTimer;
+    m_procs[nId] = std::move(fnTick);
     return nId;
+}
+
+void CQtTimerHost::Tick(int nId) {
+    const auto it = m_procs.find(nId);
+    if (it == m_procs.end())
+        return; // killed meanwhile
+    // A tick may kill its own timer: the call works on a copy.
+    const platform::TimerProc fnCall = it->second;
+    fnCall(nId);
+}
+
+void CQtTimerHost::FireSoon(int nId) {
+    // Thread-safe: the call is queued to this object's (the interface) thread.
+    QMetaObject::invokeMethod(this, [this, nId] { Tick(nId); }, Qt::QueuedConnection);
 }
 
 void CQtTimerHost::KillTimer(int nId) {
@@ -31,4 +43,5 @@ void CQtTimerHost::KillTimer(int nId) {
     it->second->stop();
     it->second->deleteLater(); // it may be the timer whose tick is running
     m_timers.erase(it);
+    m_procs.erase(nId);
 }

@@ -17,9 +17,14 @@ public:
 
     int SetTimer(int nMs, platform::TimerProc fnTick) override;
     void KillTimer(int nId) override;
+    /// Posts the tick to the interface thread's event loop (a queued call).
+    void FireSoon(int nId) override;
 
 private:
+    void Tick(int nId);
+
     platform::ITimerHost* m_pPrevious;
     int m_nNextId = 1;
     std::map<int, QTimer*> m_timers;
+    std::map<int, platform::TimerProc> m_procs;
 };

@@ -26,15 +26,14 @@ inline __attribute__((always_inline)) void ExchangeRowsBody(double* A, const dou
         const double f = row[k] / pivot;
         if (f == 0)
             continue; // untouched, not even rounded
-        // Column k is overwritten by f, so it may take part in the update
-        // (which keeps the loop free of branches).
-        for (int i = 0; i < n; ++i)
-            row[i] -= f * W[i];
-        row[k] = f;
+        // One pass: each entry is updated and rounded. Column k takes part
+        // (which keeps the loop free of branches) and is then replaced by f,
+        // rounded as every entry is.
         for (int i = 0; i < n; ++i) {
-            const double v = row[i];
+            const double v = row[i] - f * W[i];
             row[i] = std::fabs(v) < kRoundToZero ? 0.0 : v;
         }
+        row[k] = std::fabs(f) < kRoundToZero ? 0.0 : f;
         B[r] -= f * b;
         if (std::fabs(B[r]) < kRoundToZero)
             B[r] = 0;
@@ -69,12 +68,17 @@ void Exchange(double* A, double* W, double* B, double* B2, double* X, const doub
     else
         ExchangeRowsSse2(A, W, B, B2, n, nRows, k, pivot, b, b2);
 
+    ExchangeTotals(X, W, weight, phase, n, k);
+}
+
+void ExchangeTotals(double* X, const double* W, const double* weight, const int* phase, int n,
+                    int k) {
     // Totals of phase p count in the other phase scaled by the weight ratio.
     const int p = phase[k];
     double ratio[2];
     ratio[p] = 1;
     ratio[1 - p] = weight[p] / weight[1 - p];
-    const double e = X[k] / pivot;
+    const double e = X[k] / W[k];
     for (int i = 0; i < n; ++i) {
         if (i == k)
             X[i] = e * ratio[phase[i]];
@@ -83,11 +87,40 @@ void Exchange(double* A, double* W, double* B, double* B2, double* X, const doub
     }
 }
 
+int RatioTest(const double* rowJ, const double* X, int n) {
+    double bound = 1e10;
+    int cand = -1;
+    for (int k = 0; k < n; ++k) {
+        if (!(rowJ[k] > 0))
+            continue;
+        const double q = X[k] / rowJ[k];
+        if (q <= bound) {
+            bound = q;
+            cand = k;
+        }
+    }
+    return cand;
+}
+
 namespace {
 
 // A total below zero by at most this fraction of its value before the
 // exchange is a rounding residue.
 constexpr double kResidue = 1e-12;
+
+} // namespace
+
+void ClearResidues(double* X, const double* xBefore, int n) {
+    // Where the phases weigh alike the ratio test keeps every total >= 0,
+    // and a tie can leave only a rounding residue below zero, which is
+    // zero. A total scaled by another phase's weight ratio can be truly
+    // negative; it is the working total and stays.
+    for (int i = 0; i < n; ++i)
+        if (X[i] < 0 && -X[i] <= kResidue * std::fabs(xBefore[i]))
+            X[i] = 0;
+}
+
+namespace {
 
 void ExchangeIn(CWork& w, int k, int j) {
     Exchange(w.pA, w.pRow, w.pB, w.pB2, w.pX, w.pWeight, w.pPhase, w.nComp, w.nSpecies, k, j);
@@ -150,15 +183,18 @@ int SelectPass1(CWork& w) {
         if (j == m)
             return -1;
         if (x == 0) {
+            w.memo.RecordPass1(i, j, false, nullptr, n);
             ++i;
             continue;
         }
         if (nExchanges == nLimit)
             return -1;
+        w.memo.RecordPass1(i, j, true, w.pA + static_cast<std::size_t>(j) * n, n);
         ExchangeIn(w, i, j);
         ++nExchanges;
         i = 0;
     }
+    w.memo.RecordEndOfPass1();
     return 0;
 }
 
@@ -178,20 +214,20 @@ int SelectPass2(CWork& w) {
         const double* rowJ = w.pA + static_cast<std::size_t>(j) * n;
         // Ratio test. A zero total qualifies: its quotient 0 binds, and the
         // exchange then leaves every total as it is.
-        double bound = 1e10;
         int cand = -1;
-        for (int k = 0; k < n; ++k) {
-            if (!(rowJ[k] > 0))
-                continue;
-            const double q = w.pX[k] / rowJ[k];
-            if (!bLex) {
-                if (q <= bound) {
+        if (!bLex) {
+            cand = RatioTest(rowJ, w.pX, n);
+            w.memo.RecordPass2(j, cand, rowJ, n);
+        } else {
+            double bound = 1e10;
+            for (int k = 0; k < n; ++k) {
+                if (!(rowJ[k] > 0))
+                    continue;
+                const double q = w.pX[k] / rowJ[k];
+                if (q <= 1e10 && (cand < 0 || LexNotAbove(w, j, k, q, cand, bound))) {
                     bound = q;
                     cand = k;
                 }
-            } else if (q <= 1e10 && (cand < 0 || LexNotAbove(w, j, k, q, cand, bound))) {
-                bound = q;
-                cand = k;
             }
         }
         if (cand < 0) {
@@ -206,19 +242,14 @@ int SelectPass2(CWork& w) {
         std::memcpy(xBefore, w.pX, sizeof(double) * static_cast<std::size_t>(n));
         ExchangeIn(w, cand, j);
         ++nTotal;
-        // Where the phases weigh alike the ratio test keeps every total >= 0,
-        // and a tie can leave only a rounding residue below zero, which is
-        // zero. A total scaled by another phase's weight ratio can be truly
-        // negative; it is the working total and stays.
-        for (int i = 0; i < n; ++i)
-            if (w.pX[i] < 0 && -w.pX[i] <= kResidue * std::fabs(xBefore[i]))
-                w.pX[i] = 0;
+        ClearResidues(w.pX, xBefore, n);
         if (++nExchanges == nLimit) {
             if (bLex)
                 break; // iterate from the basis reached
             // Degenerate exchanges can cycle under the plain tie rule; restart
             // the bound and go on lexicographically from an identity reference.
             bLex = true;
+            w.memo.RecordUnreplayable();
             nExchanges = 0;
             std::memset(w.pLex, 0, sizeof(double) * static_cast<std::size_t>(n) * n);
             for (int i = 0; i < n; ++i)

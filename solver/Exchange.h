@@ -15,6 +15,20 @@ inline constexpr double kRoundToZero = 1e-5;
 void Exchange(double* A, double* W, double* B, double* B2, double* X, const double* weight,
               const int* phase, int nSlots, int nRows, int k, int j);
 
+/// The totals' part of an exchange into slot k: W is the entering species'
+/// row before the exchange, W[k] the pivot.
+void ExchangeTotals(double* X, const double* W, const double* weight, const int* phase, int nSlots,
+                    int k);
+
+/// Pass 2's ratio test for a species with row rowJ: the slot with the least
+/// X_k / rowJ[k] over rowJ[k] > 0, not above 1e10, the later on a tie; -1
+/// when none qualifies.
+int RatioTest(const double* rowJ, const double* X, int nSlots);
+
+/// After an exchange of pass 2: a total below zero by no more than a rounding
+/// residue of its value before (xBefore) is zero.
+void ClearResidues(double* X, const double* xBefore, int nSlots);
+
 /// Makes every working total non-negative by exchanges. Returns 0, or -1 when
 /// a slot with a total <= 0 has no species with a negative coefficient, or
 /// when more than 10·M exchanges would be needed.

@@ -52,15 +52,13 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
     w.pPhase = in.pPhase;
     *pFlagrep = 0;
 
-    if (nm > 0)
-        std::memcpy(w.pA, in.pMatrix, sizeof(double) * nm);
-    if (n > 0)
-        std::memcpy(w.pX, in.pTotal, sizeof(double) * n);
-    if (m > 0) {
-        std::memcpy(w.pB, in.pLnK, sizeof(double) * m);
-        std::memcpy(w.pB2, in.pLnK, sizeof(double) * in.nConst);
-    }
-    bool bFinite = AllFinite(w.pA, nm) && AllFinite(w.pX, n) && AllFinite(w.pB, m);
+    // The activity-corrected constants go straight into the work, or beside
+    // it where a kept basis may still be in the work's arrays.
+    CBasisMemo& memo = w.memo;
+    double* pB = memo.IsOn() ? memo.CorrectedConstants() : w.pB;
+    if (m > 0)
+        std::memcpy(pB, in.pLnK, sizeof(double) * m);
+    bool bFinite = AllFinite(in.pMatrix, nm) && AllFinite(in.pTotal, n) && AllFinite(pB, m);
     if (m > 0)
         bFinite = bFinite && AllFinite(in.pWeight, 2);
 
@@ -78,16 +76,16 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
         bFinite = bFinite && AllFinite(in.pCharge, m);
         for (int j = n; j < m; ++j) {
             const double zj = in.pCharge[j];
-            double s = w.pB[j] - zj * zj * lnG[in.pPhase[j]];
-            const double* row = w.pA + static_cast<std::size_t>(j) * n;
+            double s = pB[j] - zj * zj * lnG[in.pPhase[j]];
+            const double* row = in.pMatrix + static_cast<std::size_t>(j) * n;
             for (int i = 0; i < n; ++i) {
                 const double zi = in.pCharge[i];
                 s += row[i] * (zi * zi) * lnG[in.pPhase[i]];
             }
-            w.pB[j] = s;
+            pB[j] = s;
         }
         // A coefficient γ1 <= 0 has no logarithm.
-        bFinite = bFinite && AllFinite(w.pB, m);
+        bFinite = bFinite && AllFinite(pB, m);
     }
     *pLf = 1;
     if (!bFinite)
@@ -98,6 +96,25 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
     for (int j = 0; j < m; ++j)
         w.pWSpecies[j] = in.pWeight[in.pPhase[j]];
 
+    if (n > 0)
+        std::memcpy(w.pX, in.pTotal, sizeof(double) * n);
+    // The same inputs as the call whose basis the work holds: only this
+    // call's totals go through the same exchanges, when they take them.
+    if (memo.Matches(in, pB)) {
+        if (memo.Replay(w))
+            return AllFinite(w.pX, n) ? kOk : kFailure;
+        if (n > 0)
+            std::memcpy(w.pX, in.pTotal, sizeof(double) * n);
+    }
+
+    if (nm > 0)
+        std::memcpy(w.pA, in.pMatrix, sizeof(double) * nm);
+    if (m > 0) {
+        if (pB != w.pB)
+            std::memcpy(w.pB, pB, sizeof(double) * m);
+        std::memcpy(w.pB2, in.pLnK, sizeof(double) * in.nConst);
+    }
+    memo.BeginRecording();
     if (SelectPass1(w) != 0)
         return kNoBasis;
     SelectPass2(w);
@@ -111,6 +128,7 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
         for (int j = 0; j < m; ++j)
             rowT[j] = w.pA[static_cast<std::size_t>(j) * n + i];
     }
+    memo.EndRecording(in, pB);
     return kOk;
 }
 
@@ -235,6 +253,10 @@ int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint3
         }
     }
 
+    // A work kept from call to call keeps its basis too; a fresh one would
+    // only pay for recording it.
+    if (pWork != nullptr && !w.memo.Enable(n, m, in.nConst))
+        w.memo.Invalidate();
     w.pRand = pRand;
     int code = kFailure;
     try {

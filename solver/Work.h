@@ -1,6 +1,8 @@
 // The working state of one solver call, carved out of a single heap block.
 #pragma once
 
+#include "BasisMemo.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -38,6 +40,10 @@ struct CWork {
 
     const double* pWeight = nullptr; // caller's 2 phase weights
     const int* pPhase = nullptr;     // caller's M phase indices
+
+    /// The basis of the last call, for a work kept from call to call; off
+    /// unless the caller turns it on (CBasisMemo::Enable).
+    CBasisMemo memo;
 
     CWork() = default;
     CWork(const CWork&) = delete;

@@ -15,23 +15,39 @@ QStringList CR4View::ComponentNames() const {
     return names;
 }
 
+namespace {
+
+bool SameTitration(const CDoc::CTitration& a, const CDoc::CTitration& b) {
+    return a.m_bOn == b.m_bOn && a.m_dInitialVolume == b.m_dInitialVolume &&
+           a.m_dTitrantConc == b.m_dTitrantConc && a.m_aTitrantAmount == b.m_aTitrantAmount &&
+           a.m_aInitialConc == b.m_aInitialConc;
+}
+
+} // namespace
+
 void CR4View::OnCommand(unsigned nId) {
     CCommandState state;
     switch (nId) {
     case res::ID_TITRATION_MODE: {
         if (!GetCommandState(nId, state) || !state.m_bEnabled)
             return;
-        CTitrModeDlg dlg(m_doc.GetTitration(), ComponentNames(), this);
-        if (dlg.exec() == QDialog::Accepted && Model().ApplyTitration(dlg.GetTitration()))
+        const CDoc::CTitration before = m_doc.GetTitration();
+        CTitrModeDlg dlg(before, ComponentNames(), this);
+        if (dlg.exec() != QDialog::Accepted || SameTitration(dlg.GetTitration(), before))
+            return; // an unchanged dialog keeps the results
+        if (Model().ApplyTitration(dlg.GetTitration()))
             Refill();
         break;
     }
     case res::ID_BUFFER_MODE: {
         if (!GetCommandState(nId, state) || !state.m_bEnabled)
             return;
-        CpXModeDlg dlg((m_doc.m_system.m_nFlags & SF_BUFFER) != 0, Model().GetBufferPreselection(),
-                       ComponentNames(), this);
-        if (dlg.exec() == QDialog::Accepted && Model().ApplyBuffer(dlg.IsOn(), dlg.GetComponent()))
+        const bool bOn = (m_doc.m_system.m_nFlags & SF_BUFFER) != 0;
+        CpXModeDlg dlg(bOn, Model().GetBufferPreselection(), ComponentNames(), this);
+        if (dlg.exec() != QDialog::Accepted ||
+            (dlg.IsOn() == bOn && dlg.GetComponent() == m_doc.m_system.m_nBufferComponent))
+            return;
+        if (Model().ApplyBuffer(dlg.IsOn(), dlg.GetComponent()))
             Refill();
         break;
     }

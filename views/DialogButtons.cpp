@@ -1,14 +1,17 @@
 #include "views/DialogButtons.h"
 
 #include "model/ParseDouble.h"
+#include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 #include "views/GridModel.h"
+#include "views/ViewHooks.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <charconv>
 
@@ -21,18 +24,44 @@ QDialogButtonBox* MakeOkCancel(QDialog* pDlg) {
     return pButtons;
 }
 
+void AddHelpKey(QDialog* pDlg, const char* pszKeyword) {
+    auto* pF1 = new QShortcut(QKeySequence::HelpContents, pDlg);
+    QObject::connect(pF1, &QShortcut::activated, pDlg,
+                     [pszKeyword] { GetViewHooks().fnHelp(pszKeyword); });
+}
+
 QString DoubleText(double d) {
     char sz[64];
     const auto result = std::to_chars(sz, sz + sizeof sz, d, std::chars_format::general, 15);
     return QString::fromLatin1(sz, static_cast<int>(result.ptr - sz));
 }
 
+namespace {
+
+void Refuse(QLineEdit* pEdit, const std::string& strText) {
+    platform::ShowMessage(strText, platform::MSG_ICON_EXCLAMATION);
+    pEdit->selectAll();
+    pEdit->setFocus();
+}
+
+} // namespace
+
 bool ReadDouble(QLineEdit* pEdit, double& dValue) {
     const std::string strText = CGridModel::TrimSpaces(pEdit->text().toStdString());
     if (ParseDouble(strText.c_str(), dValue))
         return true;
-    platform::ShowMessage(res::LoadStr(IDS_NEED_NUMBER), platform::MSG_ICON_NONE);
-    pEdit->selectAll();
-    pEdit->setFocus();
+    Refuse(pEdit, res::LoadStr(IDS_NEED_NUMBER));
     return false;
+}
+
+bool ReadNonNegative(QLineEdit* pEdit, double& dValue) {
+    double d = 0;
+    if (!ReadDouble(pEdit, d))
+        return false;
+    if (d < 0) {
+        Refuse(pEdit, platform::Utf8ToCp1251(res::TXT_FIELD_NOT_NEGATIVE));
+        return false;
+    }
+    dValue = d;
+    return true;
 }

@@ -10,6 +10,9 @@ class QLineEdit;
 /// OK and Cancel in the program's words, wired to accept and reject.
 QDialogButtonBox* MakeOkCancel(QDialog* pDlg);
 
+/// F1 in pDlg opens the help page of keyword pszKeyword (UTF-8).
+void AddHelpKey(QDialog* pDlg, const char* pszKeyword);
+
 /// A double as an edit field shows it (up to 15 significant digits, the
 /// decimal point whatever the locale).
 QString DoubleText(double d);
@@ -17,3 +20,7 @@ QString DoubleText(double d);
 /// Reads pEdit with ParseDouble. On failure message 142, the whole text is
 /// selected and the field gets the focus.
 bool ReadDouble(QLineEdit* pEdit, double& dValue);
+
+/// ReadDouble that also refuses a negative number (a volume or a
+/// concentration), with the same selection and focus.
+bool ReadNonNegative(QLineEdit* pEdit, double& dValue);

@@ -12,6 +12,7 @@
 
 CFormatDlg::CFormatDlg(const QString& strFormat, QWidget* pParent) : QDialog(pParent) {
     setWindowTitle(QString::fromUtf8(res::TXT_FORMAT_DLG_CAPTION));
+    AddHelpKey(this, res::TXT_HELP_KEY_FORMAT);
     m_pList = new QComboBox(this);
     m_pList->setObjectName(QStringLiteral("combo1012"));
     for (const char* psz : g_aNumberFormats)

@@ -1,5 +1,6 @@
 #include "views/GridWidget.h"
 
+#include "graphs/FormulaViews.h"
 #include "resources/FixedTexts.h"
 
 #include <QFontMetrics>
@@ -88,8 +89,13 @@ public:
         }
         pPainter->setPen(
             option.palette.color(group, bSelected ? QPalette::HighlightedText : QPalette::Text));
-        pPainter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                           index.data(Qt::DisplayRole).toString());
+        // A name is shown as a formula; the edit box above the grid keeps its markup.
+        const QString strText = index.data(Qt::DisplayRole).toString();
+        const QRect rcText = option.rect.adjusted(3, 0, -3, 0);
+        if (HasFormulaMarkup(strText))
+            DrawFormulaIn(*pPainter, strText, rcText, Qt::AlignLeft, option.font);
+        else
+            pPainter->drawText(rcText, Qt::AlignLeft | Qt::AlignVCenter, strText);
         if (m_pGrid->hasFocus() && index == m_pGrid->CurrentCellIndex()) {
             pPainter->setPen(option.palette.color(group, QPalette::Text));
             pPainter->drawRect(option.rect.adjusted(0, 0, -1, -1));
@@ -104,6 +110,9 @@ private:
 
 CGridWidget::CGridWidget(CGridModel& model, QWidget* pParent)
     : QTableView(pParent), m_model(model), m_tableModel(model, this) {
+    // Names in the headers are drawn as formulas; the cells hold them as typed.
+    setHorizontalHeader(new CFormulaHeader(Qt::Horizontal, this));
+    setVerticalHeader(new CFormulaHeader(Qt::Vertical, this));
     setModel(&m_tableModel);
     setItemDelegate(new CCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);

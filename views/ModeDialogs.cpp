@@ -1,5 +1,6 @@
 #include "views/ModeDialogs.h"
 
+#include "graphs/FormulaViews.h"
 #include "resources/FixedTexts.h"
 #include "views/DialogButtons.h"
 #include "views/NumberFormat.h"
@@ -54,6 +55,7 @@ private:
 CTitrModeDlg::CTitrModeDlg(const CDoc::CTitration& t, const QStringList& names, QWidget* pParent)
     : QDialog(pParent), m_titration(t) {
     setWindowTitle(QString::fromUtf8(res::TXT_TITR_DLG_CAPTION));
+    AddHelpKey(this, res::TXT_HELP_KEY_TITRATION);
     auto* pUse = new CWrappedCheck(res::TXT_TITR_DLG_USE, t.m_bOn, m_pUse, this);
     m_pInitialVolume = new QLineEdit(DoubleText(t.m_dInitialVolume), this);
     m_pInitialVolume->setObjectName(QStringLiteral("edit1008"));
@@ -62,6 +64,7 @@ CTitrModeDlg::CTitrModeDlg(const CDoc::CTitration& t, const QStringList& names, 
     m_pComponents = new QListWidget(this);
     m_pComponents->setObjectName(QStringLiteral("list1006"));
     m_pComponents->addItems(names);
+    m_pComponents->setItemDelegate(new CFormulaItemDelegate(m_pComponents));
     m_pAmount = new QLineEdit(this);
     m_pAmount->setObjectName(QStringLiteral("edit1012"));
     m_pInitialConc = new QLineEdit(this);
@@ -92,6 +95,13 @@ CTitrModeDlg::CTitrModeDlg(const CDoc::CTitration& t, const QStringList& names, 
     pLayout->addWidget(MakeOkCancel(this));
     setMinimumWidth(560);
 
+    const size_t nc = m_titration.m_aTitrantAmount.size();
+    m_aTexts.resize(nc);
+    for (size_t c = 0; c < nc; ++c)
+        m_aTexts[c] = {ComponentText(m_titration.m_aTitrantAmount[c]),
+                       ComponentText(m_titration.m_aInitialConc[c])};
+    m_aShownTexts = m_aTexts;
+
     connect(m_pComponents, &QListWidget::currentRowChanged, this, &CTitrModeDlg::ShowComponent);
     connect(m_pSetAmount, &QPushButton::clicked, this,
             [this] { SetValue(m_pAmount, m_titration.m_aTitrantAmount); });
@@ -102,26 +112,73 @@ CTitrModeDlg::CTitrModeDlg(const CDoc::CTitration& t, const QStringList& names, 
     ShowComponent();
 }
 
-void CTitrModeDlg::ShowComponent() {
-    const int c = m_pComponents->currentRow();
-    if (c < 0 || c >= static_cast<int>(m_titration.m_aTitrantAmount.size()))
-        return;
-    m_pAmount->setText(QString::fromStdString(FormatNumber(0, m_titration.m_aTitrantAmount[c])));
-    m_pInitialConc->setText(QString::fromStdString(FormatNumber(0, m_titration.m_aInitialConc[c])));
+QString CTitrModeDlg::ComponentText(double d) {
+    return QString::fromStdString(FormatNumber(0, d));
 }
 
-void CTitrModeDlg::SetValue(QLineEdit* pEdit, std::vector<double>& aValues) {
+void CTitrModeDlg::KeepComponentTexts() {
+    if (m_nShown >= 0 && m_nShown < static_cast<int>(m_aTexts.size()))
+        m_aTexts[m_nShown] = {m_pAmount->text(), m_pInitialConc->text()};
+}
+
+void CTitrModeDlg::ShowComponent() {
+    KeepComponentTexts();
+    const int c = m_pComponents->currentRow();
+    if (c < 0 || c >= static_cast<int>(m_aTexts.size()))
+        return;
+    m_nShown = c;
+    m_pAmount->setText(m_aTexts[c].strAmount);
+    m_pInitialConc->setText(m_aTexts[c].strInitialConc);
+}
+
+bool CTitrModeDlg::SetValue(QLineEdit* pEdit, std::vector<double>& aValues) {
     double d = 0;
     if (!ReadDouble(pEdit, d))
-        return;
+        return false;
     const int c = m_pComponents->currentRow();
-    if (c >= 0 && c < static_cast<int>(aValues.size()))
-        aValues[c] = d;
+    if (c < 0 || c >= static_cast<int>(aValues.size()))
+        return true;
+    aValues[c] = d;
+    // The field now shows the set value: OK has nothing more to read from it.
+    QString& strShown =
+        pEdit == m_pAmount ? m_aShownTexts[c].strAmount : m_aShownTexts[c].strInitialConc;
+    strShown = pEdit->text();
+    KeepComponentTexts();
+    return true;
+}
+
+// Reads every component's texts that differ from what the dialog first showed
+// (an untouched "%g" text keeps its value's full precision). A refused text is
+// shown with its component selected and the focus on it.
+bool CTitrModeDlg::ReadComponents() {
+    KeepComponentTexts();
+    for (int c = 0; c < static_cast<int>(m_aTexts.size()); ++c) {
+        const std::pair<QLineEdit*, std::vector<double>*> aFields[] = {
+            {m_pAmount, &m_titration.m_aTitrantAmount},
+            {m_pInitialConc, &m_titration.m_aInitialConc}};
+        for (const auto& [pEdit, pValues] : aFields) {
+            const bool bAmount = pEdit == m_pAmount;
+            const QString& strText = bAmount ? m_aTexts[c].strAmount : m_aTexts[c].strInitialConc;
+            const QString& strShown =
+                bAmount ? m_aShownTexts[c].strAmount : m_aShownTexts[c].strInitialConc;
+            if (strText == strShown)
+                continue;
+            if (m_pComponents->currentRow() != c)
+                m_pComponents->setCurrentRow(c);
+            if (!SetValue(pEdit, *pValues))
+                return false;
+        }
+    }
+    return true;
 }
 
 void CTitrModeDlg::accept() {
-    double dVolume = 0, dConc = 0;
-    if (!ReadDouble(m_pInitialVolume, dVolume) || !ReadDouble(m_pTitrantConc, dConc))
+    double dVolume = m_titration.m_dInitialVolume, dConc = m_titration.m_dTitrantConc;
+    // An untouched field keeps its value to the last digit.
+    const auto read = [](QLineEdit* pEdit, double& d) {
+        return pEdit->text() == DoubleText(d) || ReadNonNegative(pEdit, d);
+    };
+    if (!read(m_pInitialVolume, dVolume) || !read(m_pTitrantConc, dConc) || !ReadComponents())
         return;
     m_titration.m_bOn = m_pUse->isChecked();
     m_titration.m_dInitialVolume = dVolume;
@@ -132,10 +189,12 @@ void CTitrModeDlg::accept() {
 CpXModeDlg::CpXModeDlg(bool bOn, int nComponent, const QStringList& names, QWidget* pParent)
     : QDialog(pParent) {
     setWindowTitle(QString::fromUtf8(res::TXT_BUFFER_DLG_CAPTION));
+    AddHelpKey(this, res::TXT_HELP_KEY_BUFFER);
     auto* pUse = new CWrappedCheck(res::TXT_BUFFER_DLG_USE, bOn, m_pUse, this);
     m_pList = new QComboBox(this);
     m_pList->setObjectName(QStringLiteral("combo1013"));
     m_pList->addItems(names);
+    ShowFormulasIn(m_pList);
     m_pList->setCurrentIndex(nComponent);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(pUse);

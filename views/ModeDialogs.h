@@ -33,10 +33,22 @@ public:
     void accept() override;
 
 private:
+    // The per-component fields hold texts, not numbers, while the dialog is
+    // open: switching components keeps what was typed, OK reads them all.
+    struct CComponentTexts {
+        QString strAmount;
+        QString strInitialConc;
+    };
+    static QString ComponentText(double d);
     void ShowComponent();
-    void SetValue(QLineEdit* pEdit, std::vector<double>& aValues);
+    void KeepComponentTexts();
+    bool SetValue(QLineEdit* pEdit, std::vector<double>& aValues);
+    bool ReadComponents();
 
     CDoc::CTitration m_titration;
+    std::vector<CComponentTexts> m_aTexts;      ///< as typed
+    std::vector<CComponentTexts> m_aShownTexts; ///< as the values were last shown
+    int m_nShown = -1;                          ///< the component whose texts the two edits hold
     QCheckBox* m_pUse;
     QLineEdit* m_pInitialVolume;
     QLineEdit* m_pTitrantConc;

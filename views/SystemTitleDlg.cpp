@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
+#include "views/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 CSystemTitleDlg::CSystemTitleDlg(QWidget* pParent) : QDialog(pParent) {
     setWindowTitle(QString::fromUtf8(res::TXT_TITLE_DLG_CAPTION));
+    AddHelpKey(this, res::TXT_HELP_KEY_TITLE);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(new QLabel(QString::fromUtf8(res::TXT_TITLE_DLG_LABEL), this));
     m_pEdit = new QLineEdit(this);

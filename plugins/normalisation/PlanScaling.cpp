@@ -57,7 +57,7 @@ bool ParseFactor(std::string_view strText, double& dFactor) {
     auto [pEnd, ec] = std::from_chars(strText.data(), strText.data() + strText.size(), d,
                                       std::chars_format::general);
     if (strText.empty() || ec != std::errc() || pEnd != strText.data() + strText.size() ||
-        !std::isfinite(d) || d == 0)
+        !std::isfinite(d) || !(d > 0))
         return false;
     dFactor = d;
     return true;

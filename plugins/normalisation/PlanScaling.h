@@ -16,5 +16,6 @@ constexpr int SCALE_ALL_COMPONENTS = -1;
 /// for a component out of range.
 bool ScalePlan(PluginSystemRecord& record, int nComponent, double dFactor);
 
-/// The factor as typed: a number with a full stop, finite and not zero.
+/// The factor as typed: a number with a full stop, finite and above zero (a
+/// negative factor would make negative totals).
 bool ParseFactor(std::string_view strText, double& dFactor);

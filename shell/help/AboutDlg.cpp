@@ -5,6 +5,8 @@
 #include "shell/help/PictureView.h"
 #include "shell/help/WebAddress.h"
 
+#include "resources/FixedTexts.h"
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +37,17 @@ CAboutDlg::CAboutDlg(QWidget* pParent, int nPictureId)
     setFixedSize(DialogUnits(metrics, 0, 0, 198, 267).size());
 
     m_bPictureShown = InitPicture(nPictureId);
+
+    m_pVersion = new QLabel(VersionText(), this);
+    m_pVersion->setObjectName(QStringLiteral("version"));
+    m_pVersion->adjustSize();
+    const int nMargin = m_pVersion->fontMetrics().height() / 2;
+    m_pVersion->move(width() - m_pVersion->width() - nMargin, nMargin);
+    m_pVersion->raise();
+}
+
+QString CAboutDlg::VersionText() {
+    return QString::fromUtf8(res::TXT_ABOUT_VERSION).arg(QStringLiteral(TAVO_VERSION));
 }
 
 bool CAboutDlg::InitPicture(int nPictureId) {

@@ -1,5 +1,6 @@
 // The About box: a window without a caption, exactly the size of its picture,
-// with the program's web address drawn over the picture's lower third.
+// with the program's web address drawn over the picture's lower third and the
+// version in its upper right corner.
 #pragma once
 
 #include <QDialog>
@@ -23,6 +24,9 @@ public:
     CInternetLink* Link() const { return m_pLink; }
     CPictureView* Picture() const { return m_pPicture; }
     QLabel* AddressLabel() const { return m_pAddress; }
+    QLabel* VersionLabel() const { return m_pVersion; }
+    /// "Версия <the program's version>".
+    static QString VersionText();
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
@@ -33,6 +37,7 @@ private:
     CInternetLink* m_pLink = nullptr;
     CPictureView* m_pPicture = nullptr;
     QLabel* m_pAddress = nullptr; // the static 1025 of the plain layout
+    QLabel* m_pVersion = nullptr;
     bool m_bPictureShown = false;
 };
 

@@ -64,6 +64,6 @@ void CInternetLink::leaveEvent(QEvent* pEvent) {
 void CInternetLink::mousePressEvent(QMouseEvent* pEvent) {
     if (pEvent->button() == Qt::LeftButton && !m_bLayoutPending &&
         m_rcText.contains(pEvent->position().toPoint()))
-        OpenUrl(m_url);
+        OpenWebPage(m_url);
     QWidget::mousePressEvent(pEvent);
 }

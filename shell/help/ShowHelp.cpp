@@ -7,6 +7,7 @@
 #include "resources/StringTable.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QStringDecoder>
 
@@ -26,6 +27,32 @@ void ShowMissing(const QString& strPath) {
     std::vector<char> text(strFormat.size() + strPathCp.size() + 1);
     std::snprintf(text.data(), text.size(), strFormat.c_str(), strPathCp.c_str());
     platform::ShowMessage(text.data(), platform::MSG_ICON_STOP);
+}
+
+// A modal dialog blocks every window but its own, so help asked for while one
+// is open becomes that dialog's window: in front of it and usable. When the
+// dialog closes the help window is the program's own again and stays open.
+void FollowModalDialog(CHelpWindow* pWindow) {
+    QWidget* pModal = QApplication::activeModalWidget();
+    if (pModal == pWindow || pModal == pWindow->parentWidget())
+        return;
+    const Qt::WindowFlags nFlags = pWindow->windowFlags() | Qt::Window;
+    if (pModal == nullptr) {
+        pWindow->setParent(nullptr, nFlags);
+        return;
+    }
+    pWindow->setParent(pModal, nFlags);
+    if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+        QPointer<CHelpWindow> pGuard(pWindow);
+        QObject::connect(pDialog, &QDialog::finished, pWindow, [pGuard, pDialog] {
+            if (pGuard.isNull() || pGuard->parentWidget() != pDialog)
+                return;
+            const bool bShown = pGuard->isVisible();
+            pGuard->setParent(nullptr, pGuard->windowFlags() | Qt::Window);
+            if (bShown)
+                pGuard->show();
+        });
+    }
 }
 
 } // namespace
@@ -68,6 +95,7 @@ void ShowHelp(const char* pszKeyword) {
         g_pHelpWindow->ShowContents();
     }
     CHelpWindow* pWindow = g_pHelpWindow.data();
+    FollowModalDialog(pWindow);
     pWindow->showMaximized();
     pWindow->raise();
     pWindow->activateWindow();

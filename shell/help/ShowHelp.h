@@ -6,7 +6,9 @@
 class CHelpWindow;
 
 /// Opens the help window (once; later calls bring it to the front) on the
-/// page of pszKeyword, or on the contents for a null or empty keyword. The
+/// page of pszKeyword, or on the contents for a null or empty keyword. Asked
+/// for from a modal dialog, the window belongs to that dialog while it is
+/// open, so that it is in front of it and takes input. The
 /// keyword is UTF-8; a code page 1251 text is taken as well. When the pages
 /// cannot be found, message 165 names the missing contents page and the next
 /// call tries again.

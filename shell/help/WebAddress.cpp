@@ -2,6 +2,8 @@
 
 #include "shell/help/ShowHelp.h"
 
+#include "platform/CodePage.h"
+#include "platform/MessageSink.h"
 #include "platform/Registry.h"
 #include "resources/FixedTexts.h"
 
@@ -40,7 +42,7 @@ QString GetProfileWebAddress(const platform::CRegistry& registry) {
     return DecodeText(strAddress.c_str());
 }
 
-QUrl ResolveWebPage(const QString& strAddress, const QString& strAppDir, const QString& strReadme) {
+QUrl ResolveWebPage(const QString& strAddress, const QString& strAppDir) {
     const QUrl urlWeb = WebAddressUrl(strAddress);
     if (urlWeb.isValid())
         return urlWeb;
@@ -49,14 +51,11 @@ QUrl ResolveWebPage(const QString& strAddress, const QString& strAppDir, const Q
         if (page.isFile())
             return QUrl::fromLocalFile(page.absoluteFilePath());
     }
-    if (!strReadme.isEmpty() && QFileInfo(strReadme).isFile())
-        return QUrl::fromLocalFile(QFileInfo(strReadme).absoluteFilePath());
     return QUrl();
 }
 
 QUrl ProgramWebPage() {
-    return ResolveWebPage(GetProfileWebAddress(), QCoreApplication::applicationDirPath(),
-                          QStringLiteral(TAVO_README_PATH));
+    return ResolveWebPage(GetProfileWebAddress(), QCoreApplication::applicationDirPath());
 }
 
 QString WebLinkText(const QString& strAddress) {
@@ -75,6 +74,23 @@ bool OpenUrl(const QUrl& url) {
     return url.isValid() && g_pfnOpener(url);
 }
 
+bool OpenWebPage(const QUrl& url) {
+    if (!url.isValid()) {
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_WEB_NO_PAGE),
+                              platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
+    if (OpenUrl(url))
+        return true;
+    std::string strText = platform::Utf8ToCp1251(res::TXT_WEB_NO_BROWSER);
+    if (const size_t nAt = strText.find("%1"); nAt != std::string::npos)
+        strText.replace(
+            nAt, 2,
+            platform::Utf8ToCp1251(url.toDisplayString(QUrl::PreferLocalFile).toStdString()));
+    platform::ShowMessage(strText, platform::MSG_ICON_EXCLAMATION);
+    return false;
+}
+
 bool OpenProgramWebPage() {
-    return OpenUrl(ProgramWebPage());
+    return OpenWebPage(ProgramWebPage());
 }

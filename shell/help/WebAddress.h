@@ -1,6 +1,6 @@
 // The program's web page: the address kept in the user's profile, or, when it
-// is unset, the page WWW.html beside the program (from a build tree, the
-// project's README).
+// is unset, the page WWW.html beside the program (the build places one beside
+// the program too).
 #pragma once
 
 #include <QString>
@@ -21,12 +21,11 @@ QString GetProfileWebAddress();
 QString GetProfileWebAddress(const platform::CRegistry& registry);
 
 /// Where the program's web page is. strAddress is the profile setting; only
-/// an http or https address counts as set. strAppDir is the program's folder;
-/// strReadme the README of a build tree. An empty URL when there is nothing
-/// to open.
-QUrl ResolveWebPage(const QString& strAddress, const QString& strAppDir, const QString& strReadme);
+/// an http or https address counts as set. strAppDir is the program's folder.
+/// An empty URL when there is nothing to open.
+QUrl ResolveWebPage(const QString& strAddress, const QString& strAppDir);
 
-/// ResolveWebPage for this program: profile, program folder, README.
+/// ResolveWebPage for this program: profile, program folder.
 QUrl ProgramWebPage();
 
 /// Text of the About box's link: the address when it is set, otherwise the
@@ -39,6 +38,9 @@ using PFN_OPENURL = bool (*)(const QUrl& url);
 PFN_OPENURL SetUrlOpener(PFN_OPENURL pfnOpener);
 bool OpenUrl(const QUrl& url);
 
-/// The command "LORIN на web": opens ProgramWebPage(); false when there is
-/// nothing to open or the desktop refused.
+/// Opens url and tells the user when it cannot: no page to open, or no
+/// browser of the desktop took it. False then.
+bool OpenWebPage(const QUrl& url);
+
+/// The command "LORIN на web": OpenWebPage(ProgramWebPage()).
 bool OpenProgramWebPage();

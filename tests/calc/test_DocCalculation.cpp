@@ -100,6 +100,45 @@ TEST_F(DocCalculation, TheTimerFinishesTheRunWithNewResults) {
     EXPECT_FALSE(m_doc.OnRunTimer(1));
 }
 
+// The worker's last act asks for the timer's tick, so the end is taken at
+// once: no interval has to pass, before or after a stop. A refused start
+// leaves nothing to ask for.
+TEST_F(DocCalculation, TheWorkerAsksForTheTickAsItEnds) {
+    for (const bool bStop : {false, true}) {
+        SCOPED_TRACE(bStop);
+        std::vector<std::vector<double>> plan(bStop ? 1000 : 3, {0.01, 0.005});
+        BuildDiprotic(m_doc.m_system, plan);
+        CFakeFrame frame(m_doc.m_system, bStop ? 4 : SIZE_MAX);
+        Attach(frame);
+        platform::CMessageRecorder messages;
+        m_view.m_hints.clear();
+        ASSERT_TRUE(m_doc.StartCalculation());
+        if (bStop) {
+            while (!frame.m_log.Held())
+                std::this_thread::yield();
+            m_doc.StopCalculation();
+        }
+        m_doc.m_system.PollRunDone(60000); // joins: the worker has asked by now
+        EXPECT_TRUE(m_view.m_hints.empty());
+        EXPECT_EQ(m_timers.FirePending(), 1u);
+        EXPECT_EQ(m_view.m_hints, std::vector<uint32_t>{HINT_RESULTS});
+        EXPECT_EQ(m_timers.Count(), 0u);
+        EXPECT_EQ(m_doc.m_nRunTimer, 0);
+        EXPECT_EQ(m_doc.m_system.m_bResultsValid, !bStop);
+        EXPECT_EQ(m_doc.GetRunResult().m_bStopped, bStop);
+        EXPECT_EQ(m_timers.FirePending(), 0u);
+        m_doc.SetFrame(nullptr);
+    }
+    m_doc.m_system.m_nFlags |= SF_BUFFER;
+    m_doc.m_system.Resize(1, 1, 1);
+    CFakeFrame frame(m_doc.m_system);
+    Attach(frame);
+    platform::CMessageRecorder messages;
+    EXPECT_FALSE(m_doc.StartCalculation());
+    EXPECT_EQ(m_timers.FirePending(), 0u);
+    EXPECT_EQ(m_timers.Count(), 0u);
+}
+
 // A caller that never draws spares the recompute; series left from an
 // earlier run must not pass for this run's.
 TEST_F(DocCalculation, WithoutSeriesUpdatesTheSeriesAreLeftNotValid) {

@@ -48,6 +48,35 @@ TEST(LogQueue, InterfaceTakesWhatTheRunWritesWhileItRuns) {
     EXPECT_FALSE(bCleared);
 }
 
+// A taker without an event loop sleeps until text comes or it is woken; a
+// wake or text that came first ends the next wait at once.
+TEST(LogQueue, WaitEndsWithTextOrAWake) {
+    CLogQueue log(LOG_FORM_TERMINAL);
+    EXPECT_EQ(log.GetForm(), LOG_FORM_TERMINAL);
+    EXPECT_EQ(CLogQueue().GetForm(), LOG_FORM_BATCHES);
+    EXPECT_FALSE(log.Wait(1));
+    log.Wake();
+    EXPECT_TRUE(log.Wait(60000));
+    EXPECT_FALSE(log.Wait(1)); // the wake was used
+    log.AppendText("x\n"); // long after the queue was made
+    EXPECT_TRUE(log.Wait(60000));
+    std::string str;
+    bool bCleared = false;
+    ASSERT_TRUE(log.Take(str, bCleared));
+    EXPECT_EQ(str, "x\n");
+    std::thread waker([&log] { log.Wake(); });
+    EXPECT_TRUE(log.Wait(60000));
+    waker.join();
+    const std::string strMuch(CLogQueue::kWakeBytes, 'y');
+    std::thread writer([&log, &strMuch] { log.AppendText(strMuch); });
+    EXPECT_TRUE(log.Wait(60000));
+    writer.join();
+    ASSERT_TRUE(log.Take(str, bCleared));
+    EXPECT_EQ(str, strMuch);
+    log.ClearText();
+    EXPECT_TRUE(log.Wait(60000));
+}
+
 TEST(LogQueue, NotifiesOncePerBatch) {
     CLogQueue log;
     int nNotified = 0;

@@ -7,6 +7,7 @@
 #include "calc/RunWorkers.h"
 #include "calc/Thermo.h"
 #include "model/Report.h"
+#include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "platform/Registry.h"
 #include "samples/SampleSystems.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -261,6 +263,110 @@ TEST_F(ParallelRunTest, PointsReachingTheFourthStartDrawAsOneWorkerWould) {
             EXPECT_EQ(nDrawingPoints, 7);
             EXPECT_EQ(r.nRandAfter, nRand);
         }
+    }
+}
+
+// A log that takes batches, in cp1251 or as a terminal shows it: what it
+// gets, append by append.
+class CBatchLog : public ILogSink {
+public:
+    explicit CBatchLog(LogForm nForm) : m_nForm(nForm) {}
+    LogForm GetForm() const override { return m_nForm; }
+    void ClearText() override { m_aAppends.clear(); }
+    void AppendText(const std::string& strText) override { m_aAppends.push_back(strText); }
+    const LogForm m_nForm;
+    std::vector<std::string> m_aAppends;
+};
+
+// A log that takes batches gets exactly the lines a line-counting one gets,
+// in its form, many points at a time and cut only at line ends; the rows the
+// run hands to a report make the bytes of FormatReport. For any worker count,
+// points solved again included.
+TEST_F(ParallelRunTest, BatchedLogsAndTheRunsRowsGiveTheSameBytes) {
+    const auto check = [](const std::string& strName, CSystem& s) {
+        const SRunPrint one = Run(s, 1);
+        const std::vector<unsigned char> aFailed = s.m_aRunPointFailed;
+        std::string strLines;
+        for (const std::string& str : one.aAppends)
+            strLines += str;
+        for (const LogForm nForm : {LOG_FORM_BATCHES, LOG_FORM_TERMINAL}) {
+            std::string strExpected;
+            if (nForm == LOG_FORM_TERMINAL)
+                platform::AppendCp1251AsTerminal(strExpected, strLines);
+            else
+                strExpected = strLines;
+            for (const int nWorkers : {1, 3, 8}) {
+                SCOPED_TRACE(strName + ", form " + std::to_string(nForm) + ", " +
+                             std::to_string(nWorkers) + " workers");
+                SetRunWorkers(nWorkers);
+                zolv::g_nRandNext = 1;
+                CBatchLog log(nForm);
+                CReportWhileRunning report(s);
+                ASSERT_TRUE(s.StartRun(&log, 0, &report));
+                while (!s.PollRunDone(1000)) {
+                }
+                std::string strText;
+                for (const std::string& str : log.m_aAppends)
+                    strText += str;
+                EXPECT_EQ(strText, strExpected);
+                EXPECT_EQ(report.Finish(), one.strReport);
+                EXPECT_EQ(std::memcmp(s.m_pConc, one.aConcBytes.data(), one.aConcBytes.size()),
+                          0);
+                EXPECT_EQ(zolv::g_nRandNext, one.nRandAfter);
+                EXPECT_EQ(s.m_nRunSolvedPoints, one.nSolved);
+                EXPECT_EQ(s.m_nRunFailedPoints, one.nFailed);
+                EXPECT_EQ(s.m_aRunPointFailed, aFailed);
+                // Date and system line, then batches: each ends a line, and
+                // each but the last holds 16 KiB or a batch's points.
+                const int nBatch = ChooseLogBatch(s);
+                ASSERT_GE(log.m_aAppends.size(), 3u);
+                EXPECT_LE(log.m_aAppends.size(), 3 + static_cast<size_t>(s.m_nPoints / nBatch) +
+                                                     strText.size() / 16384);
+                for (size_t i = 2; i < log.m_aAppends.size(); ++i) {
+                    const std::string& str = log.m_aAppends[i];
+                    EXPECT_EQ(str.back(), '\n') << i;
+                    if (i + 1 < log.m_aAppends.size()) {
+                        EXPECT_TRUE(str.size() >= 16384 ||
+                                    std::count(str.begin(), str.end(), '\n') >= nBatch)
+                            << i;
+                    }
+                }
+            }
+        }
+        // Without a log the chunks are taken whole as well.
+        for (const int nWorkers : {1, 3, 8}) {
+            SCOPED_TRACE(strName + ", no log, " + std::to_string(nWorkers) + " workers");
+            SetRunWorkers(nWorkers);
+            zolv::g_nRandNext = 1;
+            CReportWhileRunning report(s);
+            ASSERT_TRUE(s.StartRun(nullptr, 0, &report));
+            while (!s.PollRunDone(1000)) {
+            }
+            EXPECT_EQ(report.Finish(), one.strReport);
+            EXPECT_EQ(zolv::g_nRandNext, one.nRandAfter);
+            EXPECT_EQ(s.m_nRunFailedPoints, one.nFailed);
+            EXPECT_EQ(s.m_aRunPointFailed, aFailed);
+        }
+    };
+    for (const SampleDef& sample : g_aSamples) {
+        CSystem s;
+        SpreadTitration(s, sample.pfnBuild, 1500);
+        check(sample.pszFile, s);
+    }
+    std::mt19937 rng(20270102);
+    for (const unsigned nFlags : {0u, unsigned(SF_BUFFER), unsigned(SF_ACTIVITY),
+                                  unsigned(SF_BUFFER | SF_ACTIVITY)}) {
+        CSystem s;
+        BuildRandom(s, rng, nFlags);
+        check("random " + std::to_string(nFlags), s);
+    }
+    std::vector<bool> aHard(300, false);
+    for (const int p : {3, 4, 17, 130, 131, 299})
+        aHard[static_cast<size_t>(p)] = true;
+    for (const unsigned nFlags : {0u, unsigned(SF_ACTIVITY)}) {
+        CSystem s;
+        BuildFourthStart(s, aHard, nFlags);
+        check("fourth start " + std::to_string(nFlags), s);
     }
 }
 

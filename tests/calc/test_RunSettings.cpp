@@ -70,17 +70,19 @@ protected:
     platform::CMessageRecorder m_messages;
 };
 
-TEST_F(RunSettings, OkAtOnceWritesTheFirstPageAgainAndDropsTheResults) {
+TEST_F(RunSettings, OkWithoutAChangeKeepsTheResultsAndTheDocumentUnmodified) {
     auto pSheet = Open();
     EXPECT_EQ(pSheet->Tabs()->currentIndex(), 0);
+    ClickTab(*pSheet, 1);
+    ClickTab(*pSheet, 2);
     Click(Control<QPushButton>(pSheet.get(), 1));
 
     EXPECT_FALSE(pSheet->isVisible());
     EXPECT_EQ(pSheet->result(), QDialog::Accepted);
     const CSystem& s = m_doc.Sys();
-    EXPECT_FALSE(s.m_bResultsValid);
-    EXPECT_TRUE(m_doc.Doc().IsModified());
-    EXPECT_TRUE(HasDataHint());
+    EXPECT_TRUE(s.m_bResultsValid);
+    EXPECT_FALSE(m_doc.Doc().IsModified());
+    EXPECT_TRUE(m_doc.Hints().empty());
     EXPECT_EQ(s.m_dExtraIonicStrength, 0.1);
     EXPECT_EQ(s.m_dIonicStrengthEps, 0.001);
     EXPECT_EQ(s.m_nMaxIonicCycles, 20);
@@ -112,7 +114,7 @@ TEST_F(RunSettings, ActivityPageShowsAndWritesItsSettings) {
     Click(Control<QCheckBox>(pSheet.get(), 1047));
     Retype(Control<QLineEdit>(pSheet.get(), 1018), QStringLiteral("0.5"));
     Retype(Control<QLineEdit>(pSheet.get(), 1019), QStringLiteral("1e-6"));
-    Retype(Control<QLineEdit>(pSheet.get(), 1020), QStringLiteral(" 0 "));
+    Retype(Control<QLineEdit>(pSheet.get(), 1020), QStringLiteral(" 1 "));
     QTest::keyClick(Control<QLineEdit>(pSheet.get(), 1020), Qt::Key_Return); // the default button
 
     EXPECT_EQ(pSheet->result(), QDialog::Accepted);
@@ -120,7 +122,9 @@ TEST_F(RunSettings, ActivityPageShowsAndWritesItsSettings) {
     EXPECT_NE(s.m_nFlags & SF_ACTIVITY, 0u);
     EXPECT_EQ(s.m_dExtraIonicStrength, 0.5);
     EXPECT_EQ(s.m_dIonicStrengthEps, 1e-6);
-    EXPECT_EQ(s.m_nMaxIonicCycles, 0); // zero cycles is the run's business
+    EXPECT_EQ(s.m_nMaxIonicCycles, 1);
+    EXPECT_FALSE(s.m_bResultsValid);
+    EXPECT_TRUE(m_doc.Doc().IsModified());
 }
 
 struct FieldCase {
@@ -131,13 +135,13 @@ struct FieldCase {
 
 TEST_F(RunSettings, FieldChecksRefuseWithAMessageAndKeepTheFocus) {
     const char* const pszRange = "Введите число от 0 до 10.";
-    const char* const pszCount = "Введите целое неотрицательное число (не больше 2147483647).";
+    const char* const pszCount = "Введите целое число от 1 до 2147483647.";
     const FieldCase aCases[] = {
         {1018, "10.5", pszRange},      {1018, "10", nullptr},   {1018, "0", nullptr},
         {1018, "-0.1", pszRange},      {1018, "abc", pszRange}, {1018, "1,5", nullptr},
         {1019, "10.5", pszRange},      {1019, "1e-4", nullptr}, {1020, "-1", pszCount},
         {1020, "2.5", pszCount},       {1020, "", pszCount},    {1020, "2147483648", pszCount},
-        {1020, "2147483647", nullptr},
+        {1020, "2147483647", nullptr}, {1020, "0", pszCount},   {1020, "1", nullptr},
     };
     for (const FieldCase& c : aCases) {
         SCOPED_TRACE(std::to_string(c.nField) + " \"" + c.pszText + "\"");
@@ -224,13 +228,76 @@ TEST_F(RunSettings, SetChangesTheSelectedSpeciesOnly) {
     EXPECT_EQ(m_messages.m_entries[0].strText, W("Введите число."));
     EXPECT_EQ(Utf8(pList->item(1)->text()), "L^2-: -2");
 
+    Retype(pCharge, QStringLiteral("-3"));
+    Click(Control<QPushButton>(pSheet.get(), 1027));
+    EXPECT_EQ(Utf8(pList->item(1)->text()), "L^2-: -3");
+    EXPECT_EQ(m_messages.m_entries.size(), 1u); // a whole charge needs no question
+
+    // An unusual charge is kept only when the user says so.
+    m_messages.m_nReply = platform::MSG_IDYES;
     Retype(pCharge, QStringLiteral("-2.5"));
     Click(Control<QPushButton>(pSheet.get(), 1027));
+    ASSERT_EQ(m_messages.m_entries.size(), 2u);
+    EXPECT_EQ(m_messages.m_entries[1].nIcon, platform::MSG_ICON_QUESTION);
+    EXPECT_NE(m_messages.m_entries[1].strText.find("L^2-"), std::string::npos);
     EXPECT_EQ(Utf8(pList->item(1)->text()), "L^2-: -2.5");
     EXPECT_EQ(pList->currentRow(), 1);
     Click(Control<QPushButton>(pSheet.get(), 1));
     EXPECT_EQ(m_doc.Sys().m_pCharges[1], -2.5);
     EXPECT_EQ(m_doc.Sys().m_pCharges[0], 1.0);
+}
+
+TEST_F(RunSettings, ChargesTypedWithoutSetAreReadOnOkAndUnusualOnesNeedAYes) {
+    struct ChargeCase {
+        const char* pszText;
+        int nReply;     ///< the answer to a question about the charge
+        bool bQuestion; ///< whether the charge is questioned at all
+        bool bAccepted;
+    };
+    const ChargeCase aCases[] = {
+        {"-3", platform::MSG_IDNO, false, true},  {"10", platform::MSG_IDNO, false, true},
+        {"-10", platform::MSG_IDNO, false, true}, {"2.5", platform::MSG_IDNO, true, false},
+        {"99", platform::MSG_IDNO, true, false},  {"-11", platform::MSG_IDYES, true, true},
+    };
+    for (const ChargeCase& c : aCases) {
+        SCOPED_TRACE(c.pszText);
+        calcui::RunSettingsLastPage() = 1;
+        CDialogDoc doc;
+        BuildSystem(doc);
+        m_messages.m_entries.clear();
+        m_messages.m_nReply = c.nReply;
+        auto pSheet = Open(doc);
+        auto* pList = Control<QListWidget>(pSheet.get(), 1028);
+        auto* pCharge = Control<QLineEdit>(pSheet.get(), 1029);
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
+                          pList->visualItemRect(pList->item(1)).center());
+        Retype(pCharge, QString::fromUtf8(c.pszText));
+        // Another species picked: what was typed for L^2- stays in its field.
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
+                          pList->visualItemRect(pList->item(3)).center());
+        EXPECT_EQ(pCharge->text(), QStringLiteral("0"));
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
+                          pList->visualItemRect(pList->item(1)).center());
+        EXPECT_EQ(pCharge->text(), QString::fromUtf8(c.pszText));
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
+                          pList->visualItemRect(pList->item(0)).center());
+        Click(Control<QPushButton>(pSheet.get(), 1));
+
+        EXPECT_EQ(m_messages.m_entries.size(), c.bQuestion ? 1u : 0u);
+        if (c.bAccepted) {
+            EXPECT_EQ(pSheet->result(), QDialog::Accepted);
+            EXPECT_EQ(doc.Sys().m_pCharges[1], std::stod(c.pszText));
+            EXPECT_FALSE(doc.Sys().m_bResultsValid);
+            continue;
+        }
+        // Refused: the species is shown with its field selected, nothing written.
+        EXPECT_TRUE(pSheet->isVisible());
+        EXPECT_EQ(pList->currentRow(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), pCharge);
+        EXPECT_EQ(pCharge->selectedText(), QString::fromUtf8(c.pszText));
+        EXPECT_EQ(doc.Sys().m_pCharges[1], -2.0);
+        EXPECT_TRUE(doc.Sys().m_bResultsValid);
+    }
 }
 
 TEST_F(RunSettings, ChargesPageWithoutItsButtonsTouchesNothing) {

@@ -6,9 +6,11 @@
 #include "graphs/AlphaPropertiesDlg.h"
 #include "graphs/AxeXDialog.h"
 #include "graphs/AxisLimitsBox.h"
+#include "graphs/ChangeColorDlg.h"
 #include "graphs/CheckEditBox.h"
 #include "graphs/GraphDlgUtil.h"
 #include "graphs/GraphEdit.h"
+#include "graphs/GraphSizeDlg.h"
 #include "graphs/PXPropertiesDlg.h"
 #include "graphs/SpeciesCheckList.h"
 #include "graphs/SumPropertiesDlg.h"
@@ -421,7 +423,7 @@ TEST(AxeXDialog, TheTitrantVolumeIsOfferedOnlyInTitration) {
     {
         CAxeXDialog dlg(f.sys, axis);
         dlg.show();
-        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Ось обсцисс (X)"));
+        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Ось абсцисс (X)"));
         EXPECT_EQ(dlg.m_pKind->count(), 4);
         EXPECT_EQ(dlg.m_pKind->currentIndex(), -1);
         EXPECT_TRUE(dlg.m_pI->isHidden() && dlg.m_pK->isHidden());
@@ -434,7 +436,7 @@ TEST(AxeXDialog, TheTitrantVolumeIsOfferedOnlyInTitration) {
     ASSERT_EQ(dlg.m_pKind->count(), 5);
     EXPECT_EQ(dlg.m_pKind->currentIndex(), 4);
     EXPECT_EQ(dlg.m_pKind->itemText(4), QString::fromUtf8("Объем титранта (Vтитр)"));
-    EXPECT_EQ(Button(&dlg, "2")->text(), QString::fromLatin1("Cancel"));
+    EXPECT_EQ(Button(&dlg, "2")->text(), QString::fromUtf8("Отмена"));
 }
 
 TEST(AxeXDialog, EachQuantityShowsItsIndexLists) {
@@ -559,3 +561,41 @@ TEST(EditAxisX, LimitsAndStepsAreReadOnOkAndABadFieldKeepsTheDialog) {
 }
 
 } // namespace
+
+namespace {
+
+// F1 in a shown dialog, as the user presses it; the keyword the dialog asked for.
+std::string PressF1(QDialog& dlg) {
+    std::string strAsked = "<none>";
+    const auto fnOld = SetDlgHelpHandler([&](const char* psz) { strAsked = psz; });
+    dlg.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QTest::keyClick(&dlg, Qt::Key_F1);
+    SetDlgHelpHandler(fnOld);
+    return strAsked;
+}
+
+} // namespace
+
+TEST(GraphDialogHelp, F1OpensEachDialogsOwnPage) {
+    DocFixture f;
+    GraphAxis axis;
+    CPXPropertiesDlg px(f.sys, f.g.m_Log.m_Selected, true, false);
+    CAlphaPropertiesDlg alpha(f.sys, f.g.m_Frac.m_Selected, 0, 0, true, false, false);
+    CSumPropertiesDlg sum(f.sys, f.g, f.g.m_Sum.m_Selected, true, false);
+    CAxeXDialog axisX(f.sys, axis);
+    CChangeColorDlg colors(f.g);
+    CGraphSizeDlg size(QSize(400, 300));
+    const std::pair<QDialog*, const char*> cases[] = {
+        {&px, "Логарифмический график"}, {&alpha, "Долевые распределения"},
+        {&sum, "Сумма концентраций"},    {&axisX, "Свойства оси X"},
+        {&colors, "Цвета графиков"},     {&size, "Окно графиков"},
+    };
+    for (const auto& [pDlg, pszKeyword] : cases) {
+        SCOPED_TRACE(pszKeyword);
+        EXPECT_EQ(PressF1(*pDlg), pszKeyword);
+        pDlg->hide();
+    }
+}

@@ -50,6 +50,32 @@ TEST(CodePage, KnownCharacters) {
     }
 }
 
+// A terminal's text: every byte as Cp1251ToUtf8 gives it, but no CR, and
+// appended to what the string holds.
+TEST(CodePage, TerminalTextIsUtf8WithoutCarriageReturns) {
+    struct Case {
+        const char* cp1251;
+        const char* terminal;
+    } cases[] = {
+        {"", ""},
+        {"\r\n", "\n"},
+        {"\xD2\xEE\xF7\xEA\xE0 \xB9" "1 \x97 Ok\r\n", "Точка №1 — Ok\n"},
+        {"a\rb\r\r\n\n", "ab\n\n"},
+        {"\x98\xFF\x88", "\xC2\x98я€"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "kept";
+        platform::AppendCp1251AsTerminal(out, c.cp1251);
+        EXPECT_EQ(out, std::string("kept") + c.terminal) << c.terminal;
+    }
+    for (int b = 0; b < 256; ++b) {
+        const std::string str(1, static_cast<char>(b));
+        std::string out;
+        platform::AppendCp1251AsTerminal(out, str);
+        EXPECT_EQ(out, b == '\r' ? std::string() : platform::Cp1251ToUtf8(str)) << b;
+    }
+}
+
 TEST(CodePage, UnrepresentableAndInvalidInputIsReported) {
     for (const char* text : {"α", "中", "😀", "\xC3", "\xC0\x80", "\xFF"}) {
         std::string out;

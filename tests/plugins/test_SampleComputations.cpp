@@ -86,17 +86,17 @@ TEST(PlanScaling, InTitrationModeScalesTheTitrationAndKeepsThePlanTheProgramsOwn
     EXPECT_EQ(std::memcmp(adPlan, sys.m_pPlan, sizeof adPlan), 0);
 }
 
-TEST(PlanScaling, FactorIsANonZeroFiniteNumberWithAFullStop) {
+TEST(PlanScaling, FactorIsAPositiveFiniteNumberWithAFullStop) {
     struct Case {
         const char* psz;
         bool bOk;
         double d;
     };
     const Case cases[] = {
-        {"2", true, 2},       {" 0.5 ", true, 0.5}, {"1e-3", true, 1e-3}, {"+4", true, 4},
-        {"-1.5", true, -1.5}, {"0", false, 0},      {"0,5", false, 0},    {"", false, 0},
-        {"abc", false, 0},    {"2x", false, 0},     {"inf", false, 0},    {"nan", false, 0},
-        {"0x10", false, 0},   {"1e400", false, 0},
+        {"2", true, 2},     {" 0.5 ", true, 0.5}, {"1e-3", true, 1e-3}, {"+4", true, 4},
+        {"-1.5", false, 0}, {"-1", false, 0},     {"-0", false, 0},     {"0", false, 0},
+        {"0,5", false, 0},  {"", false, 0},       {"abc", false, 0},    {"2x", false, 0},
+        {"inf", false, 0},  {"nan", false, 0},    {"0x10", false, 0},   {"1e400", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.psz);

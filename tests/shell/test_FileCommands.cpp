@@ -3,12 +3,18 @@
 #include "ShellFixture.h"
 
 #include "model/Report.h"
+#include "shell/QtTextsRu.h"
 #include "shell/RecentFiles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileIconProvider>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 using namespace shelltest;
@@ -110,6 +116,59 @@ TEST_F(FileCommands, SaveResultsWritesTheReportUnderTheSuggestedName) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].rfind("Нарушение доступа к файлу " + strBad.toStdString() + "\n", 0),
               0u);
+}
+
+TEST_F(FileCommands, FileDialogsAreTitledForTheirCommandInRussian) {
+    ASSERT_TRUE(Start({QString::fromStdString(Sample("copper-glycine.tavo"))}));
+    ASSERT_TRUE(Frame().ExecuteCommand(32771));
+    FinishRun();
+    Frame().SetPathDialog(nullptr); // Qt's own dialog
+    Frame().SetExportDialog([](int& nFormat, int& nTable) {
+        nFormat = 0; // CSV
+        nTable = 0;
+        return true;
+    });
+    const struct {
+        unsigned nCommand;
+        const char* pszTitle;
+        std::vector<const char*> filters;
+    } cases[] = {
+        {57601,
+         "Открыть",
+         {"Документы TAVO (*.tavo *.tvt)", "Файлы TAVO (*.tavo)", "Текстовая форма TAVO (*.tvt)"}},
+        {57604, "Сохранить как", {"Файлы TAVO (*.tavo)", "Текстовая форма TAVO (*.tvt)"}},
+        {32810, "Сохранить результаты", {"Текстовые файлы (*.txt)"}},
+        {33060, "Экспорт результатов", {"CSV, UTF-8 (*.csv)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCommand);
+        QString strTitle;
+        QStringList filters;
+        QTimer::singleShot(0, [&] {
+            auto* pDlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(pDlg, nullptr);
+            strTitle = pDlg->windowTitle();
+            filters = pDlg->nameFilters();
+            pDlg->reject();
+        });
+        Frame().ExecuteCommand(c.nCommand);
+        EXPECT_EQ(strTitle, QString::fromUtf8(c.pszTitle));
+        QStringList wanted;
+        for (const char* psz : c.filters)
+            wanted.append(QString::fromUtf8(psz));
+        EXPECT_EQ(filters, wanted);
+    }
+}
+
+TEST(QtTextsRu, TheFileDialogsTypeColumnSpeaksRussian) {
+    CQtTextsRu texts;
+    QCoreApplication::installTranslator(&texts);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QFileIconProvider provider;
+    EXPECT_EQ(provider.type(QFileInfo(folder.path())), QString::fromUtf8("Папка"));
+    QCoreApplication::removeTranslator(&texts);
+    EXPECT_EQ(provider.type(QFileInfo(folder.path())), QStringLiteral("Folder"));
 }
 
 TEST_F(FileCommands, SaveAsAddsTheExtensionAndTheRecentEntry) {

@@ -54,6 +54,37 @@ TEST(MessageBox, DefaultButtonAndEscapeAnswerAsTheQuestionAsks) {
     }
 }
 
+TEST(MessageBox, EveryBoxHasAnIconAndTheMainWindowsProductName) {
+    struct CIconCase {
+        platform::MsgIcon nIcon;
+        platform::MsgButtons nButtons;
+        QMessageBox::Icon nShown;
+    };
+    const CIconCase cases[] = {
+        {platform::MSG_ICON_NONE, platform::MSG_OK, QMessageBox::Information},
+        {platform::MSG_ICON_NONE, platform::MSG_YESNO, QMessageBox::Question},
+        {platform::MSG_ICON_NONE, platform::MSG_OKCANCEL, QMessageBox::Question},
+        {platform::MSG_ICON_STOP, platform::MSG_OK, QMessageBox::Critical},
+        {platform::MSG_ICON_EXCLAMATION, platform::MSG_YESNOCANCEL, QMessageBox::Warning},
+    };
+    CMessageBoxSink sink;
+    for (const CIconCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "icon " << c.nIcon << ", buttons " << c.nButtons);
+        QMessageBox::Icon nShown = QMessageBox::NoIcon;
+        QString strTitle;
+        QTimer::singleShot(0, [&] {
+            auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(pBox, nullptr);
+            nShown = pBox->icon();
+            strTitle = pBox->windowTitle();
+            QTest::keyClick(pBox, Qt::Key_Escape);
+        });
+        platform::ShowMessage("?", c.nIcon, c.nButtons);
+        EXPECT_EQ(nShown, c.nShown);
+        EXPECT_EQ(strTitle, QStringLiteral("Lorin"));
+    }
+}
+
 TEST(MessageBox, WithoutASinkTheDefaultAnswerIsTaken) {
     platform::IMessageSink* pPrevious = platform::SetMessageSink(nullptr);
     EXPECT_EQ(platform::ShowMessage("?", platform::MSG_ICON_NONE, platform::MSG_YESNO),

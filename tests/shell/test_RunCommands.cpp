@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "calc/RunWorkers.h"
+#include "shell/QtTimerHost.h"
 #include "shell/StatusBar.h"
 
 #include <QElapsedTimer>
@@ -54,6 +55,8 @@ TEST_F(RunCommands, LogIsShownForARunStartedWithItHiddenAndHiddenAfter) {
     ASSERT_TRUE(Start({QString::fromStdString(Sample("copper-glycine.tavo"))}));
     Frame().show();
     CLogWnd& log = Frame().GetLogWnd();
+    // Above the frame, never above a dialog the frame opens (a plug-in's, say).
+    EXPECT_FALSE(log.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     for (bool bVisibleBefore : {false, true}) {
         SCOPED_TRACE(bVisibleBefore);
         log.setVisible(bVisibleBefore);
@@ -102,6 +105,29 @@ void BuildLargeSystem(CSystem& s) {
         s.m_pPX[p] = 7;
     }
     s.ClearResults();
+}
+
+// With the program's own timers, the end of a run reaches the window through
+// the worker's queued call, not at the completion timer's next tick a second
+// later: the results are shown as soon as the event loop turns.
+TEST_F(RunCommands, ResultsAreShownWhenTheRunEndsWithoutWaitingForTheTimer) {
+    ASSERT_TRUE(Start({QString::fromStdString(Sample("acetic-acid-titration.tavo"))}));
+    const CQtTimerHost timers; // over the test's manual ones, for this test
+    for (int nRun = 0; nRun < 3; ++nRun) {
+        SCOPED_TRACE(nRun);
+        ASSERT_TRUE(Frame().ExecuteCommand(32771));
+        ASSERT_TRUE(Doc().m_system.m_hDoneEvent->Wait(60000));
+        QElapsedTimer clock;
+        clock.start();
+        while (Doc().m_nRunTimer != 0 && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The fallback tick would come some 1000 ms after the start.
+        EXPECT_LT(clock.elapsed(), 500);
+        EXPECT_EQ(Doc().m_nRunTimer, 0);
+        EXPECT_TRUE(Doc().m_system.m_bResultsValid);
+        EXPECT_EQ(Icons().second, 147u);
+        EXPECT_TRUE(Enabled(32810));
+    }
 }
 
 TEST_F(RunCommands, StopEndsALongRunAtOnceAndTheInterfaceStaysResponsive) {

@@ -3,6 +3,7 @@
 
 #include "shell/DataPages.h"
 #include "shell/GraphsPage.h"
+#include "shell/HelpHook.h"
 #include "shell/ViewRegistry.h"
 #include "views/FormBaseView.h"
 #include "views/GridWidget.h"
@@ -170,11 +171,31 @@ TEST_F(Views, GraphsNodeShowsTheGraphsViewWithItsOperationsMenu) {
     const QAction* pEntry = Frame().menuBar()->actions()[3];
     EXPECT_EQ(pEntry->menu(), pPage->GetOperationsMenu());
     EXPECT_EQ(pEntry->text(), U("Операции"));
-    // Without results there is no graph to copy; after a calculation there is.
+    // Without results there is no graph to copy or print; after a calculation
+    // there is. The preview is offered exactly when printing is.
     EXPECT_FALSE(Frame().GetCommandState(57634).m_bEnabled);
+    EXPECT_FALSE(Frame().GetCommandState(57607).m_bEnabled);
+    EXPECT_FALSE(Frame().GetCommandState(57609).m_bEnabled);
     ASSERT_TRUE(Frame().ExecuteCommand(32771));
     FinishRun();
     EXPECT_TRUE(Frame().GetCommandState(57634).m_bEnabled);
+    EXPECT_TRUE(Frame().GetCommandState(57607).m_bEnabled);
+    EXPECT_TRUE(Frame().GetCommandState(57609).m_bEnabled);
+
+    // F1 with the focus in the tree on the graphs node, and after a click on
+    // the graph: the graphs view's page both times.
+    std::vector<std::string> helpAsked;
+    static std::vector<std::string>* s_pAsked = nullptr;
+    s_pAsked = &helpAsked;
+    PFN_SHOWHELP pfnOld = SetHelpHook([](const char* psz) { s_pAsked->push_back(psz); });
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    Tree().setFocus();
+    QTest::keyClick(&Tree(), Qt::Key_F1);
+    QTest::mouseClick(pPage, Qt::LeftButton, {}, pPage->rect().center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    SetHelpHook(pfnOld);
+    EXPECT_EQ(helpAsked, (std::vector<std::string>{"Окно графиков", "Окно графиков"}));
     // Its printout is the graph, fitted to the page.
     QImage page(400, 300, QImage::Format_RGB32);
     page.fill(Qt::white);

@@ -1,5 +1,6 @@
 #include "ChemSystem.h"
 #include "Exchange.h"
+#include "Simd.h"
 #include "Solve.h"
 #include "Work.h"
 #include "zolv.h"
@@ -8,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
 using testzolv::CChemSystem;
@@ -339,6 +343,73 @@ TEST(SelectBasis, PassOneRejectsATotalNoSpeciesCanCarry) {
         EXPECT_EQ(p.code, c.code) << c.what;
         EXPECT_EQ(p.lf, 1) << c.what;
         EXPECT_EQ(p.flagrep, 0) << c.what;
+    }
+}
+
+// The exchange as its rule reads, one step after the other: every touched
+// row updated, column k set to f, then the whole row and its constants
+// rounded. The library's exchange must give these bits on any rows, at
+// either vector width: entries of every sign and size, zeros, entries just
+// below and above the rounding bound, and NaN and infinite ones.
+TEST(Smena, GivesTheBitsOfTheRuleAsWrittenOnRandomRows) {
+    std::mt19937 rng(20270102);
+    std::uniform_real_distribution<double> unit(0, 1), lg(-8, 3);
+    auto entry = [&] {
+        const double u = unit(rng);
+        if (u < 0.35)
+            return 0.0;
+        if (u < 0.4)
+            return (unit(rng) < 0.5 ? -1 : 1) * 1e-5 * (1 + (unit(rng) - 0.5) * 1e-9);
+        if (u < 0.41)
+            return u < 0.405 ? std::numeric_limits<double>::infinity()
+                             : std::numeric_limits<double>::quiet_NaN();
+        return (unit(rng) < 0.3 ? -1 : 1) * std::pow(10.0, lg(rng));
+    };
+    const zolv::SimdLevel nLevel = zolv::GetSimdLevel();
+    for (int nCase = 0; nCase < 400; ++nCase) {
+        const int n = 1 + nCase % 13, m = n + 1 + static_cast<int>(rng() % 40);
+        std::vector<double> A(static_cast<size_t>(n) * m), B(m), B2(m), X(n);
+        for (double& a : A)
+            a = entry();
+        for (int r = 0; r < m; ++r) {
+            B[r] = entry();
+            B2[r] = entry();
+        }
+        for (double& x : X)
+            x = entry();
+        const int k = static_cast<int>(rng() % n);
+        int j = static_cast<int>(rng() % m);
+        A[static_cast<size_t>(j) * n + k] = 0.5 + unit(rng); // a usable pivot
+        // The rule as written.
+        std::vector<double> eA = A, eB = B, eB2 = B2;
+        const std::vector<double> W(A.begin() + j * n, A.begin() + (j + 1) * n);
+        for (int r = 0; r < m; ++r) {
+            double* row = eA.data() + static_cast<size_t>(r) * n;
+            const double f = row[k] / W[k];
+            if (f == 0)
+                continue;
+            for (int i = 0; i < n; ++i)
+                row[i] -= f * W[i];
+            row[k] = f;
+            for (int i = 0; i < n; ++i)
+                row[i] = std::fabs(row[i]) < 1e-5 ? 0.0 : row[i];
+            eB[r] -= f * B[j];
+            eB[r] = std::fabs(eB[r]) < 1e-5 ? 0.0 : eB[r];
+            eB2[r] -= f * B2[j];
+            eB2[r] = std::fabs(eB2[r]) < 1e-5 ? 0.0 : eB2[r];
+        }
+        const std::vector<int> phase(m, 0);
+        const double weight[2] = {1, 1};
+        for (const zolv::SimdLevel nTry : {zolv::SIMD_SSE2, nLevel}) {
+            zolv::SetSimdLevel(nTry);
+            std::vector<double> a = A, b = B, b2 = B2, x = X, w(n);
+            SMENA(a.data(), w.data(), b.data(), b2.data(), x.data(), weight, phase.data(), n, m,
+                  n, k, j);
+            EXPECT_EQ(std::memcmp(a.data(), eA.data(), sizeof(double) * a.size()), 0) << nCase;
+            EXPECT_EQ(std::memcmp(b.data(), eB.data(), sizeof(double) * b.size()), 0) << nCase;
+            EXPECT_EQ(std::memcmp(b2.data(), eB2.data(), sizeof(double) * b2.size()), 0) << nCase;
+        }
+        zolv::SetSimdLevel(nLevel);
     }
 }
 

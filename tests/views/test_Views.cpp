@@ -29,6 +29,11 @@ using namespace viewtest;
 
 namespace {
 
+void ClickItem(QListWidget* pList, int nRow) {
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
+                      pList->visualItemRect(pList->item(nRow)).center());
+}
+
 class ViewTest : public GridTest {
 protected:
     void SetUp() override {
@@ -430,23 +435,113 @@ TEST_F(ViewTest, VolumesViewTitrationDialogAndRefusals) {
         dlg.GetAmount()->selectAll();
         QTest::keyClicks(dlg.GetAmount(), "1");
         QTest::mouseClick(dlg.GetSetAmount(), Qt::LeftButton);
-        // B^{2-}: typed but never set, so not kept.
-        dlg.GetComponents()->setCurrentRow(1);
+        // B^{2-}: typed without "Установить", then another component picked.
+        ClickItem(dlg.GetComponents(), 1);
         dlg.GetInitialConc()->selectAll();
         QTest::keyClicks(dlg.GetInitialConc(), "0.7");
+        ClickItem(dlg.GetComponents(), 0);
+        EXPECT_EQ(dlg.GetInitialConc()->text(), "0");
+        ClickItem(dlg.GetComponents(), 1);
+        EXPECT_EQ(dlg.GetInitialConc()->text(), "0.7");
+        ClickItem(dlg.GetComponents(), 0);
         dlg.accept();
     });
     RunMenuCommand(view, res::ID_TITRATION_MODE);
     CSystem& sys = m_doc.m_system;
     EXPECT_EQ(sys.m_nFlags & SF_TITRATION, SF_TITRATION);
     EXPECT_EQ(sys.m_pTitrantAmount[0], 1);
-    EXPECT_EQ(sys.m_pInitialConc[1], 0);
+    EXPECT_EQ(sys.m_pInitialConc[1], 0.7);
     EXPECT_EQ(view.GetGrid()->model()->headerData(0, Qt::Horizontal).toString(), "Vt");
 
     ClickCell(view, 2, 1);
     TypeIntoCell(view, "0.05");
     EXPECT_EQ(sys.m_pVolumes[1], 0.05);
     EXPECT_NEAR(sys.m_pPlan[2], 0.1 * 0.05 / 0.1, 1e-15); // (1·0.1·0.05 + 0) / (0.05 + 0.05)
+}
+
+TEST_F(ViewTest, TitrationDialogRefusesOnOkWithTheFocusOnTheBadField) {
+    struct RefusalCase {
+        const char* pszField; ///< "volume", "titrant" or "conc" (of component 1)
+        const char* pszText;
+        unsigned nMessage; ///< 0: the fixed text for a negative number
+    };
+    const RefusalCase aCases[] = {
+        {"volume", "-0.025", 0}, {"titrant", "-1", 0},   {"volume", "x", 142},
+        {"conc", "0.0.1", 142},  {"titrant", "1e", 142},
+    };
+    for (const RefusalCase& c : aCases) {
+        SCOPED_TRACE(std::string(c.pszField) + " " + c.pszText);
+        m_messages.m_entries.clear();
+        m_doc.SetModifiedFlag(MODIFIED_NONE);
+        CR4View view(m_doc);
+        view.OnInitialUpdate();
+        ShowActive(view);
+        bool bChecked = false;
+        WhenModal<CTitrModeDlg>([&](CTitrModeDlg& dlg) {
+            const std::string strField = c.pszField;
+            QLineEdit* pBad = strField == "volume"    ? dlg.GetInitialVolume()
+                              : strField == "titrant" ? dlg.GetTitrantConc()
+                                                      : dlg.GetInitialConc();
+            if (strField == "conc")
+                ClickItem(dlg.GetComponents(), 1);
+            pBad->selectAll();
+            QTest::keyClicks(pBad, c.pszText);
+            ClickItem(dlg.GetComponents(), 0);
+            dlg.accept();
+            ASSERT_EQ(m_messages.m_entries.size(), 1u);
+            EXPECT_EQ(m_messages.m_entries[0].strText,
+                      c.nMessage != 0 ? res::LoadStr(c.nMessage)
+                                      : platform::Utf8ToCp1251("Введите число не меньше 0."));
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(dlg.focusWidget(), pBad);
+            EXPECT_EQ(pBad->selectedText(), QString::fromUtf8(c.pszText));
+            if (strField == "conc") {
+                EXPECT_EQ(dlg.GetComponents()->currentRow(), 1);
+            }
+            bChecked = true;
+        });
+        RunMenuCommand(view, res::ID_TITRATION_MODE);
+        EXPECT_TRUE(bChecked);
+        EXPECT_FALSE(m_doc.IsModified());
+    }
+}
+
+TEST_F(ViewTest, ModeDialogsClosedWithOkUnchangedKeepTheResults) {
+    m_doc.m_system.m_dInitialVolume = 0.1 / 3; // not written back from its shown digits
+    m_doc.m_system.m_bResultsValid = true;
+    CR4View view(m_doc);
+    view.OnInitialUpdate();
+    ShowActive(view);
+    WhenModal<CTitrModeDlg>([](CTitrModeDlg& dlg) { dlg.accept(); });
+    RunMenuCommand(view, res::ID_TITRATION_MODE);
+    WhenModal<CpXModeDlg>([](CpXModeDlg& dlg) { dlg.accept(); });
+    RunMenuCommand(view, res::ID_BUFFER_MODE);
+    EXPECT_TRUE(m_doc.m_system.m_bResultsValid);
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.m_system.m_dInitialVolume, 0.1 / 3);
+}
+
+TEST_F(ViewTest, F1InEveryDialogOpensItsOwnPage) {
+    const QStringList names = {QStringLiteral("H^+"), QStringLiteral("B^{2-}")};
+    CTitrModeDlg titration(m_doc.GetTitration(), names);
+    CpXModeDlg buffer(false, 0, names);
+    CFormatDlg format(QStringLiteral("%g"));
+    CNumberPointsDlg points;
+    CFillColDlg fill(0);
+    const std::pair<QDialog*, const char*> cases[] = {
+        {&titration, "Режим титрования"}, {&buffer, "Режим буфера"},    {&format, "Формат чисел"},
+        {&points, "Добавить точку"},      {&fill, "Заполнить столбец"},
+    };
+    for (const auto& [pDlg, pszKeyword] : cases) {
+        SCOPED_TRACE(pszKeyword);
+        m_helpAsked.clear();
+        pDlg->show();
+        pDlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pDlg));
+        QTest::keyClick(pDlg, Qt::Key_F1);
+        EXPECT_EQ(m_helpAsked, std::vector<std::string>{pszKeyword});
+        pDlg->hide();
+    }
 }
 
 TEST_F(ViewTest, BufferDialogPreselectsAnExistingComponent) {

@@ -1,6 +1,8 @@
 // The About box: sized to its picture, the address drawn over the picture,
 // hover colour and cursor, a click on the text opens the page, Escape and
 // Enter close the box.
+#include "platform/CodePage.h"
+#include "platform/MessageSink.h"
 #include "platform/Registry.h"
 #include "resources/FixedTexts.h"
 #include "shell/help/AboutDlg.h"
@@ -98,6 +100,8 @@ TEST_F(AboutDlgTest, HoverTurnsTheTextBlueWithTheHandCursor) {
 
 TEST_F(AboutDlgTest, OnlyAClickOnTheTextOpensThePage) {
     CInternetLink* pLink = m_dlg.Link();
+    pLink->SetLink(pLink->Text(), QUrl(QStringLiteral("https://tavo.example.org/")));
+    pLink->repaint();
     const QRect rc = pLink->TextRect();
     QTest::mouseClick(pLink, Qt::LeftButton, {}, QPoint(rc.center().x(), rc.bottom() + 30));
     QTest::mouseClick(pLink, Qt::LeftButton, {}, QPoint(rc.left() - 3, rc.center().y()));
@@ -136,7 +140,25 @@ TEST(AboutDlgAddress, AddressOfTheProfileIsShownAndOpened) {
         registry.DeleteValue(platform::HIVE_CURRENT_USER, kWebAddressKey, kWebAddressValue));
     CAboutDlg dlg;
     EXPECT_EQ(dlg.Link()->Text(), QString::fromUtf8(res::TXT_ABOUT_LINK_LOCAL));
-    EXPECT_TRUE(dlg.Link()->Target().isLocalFile()); // WWW.html or, here, the README
+    // No WWW.html beside the tests: the link has nothing to open and says so.
+    EXPECT_TRUE(dlg.Link()->Target().isEmpty());
+    platform::CMessageRecorder messages;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.Link()->repaint();
+    QTest::mouseClick(dlg.Link(), Qt::LeftButton, {}, dlg.Link()->TextRect().center());
+    ASSERT_EQ(messages.m_entries.size(), 1u);
+    EXPECT_EQ(messages.m_entries[0].strText, platform::Utf8ToCp1251(res::TXT_WEB_NO_PAGE));
+}
+
+TEST_F(AboutDlgTest, TheVersionIsShownInsideTheBoxClearOfTheLink) {
+    QLabel* pVersion = m_dlg.VersionLabel();
+    ASSERT_NE(pVersion, nullptr);
+    EXPECT_TRUE(pVersion->isVisible());
+    EXPECT_EQ(pVersion->text(), QString::fromUtf8("Версия ") + QStringLiteral(TAVO_VERSION));
+    EXPECT_TRUE(m_dlg.rect().contains(pVersion->geometry()));
+    const QRect rcLinkText = m_dlg.Link()->TextRect().translated(m_dlg.Link()->pos());
+    EXPECT_FALSE(pVersion->geometry().intersects(rcLinkText));
 }
 
 TEST(AboutDlgPlain, WithoutItsPictureTheBoxShowsTheAddressAsText) {

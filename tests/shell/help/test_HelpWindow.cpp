@@ -8,6 +8,7 @@
 #include "resources/FixedTexts.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -70,6 +72,32 @@ TEST_F(HelpWindowTest, SecondRequestBringsTheSameWindowForwardOnTheNewPage) {
     EXPECT_TRUE(pFirst->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(pFirst->CurrentFile(), QStringLiteral("graphs.html"));
     EXPECT_TRUE(QTest::qWaitForWindowActive(pFirst));
+}
+
+TEST_F(HelpWindowTest, HelpAskedForFromAModalDialogBelongsToItWhileItIsOpen) {
+    ShowHelpFor(166); // open before the dialog, as the program's own window
+    CHelpWindow* pWindow = GetHelpWindow();
+    ASSERT_NE(pWindow, nullptr);
+    QDialog dlg;
+    dlg.resize(300, 200);
+    bool bChecked = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_EQ(QApplication::activeModalWidget(), &dlg);
+        ShowHelpFor(167);
+        EXPECT_EQ(GetHelpWindow(), pWindow); // still the one window
+        // A window of the modal dialog is the one kind the dialog leaves usable.
+        EXPECT_EQ(pWindow->parentWidget(), &dlg);
+        EXPECT_TRUE(pWindow->isWindow());
+        EXPECT_TRUE(pWindow->isVisible());
+        bChecked = true;
+        dlg.reject();
+    });
+    dlg.exec();
+    EXPECT_TRUE(bChecked);
+    // The dialog gone, the help stays open as the program's own window.
+    ASSERT_EQ(GetHelpWindow(), pWindow);
+    EXPECT_EQ(pWindow->parentWidget(), nullptr);
+    EXPECT_TRUE(pWindow->isVisible());
 }
 
 TEST_F(HelpWindowTest, ClosedWindowReopensOnTheNextRequest) {

@@ -1,7 +1,10 @@
 // Where the program's web page is: the address of the profile when it is a
-// web address, else WWW.html beside the program, else the README.
+// web address, else WWW.html beside the program; and what the user is told
+// when there is none or no browser takes it.
 #include "shell/help/WebAddress.h"
 
+#include "platform/CodePage.h"
+#include "platform/MessageSink.h"
 #include "platform/Registry.h"
 #include "resources/FixedTexts.h"
 
@@ -21,13 +24,10 @@ void Touch(const QString& strPath) {
 } // namespace
 
 TEST(WebAddress, ProfileAddressFallsBackToThePageBesideTheProgram) {
-    QTemporaryDir appDir, readmeDir;
+    QTemporaryDir appDir;
     ASSERT_TRUE(appDir.isValid());
-    ASSERT_TRUE(readmeDir.isValid());
     const QString strPage = appDir.filePath(QStringLiteral("WWW.html"));
-    const QString strReadme = readmeDir.filePath(QStringLiteral("README.md"));
     Touch(strPage);
-    Touch(strReadme);
     const QUrl urlPage = QUrl::fromLocalFile(strPage);
 
     struct Case {
@@ -49,22 +49,17 @@ TEST(WebAddress, ProfileAddressFallsBackToThePageBesideTheProgram) {
         {"http://", urlPage},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ResolveWebPage(QString::fromUtf8(c.pszAddress), appDir.path(), strReadme),
-                  c.expected)
+        EXPECT_EQ(ResolveWebPage(QString::fromUtf8(c.pszAddress), appDir.path()), c.expected)
             << c.pszAddress;
     }
 }
 
-TEST(WebAddress, WithoutThePageABuildTreeOpensTheReadme) {
-    QTemporaryDir appDir, readmeDir;
+TEST(WebAddress, WithoutThePageOrAnAddressThereIsNothingToOpen) {
+    QTemporaryDir appDir;
     ASSERT_TRUE(appDir.isValid());
-    ASSERT_TRUE(readmeDir.isValid());
-    const QString strReadme = readmeDir.filePath(QStringLiteral("README.md"));
-    EXPECT_TRUE(ResolveWebPage(QString(), appDir.path(), strReadme).isEmpty());
-    Touch(strReadme);
-    EXPECT_EQ(ResolveWebPage(QString(), appDir.path(), strReadme), QUrl::fromLocalFile(strReadme));
-    EXPECT_EQ(ResolveWebPage(QString(), QString(), strReadme), QUrl::fromLocalFile(strReadme));
-    EXPECT_TRUE(ResolveWebPage(QString(), QString(), QString()).isEmpty());
+    EXPECT_TRUE(ResolveWebPage(QString(), appDir.path()).isEmpty());
+    EXPECT_TRUE(ResolveWebPage(QStringLiteral("file:///etc/passwd"), appDir.path()).isEmpty());
+    EXPECT_TRUE(ResolveWebPage(QString(), QString()).isEmpty());
 }
 
 TEST(WebAddress, LinkTextIsTheAddressOrTheCommandName) {
@@ -103,17 +98,43 @@ bool CountOpen(const QUrl&) {
     ++g_nOpened;
     return true;
 }
+bool NoBrowser(const QUrl&) {
+    ++g_nOpened;
+    return false;
+}
 } // namespace
 
-TEST(WebAddress, NothingToOpenOpensNothing) {
-    PFN_OPENURL pfnOld = SetUrlOpener(&CountOpen);
-    g_nOpened = 0;
-    EXPECT_FALSE(OpenUrl(QUrl()));
-    EXPECT_EQ(g_nOpened, 0);
-    EXPECT_TRUE(OpenUrl(QUrl(QStringLiteral("https://tavo.example.org/"))));
-    EXPECT_EQ(g_nOpened, 1);
-    // From the build tree the README is there, so the command has a page.
-    EXPECT_TRUE(OpenProgramWebPage());
-    EXPECT_EQ(g_nOpened, 2);
-    SetUrlOpener(pfnOld);
+TEST(WebAddress, TheUserIsToldWhenThereIsNoPageOrNoBrowser) {
+    platform::CMessageRecorder messages;
+    const QUrl urlPage(QStringLiteral("https://tavo.example.org/"));
+    struct Case {
+        PFN_OPENURL pfnOpener;
+        QUrl url;
+        bool bOpened;
+        const char* pszMessage; ///< null: nothing said
+    };
+    const Case cases[] = {
+        {&CountOpen, urlPage, true, nullptr},
+        {&CountOpen, QUrl(), false, res::TXT_WEB_NO_PAGE},
+        {&NoBrowser, urlPage, false, res::TXT_WEB_NO_BROWSER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszMessage != nullptr ? c.pszMessage : "opened");
+        messages.m_entries.clear();
+        g_nOpened = 0;
+        PFN_OPENURL pfnOld = SetUrlOpener(c.pfnOpener);
+        EXPECT_EQ(OpenWebPage(c.url), c.bOpened);
+        SetUrlOpener(pfnOld);
+        EXPECT_EQ(g_nOpened, c.url.isValid() ? 1 : 0); // nothing to open is not handed on
+        if (c.pszMessage == nullptr) {
+            EXPECT_TRUE(messages.m_entries.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.m_entries.size(), 1u);
+        std::string strExpected = platform::Utf8ToCp1251(c.pszMessage);
+        if (const size_t nAt = strExpected.find("%1"); nAt != std::string::npos)
+            strExpected.replace(nAt, 2, "https://tavo.example.org/");
+        EXPECT_EQ(messages.m_entries[0].strText, strExpected);
+        EXPECT_EQ(messages.m_entries[0].nIcon, platform::MSG_ICON_EXCLAMATION);
+    }
 }
