@@ -339,6 +339,9 @@ void CMainFrame::OnCommand(unsigned nId) {
     case res::ID_FILE_SAVE_RESULTS:
         DoSaveResults();
         break;
+    case res::ID_FILE_EXPORT_RESULTS:
+        DoExportResults();
+        break;
     case res::ID_FILE_PRINT:
         PrintView(false);
         break;

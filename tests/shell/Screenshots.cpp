@@ -18,6 +18,7 @@
 #include "shell/Profile.h"
 #include "shell/QtTimerHost.h"
 #include "views/R1View.h"
+#include "shell/ExportResultsDlg.h"
 #include "views/SystemTitleDlg.h"
 
 #include <QApplication>
@@ -166,6 +167,14 @@ int main(int argc, char** argv) {
     bOk = Save(frame, "06-graphs") && bOk;
     frame.GetLeftView().setCurrentItem(frame.GetLeftView().topLevelItem(0)->child(3));
     bOk = Save(frame, "06-concentrations") && bOk;
+    {
+        CExportResultsDlg exportDlg(&frame);
+        exportDlg.SetChoice(EXPORT_XLSX, EXPORT_ALL);
+        exportDlg.show();
+        exportDlg.move(frame.geometry().center() -
+                       QPoint(exportDlg.width() / 2, exportDlg.height() / 2));
+        bOk = Save(frame, "06-export-dialog", &exportDlg) && bOk;
+    }
     frame.GetLeftView().setCurrentItem(frame.GetLeftView().topLevelItem(0));
 
     frame.ExecuteCommand(57600);
