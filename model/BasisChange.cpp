@@ -66,6 +66,8 @@ bool CSystem::ChangeBasis(int k, int s) {
         m_pLnK[j] = Clean(m_pLnK[j] - r * dLs);
     }
 
+    m_Solids.ChangeBasis(k, a.data(), dLs, nc);
+
     // Row s is now the unit row of k and row k the former component: swap them
     // so that the identity block stays in front.
     double* pRowK = m_pMatrix + static_cast<size_t>(k) * nc;

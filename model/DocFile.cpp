@@ -98,6 +98,50 @@ uint64_t GetGraphicsBlockSize(int ns, EDocLayout nLayout) {
     return kGraphFixedSize - 6 * kAxisSize + nAxes + 8 * static_cast<uint64_t>(ns);
 }
 
+uint64_t GetSolidsBlockSize(int nc, int nSolids) {
+    if (nSolids <= 0)
+        return 0;
+    const uint64_t c = static_cast<uint64_t>(nc), n = static_cast<uint64_t>(nSolids);
+    return 8 + n * (NAME_LEN + 8 * c + 8);
+}
+
+// ---- Solids block ----
+
+void WriteSolidsBlock(CArchiveWriter& ar, const CSystem& sys) {
+    const CSolidPhases& sol = sys.m_Solids;
+    if (sol.IsEmpty())
+        return;
+    const size_t n = static_cast<size_t>(sol.m_nSolids);
+    ar.WriteU32(DOC_SOLIDS_MAGIC);
+    ar.WriteI32(sol.m_nSolids);
+    ar.WriteBytes(sol.m_aNames.data(), n * NAME_LEN);
+    ar.WriteF64Array(sol.m_aMatrix.data(), n * static_cast<size_t>(sys.m_nComponents));
+    ar.WriteF64Array(sol.m_aLnK.data(), n);
+}
+
+EDocError ReadSolidsBlock(CArchiveReader& ar, CSystem& sys) {
+    if (ar.Remaining() < 8)
+        return DOC_ERR_SOLIDS;
+    if (ar.ReadU32() != DOC_SOLIDS_MAGIC)
+        return DOC_ERR_SOLIDS;
+    const int n = ar.ReadI32();
+    const int nc = sys.m_nComponents;
+    if (n < 1 || n > DOC_MAX_SOLIDS || ar.Remaining() < GetSolidsBlockSize(nc, n) - 8)
+        return DOC_ERR_SOLIDS;
+    CSolidPhases sol;
+    sol.m_nSolids = n;
+    sol.m_aNames.resize(static_cast<size_t>(n) * NAME_LEN);
+    sol.m_aMatrix.resize(static_cast<size_t>(n) * static_cast<size_t>(nc));
+    sol.m_aLnK.resize(static_cast<size_t>(n));
+    ar.ReadBytes(sol.m_aNames.data(), sol.m_aNames.size());
+    ar.ReadF64Array(sol.m_aMatrix.data(), sol.m_aMatrix.size());
+    ar.ReadF64Array(sol.m_aLnK.data(), sol.m_aLnK.size());
+    for (int s = 0; s < n; ++s)
+        sol.m_aNames[static_cast<size_t>(s + 1) * NAME_LEN - 1] = 0; // every name ends
+    sys.m_Solids = std::move(sol);
+    return DOC_OK;
+}
+
 // ---- System block ----
 
 void WriteSystemBlock(CArchiveWriter& ar, const CSystem& sys) {
@@ -260,6 +304,7 @@ void StoreDocument(const CSystem& sys, const CGraphics& graphics, std::vector<ui
     CArchiveWriter ar(buffer);
     WriteSystemBlock(ar, sys);
     WriteGraphicsBlock(ar, graphics, sys.m_nSpecies);
+    WriteSolidsBlock(ar, sys);
 }
 
 EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& graphics,
@@ -286,9 +331,15 @@ EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& grap
     // layout's and the graph block's magic sits where that layout puts it. A
     // current-layout file is never that long (its plan and its axis records
     // are shorter), so it is never taken for an earlier one.
+    // A current file with solids has the solids magic where its graph block
+    // ends; that is looked at first, so that it is never taken for an earlier
+    // file of the same length.
     EDocLayout nLayout = DOC_LAYOUT_CURRENT;
+    const uint64_t nCurrentEnd = GetSystemBlockSize(nc, ns, np) + GetGraphicsBlockSize(ns);
+    const bool bSolids =
+        n > nCurrentEnd && probe.PeekU32At(nCurrentEnd, nWord) && nWord == DOC_SOLIDS_MAGIC;
     const uint64_t nEarlierSystem = GetSystemBlockSize(nc, ns, np, DOC_LAYOUT_EARLIER);
-    if (n == nEarlierSystem + GetGraphicsBlockSize(ns, DOC_LAYOUT_EARLIER) &&
+    if (!bSolids && n == nEarlierSystem + GetGraphicsBlockSize(ns, DOC_LAYOUT_EARLIER) &&
         probe.PeekU32At(nEarlierSystem, nWord) && nWord == DOC_MAGIC)
         nLayout = DOC_LAYOUT_EARLIER;
 
@@ -303,6 +354,9 @@ EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& grap
             return nError;
         if (EDocError nError = ReadGraphicsBlock(ar, settings, ns, nLayout); nError != DOC_OK)
             return nError;
+        if (bSolids)
+            if (EDocError nError = ReadSolidsBlock(ar, loaded); nError != DOC_OK)
+                return nError;
         // Nothing may follow: an earlier-layout file cut short could otherwise
         // pass for a current one with something appended.
         if (ar.Remaining() != 0)
@@ -435,6 +489,8 @@ std::string GetDocErrorDetail(EDocError nError) {
         return Cp1251(res::TXT_DOC_ERR_NO_MEMORY);
     case DOC_ERR_TEXT:
         return Cp1251(res::TXT_DOC_ERR_TEXT);
+    case DOC_ERR_SOLIDS:
+        return Cp1251(res::TXT_DOC_ERR_SOLIDS);
     }
     return std::string();
 }

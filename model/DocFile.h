@@ -20,6 +20,15 @@ constexpr uint32_t DOC_MAGIC = 0x1000; ///< first word of either block
 /// second index, logarithm flag). It is read; only the current one is written.
 enum EDocLayout { DOC_LAYOUT_CURRENT, DOC_LAYOUT_EARLIER };
 
+/// A document with solid phases carries a third block after the graph
+/// settings: this magic, the count (i32), the names (NAME_LEN bytes each),
+/// the coefficients (count*nc f64, row by solid) and the ln constants (count
+/// f64). A document without solids has no such block and reads as before;
+/// a reader that knows nothing of it refuses the file rather than lose them.
+constexpr uint32_t DOC_SOLIDS_MAGIC = 0x1001;
+/// Most solids a document may announce.
+constexpr int DOC_MAX_SOLIDS = 960;
+
 /// Why a document could not be read. Every kind of damage has its own value;
 /// the user sees one message for all of them but DOC_ERR_READ.
 enum EDocError {
@@ -33,6 +42,7 @@ enum EDocError {
     DOC_ERR_TRAILING,    ///< bytes follow the graph-settings block
     DOC_ERR_NO_MEMORY,   ///< the memory for the system the file describes cannot be had
     DOC_ERR_TEXT,        ///< a text-form document is not well formed (its reader says where)
+    DOC_ERR_SOLIDS,      ///< the solids block is damaged (count, length or a value)
 };
 
 /// Largest np*ns a document may announce: the results, the plan and the graph
@@ -44,6 +54,8 @@ constexpr uint64_t DOC_MAX_FILE_BYTES = uint64_t(512) << 20;
 /// Bytes of the system block and of the graph-settings block for the counts.
 uint64_t GetSystemBlockSize(int nc, int ns, int np, EDocLayout nLayout = DOC_LAYOUT_CURRENT);
 uint64_t GetGraphicsBlockSize(int ns, EDocLayout nLayout = DOC_LAYOUT_CURRENT);
+/// Bytes of the solids block; 0 for no solids (no block).
+uint64_t GetSolidsBlockSize(int nc, int nSolids);
 
 // ---- Blocks ----
 void WriteSystemBlock(CArchiveWriter& ar, const CSystem& sys);
@@ -61,6 +73,10 @@ EDocError ReadSystemBlock(CArchiveReader& ar, CSystem& sys, EDocLayout nLayout,
 /// inside its final coefficient array is accepted: the coefficients not
 /// present keep their values.
 EDocError ReadGraphicsBlock(CArchiveReader& ar, CGraphics& graphics, int ns, EDocLayout nLayout);
+/// Writes the solids block when sys has solids, nothing otherwise.
+void WriteSolidsBlock(CArchiveWriter& ar, const CSystem& sys);
+/// Reads a solids block into sys.m_Solids for nc components.
+EDocError ReadSolidsBlock(CArchiveReader& ar, CSystem& sys);
 
 // ---- Whole documents ----
 /// The bytes of the document file for sys and its graph settings.

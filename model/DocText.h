@@ -4,7 +4,7 @@
 //   tavo-document 1          the layout version of the document it describes
 //   [section]                system, components, species, plan, titration,
 //   key = value              px, activity, graphs, graph log, graph fraction,
-//   row of values            graph sum, tails
+//   row of values            graph sum, tails; solids (version 2)
 //
 // Names and the title are in double quotes (\" \\ and \xHH, a cp1251 byte,
 // are the escapes). Every double is written so that it reads back exactly;
@@ -26,13 +26,15 @@
 class CSystem;
 class CGraphics;
 
-constexpr int DOC_TEXT_VERSION = 1;  ///< the layout version this program writes and reads
+constexpr int DOC_TEXT_VERSION = 1;  ///< the layout of a document without solid phases
+constexpr int DOC_TEXT_VERSION_SOLIDS = 2; ///< adds [solids]; the newest version this program reads
 constexpr const char DOC_TEXT_EXT[] = ".tvt";
 
 /// Whether strPath names a text-form document (its suffix is .tvt, any case).
 bool IsDocTextPath(const std::string& strPath);
 
-/// The text form of sys and its graph settings (UTF-8, LF line ends). The
+/// The text form of sys and its graph settings (UTF-8, LF line ends), under
+/// version 2 when sys has solid phases and version 1 otherwise. The
 /// plan is written as held, also in titration mode, so that a file converted
 /// to text and back is the same file.
 std::string FormatDocText(const CSystem& sys, const CGraphics& graphics);

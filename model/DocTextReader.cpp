@@ -345,10 +345,16 @@ const char* const kSections[] = {kSecSystem,   kSecComponents, kSecSpecies,     
                                  kSecTitration, kSecPX,        kSecActivity,      kSecGraphs,
                                  kSecGraphLog, kSecGraphFraction, kSecGraphSum, kSecTails};
 
-std::map<std::string, CSection> SplitSections(std::string_view strText) {
+struct CSplit {
+    int nVersion = DOC_TEXT_VERSION;
+    std::map<std::string, CSection> sections;
+};
+
+CSplit SplitSections(std::string_view strText) {
     if (strText.substr(0, 3) == "\xEF\xBB\xBF")
         strText.remove_prefix(3); // a byte-order mark some editors put first
-    std::map<std::string, CSection> sections;
+    CSplit split;
+    std::map<std::string, CSection>& sections = split.sections;
     CSection* pCurrent = nullptr;
     int nLine = 0;
     bool bHeader = false;
@@ -370,8 +376,11 @@ std::map<std::string, CSection> SplitSections(std::string_view strText) {
             const std::vector<CToken> tokens = Tokenize(str, nLine);
             if (tokens.size() != 2 || tokens[0].str != kMagic || tokens[0].bQuoted)
                 Fail(nLine, res::TXT_TVT_ERR_HEADER);
-            if (tokens[1].str != std::to_string(DOC_TEXT_VERSION))
+            if (tokens[1].str != std::to_string(DOC_TEXT_VERSION) &&
+                tokens[1].str != std::to_string(DOC_TEXT_VERSION_SOLIDS))
                 Fail(nLine, Fill(res::TXT_TVT_ERR_VERSION, {tokens[1].str}));
+            split.nVersion = tokens[1].str == std::to_string(DOC_TEXT_VERSION) ? DOC_TEXT_VERSION
+                                                                               : DOC_TEXT_VERSION_SOLIDS;
             bHeader = true;
             continue;
         }
@@ -384,6 +393,14 @@ std::map<std::string, CSection> SplitSections(std::string_view strText) {
             bool bKnown = false;
             for (const char* psz : kSections)
                 bKnown = bKnown || strName == psz;
+            if (strName == kSecSolids) {
+                // Solids are a later layout: a version 1 text that has them
+                // was not written by this program and is not guessed at.
+                if (split.nVersion < DOC_TEXT_VERSION_SOLIDS)
+                    Fail(nLine, Fill(res::TXT_TVT_ERR_SECTION_VERSION,
+                                     {strName, std::to_string(DOC_TEXT_VERSION_SOLIDS)}));
+                bKnown = true;
+            }
             if (!bKnown)
                 Fail(nLine, Fill(res::TXT_TVT_ERR_SECTION_UNKNOWN, {strName}));
             auto [it, bNew] = sections.emplace(strName, CSection{});
@@ -402,7 +419,7 @@ std::map<std::string, CSection> SplitSections(std::string_view strText) {
     }
     if (!bHeader)
         Fail(nLine > 0 ? nLine : 1, res::TXT_TVT_ERR_HEADER);
-    return sections;
+    return split;
 }
 
 void NoRows(const CSection* pSection) {
@@ -417,7 +434,8 @@ void NoKeys(const CSection* pSection) {
 }
 
 void Parse(std::string_view strText, CSystem& sys, CGraphics& g) {
-    std::map<std::string, CSection> sections = SplitSections(strText);
+    CSplit split = SplitSections(strText);
+    std::map<std::string, CSection>& sections = split.sections;
     auto find = [&sections](const char* pszName) -> const CSection* {
         auto it = sections.find(pszName);
         return it == sections.end() ? nullptr : &it->second;
@@ -432,7 +450,8 @@ void Parse(std::string_view strText, CSystem& sys, CGraphics& g) {
     for (const CSection* p : {pSystem, pActivity, find(kSecGraphs), find(kSecGraphLog),
                               find(kSecGraphFraction), find(kSecGraphSum)})
         NoRows(p);
-    for (const CSection* p : {pComponents, pSpecies, pPlan, find(kSecTails)})
+    const CSection* pSolids = find(kSecSolids);
+    for (const CSection* p : {pComponents, pSpecies, pPlan, pSolids, find(kSecTails)})
         NoKeys(p);
 
     // The counts, from the rows.
@@ -512,6 +531,28 @@ void Parse(std::string_view strText, CSystem& sys, CGraphics& g) {
         readSpecies(pComponents->rows[c], c, true);
     for (size_t j = nc; j < ns; ++j)
         readSpecies(pSpecies->rows[j - nc], j, false);
+
+    CSolidPhases& sol = sys.m_Solids;
+    if (pSolids != nullptr && !pSolids->rows.empty()) {
+        const size_t nSolids = pSolids->rows.size();
+        if (nSolids > static_cast<size_t>(DOC_MAX_SOLIDS))
+            Fail(pSolids->rows[DOC_MAX_SOLIDS].nLine,
+                 Fill(res::TXT_TVT_ERR_TOO_MANY_SOLIDS, {std::to_string(DOC_MAX_SOLIDS)}));
+        sol.m_nSolids = static_cast<int>(nSolids);
+        sol.m_aNames.assign(nSolids * NAME_LEN, 0);
+        sol.m_aMatrix.assign(nSolids * nc, 0.0);
+        sol.m_aLnK.assign(nSolids, 0.0);
+        for (size_t s = 0; s < nSolids; ++s) {
+            const CLine& line = pSolids->rows[s];
+            if (line.tokens.empty() || !line.tokens[0].bQuoted)
+                Fail(line.nLine, res::TXT_TVT_ERR_NAME);
+            CopyRecord(sol.m_aNames.data() + s * NAME_LEN, NAME_LEN, line, line.tokens[0]);
+            ExpectCount(line, 1, 1 + nc);
+            sol.m_aLnK[s] = LgKToLnK(line, 1);
+            for (size_t c = 0; c < nc; ++c)
+                sol.m_aMatrix[s * nc + c] = Number(line, 2 + c);
+        }
+    }
 
     if (pPlan != nullptr)
         for (size_t p = 0; p < pPlan->rows.size(); ++p) {
@@ -614,10 +655,20 @@ void Parse(std::string_view strText, CSystem& sys, CGraphics& g) {
 
     if (const CSection* pTails = find(kSecTails))
         for (const CLine& line : pTails->rows) {
-            const size_t nWhat = Choose(line, 0, {"title", "name"});
+            const size_t nWhat = sol.IsEmpty() ? Choose(line, 0, {"title", "name"})
+                                               : Choose(line, 0, {"title", "name", "solid"});
             if (nWhat == 0) {
                 ExpectCount(line, 1, 1);
                 CopyTail(sys.m_szTitle, TITLE_LEN, line, 1);
+            } else if (nWhat == 2) {
+                ExpectCount(line, 1, 2);
+                const size_t s =
+                    static_cast<size_t>(Integer(line, 1, 0, static_cast<long long>(sol.m_nSolids) - 1));
+                // The last byte of a record is its end, as the binary reader has it.
+                if (Bare(line, 2).size() / 2 + strnlen(sol.GetName(static_cast<int>(s)), NAME_LEN) + 2 >
+                    static_cast<size_t>(NAME_LEN))
+                    Fail(line.nLine, res::TXT_TVT_ERR_HEX);
+                CopyTail(sol.m_aNames.data() + s * NAME_LEN, NAME_LEN, line, 2);
             } else {
                 ExpectCount(line, 1, 2);
                 const size_t j = static_cast<size_t>(Integer(line, 1, 0, static_cast<long long>(ns) - 1));

@@ -26,6 +26,7 @@ inline constexpr char kSecGraphLog[] = "graph log";
 inline constexpr char kSecGraphFraction[] = "graph fraction";
 inline constexpr char kSecGraphSum[] = "graph sum";
 inline constexpr char kSecTails[] = "tails";
+inline constexpr char kSecSolids[] = "solids"; ///< version 2 only
 
 inline constexpr char kOn[] = "on";
 inline constexpr char kOff[] = "off";

@@ -215,7 +215,11 @@ bool IsDocTextPath(const std::string& strPath) {
 
 std::string FormatDocText(const CSystem& sys, const CGraphics& g) {
     const int nc = sys.m_nComponents, ns = sys.m_nSpecies, np = sys.m_nPoints;
-    std::string str = std::string(kMagic) + ' ' + std::to_string(DOC_TEXT_VERSION) + '\n';
+    const CSolidPhases& sol = sys.m_Solids;
+    // Only a document with solids needs the later layout; any other stays
+    // readable by a program that knows version 1 alone.
+    const int nVersion = sol.IsEmpty() ? DOC_TEXT_VERSION : DOC_TEXT_VERSION_SOLIDS;
+    std::string str = std::string(kMagic) + ' ' + std::to_string(nVersion) + '\n';
     str += kIntroComment;
 
     Section(str, kSecSystem);
@@ -256,6 +260,19 @@ std::string FormatDocText(const CSystem& sys, const CGraphics& g) {
     for (int j = nc; j < ns; ++j) {
         appendSpecies(j, false);
         str += '\n';
+    }
+
+    if (!sol.IsEmpty()) {
+        Section(str, kSecSolids);
+        ColumnComment(str, sys, "имя lgK");
+        for (int s = 0; s < sol.m_nSolids; ++s) {
+            AppendQuoted(str, sol.GetName(s));
+            str += ' ';
+            AppendLgK(str, sol.m_aLnK[static_cast<size_t>(s)]);
+            str += ' ';
+            AppendNumbers(str, sol.m_aMatrix.data() + static_cast<size_t>(s) * nc, nc);
+            str += '\n';
+        }
     }
 
     Section(str, kSecPlan);
@@ -343,6 +360,9 @@ std::string FormatDocText(const CSystem& sys, const CGraphics& g) {
     for (int j = 0; j < ns; ++j)
         if (const std::string strHex = RecordTail(sys.GetName(j), NAME_LEN); !strHex.empty())
             strTails += "name " + std::to_string(j) + ' ' + strHex + '\n';
+    for (int s = 0; s < sol.m_nSolids; ++s)
+        if (const std::string strHex = RecordTail(sol.GetName(s), NAME_LEN); !strHex.empty())
+            strTails += "solid " + std::to_string(s) + ' ' + strHex + '\n';
     if (!strTails.empty()) {
         Section(str, kSecTails);
         str += "# байты после конца названия и имен частиц, как их хранит документ\n";

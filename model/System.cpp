@@ -126,6 +126,7 @@ void CSystem::Clear() {
     Free(m_pTitrantAmount);
     Free(m_pInitialConc);
     Free(m_pCharges);
+    m_Solids.Clear();
     m_nCapNames = m_nCapSpecies = m_nCapMatrix = m_nCapPlan = m_nCapConc = m_nCapPoints = 0;
 }
 
@@ -230,4 +231,5 @@ void SwapSystemData(CSystem& a, CSystem& b) {
     swap(a.m_nCapPlan, b.m_nCapPlan);
     swap(a.m_nCapConc, b.m_nCapConc);
     swap(a.m_nCapPoints, b.m_nCapPoints);
+    swap(a.m_Solids, b.m_Solids);
 }

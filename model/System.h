@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Event.h"
+#include "SolidPhases.h"
 
 #include <atomic>
 #include <cstddef>
@@ -64,6 +65,7 @@ public:
     double m_dExtraIonicStrength = 0;
     double m_dIonicStrengthEps = 0.0001;
     int m_nMaxIonicCycles = 50;
+    CSolidPhases m_Solids; ///< none in most systems; stored only when there are some
 
     // ---- Lifecycle and storage (System.cpp) ----
     /// Sets the values of a new system; the arrays must not be allocated.

@@ -126,6 +126,7 @@ bool CSystem::AddComponent(int q) {
     FillZero(m_pConc, static_cast<size_t>(np) * (ns + 1));
     InsertAt(m_pTitrantAmount, nc, q, 0.0);
     InsertAt(m_pInitialConc, nc, q, 0.0);
+    m_Solids.InsertComponent(q, nc);
     m_nComponents = nc + 1;
     m_nSpecies = ns + 1;
     return true;
@@ -161,6 +162,7 @@ bool CSystem::RemoveComponent(int q, bool bMoveNamesAndTitration) {
         RemoveAt(m_pTitrantAmount, nc, q);
         RemoveAt(m_pInitialConc, nc, q);
     }
+    m_Solids.DropComponent(q, nc);
     m_nComponents = nc - 1;
     m_nSpecies = ns - 1;
     return true;

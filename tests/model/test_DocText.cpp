@@ -146,6 +146,95 @@ TEST(DocText, HandWrittenTextTakesTheRestFromANewDocument) {
     EXPECT_TRUE(SameBits(graphics.m_aColors, fresh.m_aColors, sizeof fresh.m_aColors));
 }
 
+TEST(DocText, DocumentsWithSolidsComeBackBitForBitUnderVersion2) {
+    // Three solids: a Cyrillic letter in a name, a typed lgK, an lgK no
+    // decimal gives back, bytes after the NUL of a name; random systems too.
+    std::mt19937_64 rng(20270102);
+    for (int nRound = 0; nRound < 4; ++nRound) {
+        SCOPED_TRACE("round " + std::to_string(nRound));
+        CSystem sys;
+        CGraphics graphics;
+        FillRandom(sys, rng, 2 + nRound % 2, 6, 3, static_cast<uint32_t>(rng()));
+        FillRandom(graphics, rng);
+        const int nc = sys.m_nComponents;
+        std::vector<double> row(static_cast<size_t>(nc));
+        for (double& d : row)
+            d = static_cast<double>(static_cast<int>(rng() % 5)) - 2;
+        sys.m_Solids.Add(platform::Utf8ToCp1251("Гидроксид \"Cu\"").c_str(), row.data(), nc,
+                         -19.32 * TAVO_LN10);
+        row[0] = 0.5;
+        sys.m_Solids.Add("AgCl(s)", row.data(), nc, 9.75 * TAVO_LN10);
+        row[nc - 1] = -0.0;
+        sys.m_Solids.Add("X", row.data(), nc, 5.0);
+        if (nRound == 1)
+            sys.m_Solids.m_aNames[NAME_LEN + 20] = '\x7F'; // after the NUL of "AgCl(s)"
+        std::vector<uint8_t> bytes;
+        StoreDocument(sys, graphics, bytes);
+        std::string strText;
+        EXPECT_EQ(ThereAndBack(bytes, strText), bytes);
+        EXPECT_EQ(strText.rfind("tavo-document 2\n", 0), 0u);
+        EXPECT_NE(strText.find("\n[solids]\n"), std::string::npos);
+        EXPECT_NE(strText.find("\"Гидроксид \\\"Cu\\\"\" -19.32 "), std::string::npos) << strText;
+        EXPECT_NE(strText.find("\"AgCl(s)\" 9.75 0.5 "), std::string::npos) << strText;
+        EXPECT_NE(strText.find("\"X\" ln:"), std::string::npos) << strText;
+        EXPECT_EQ(strText.find("solid 1 ") != std::string::npos, nRound == 1) << strText;
+    }
+}
+
+TEST(DocText, SolidsAreReadOnlyUnderVersion2AndARowMustBeWhole) {
+    const std::string strBody = "[components]\n\"Ag^+\" 1\n\"Cl^-\" -1\n[solids]\n"; // lines 2..5
+    struct Case {
+        std::string strText;
+        const char* pszLine;
+        const char* pszReason; // UTF-8; empty when the text is accepted
+    } cases[] = {
+        {"tavo-document 1\n" + strBody + "\"AgCl\" 9.75 1 1\n", "строка 5", "версии 2"},
+        {"tavo-document 2\n" + strBody + "\"AgCl\" 9.75 1 1\n", "", ""},
+        {"tavo-document 2\n" + strBody, "", ""},
+        {"tavo-document 2\n" + strBody + "\"AgCl\" 9.75 1\n", "строка 6", "значений: 3, а их 2"},
+        {"tavo-document 2\n" + strBody + "\"AgCl\" 9.75 1 1 0\n", "строка 6", "значений: 3, а их 4"},
+        {"tavo-document 2\n" + strBody + "\"AgCl\" 9.75 1 1\n\"AgCl2\" 9.75 1 2 x\n", "строка 7",
+         "значений: 3, а их 4"},
+        {"tavo-document 2\n" + strBody + "AgCl 9.75 1 1\n", "строка 6", "в кавычках"},
+        {"tavo-document 2\n" + strBody + "\"AgCl\" 9.75 1 y\n", "строка 6", "«y»"},
+        {"tavo-document 2\n" + strBody + "k = 1\n", "строка 6", "«k»"},
+        {"tavo-document 2\n" + strBody + "\"AgCl\" 9.75 1 1\n[tails]\nsolid 1 00\n", "строка 8",
+         "«1»"},
+        {"tavo-document 2\n" + strBody + "\"AgCl\" 9.75 1 1\n[tails]\nsolid 0 " +
+             std::string(2 * 95, 'A') + "\n",
+         "строка 8", "шестнадцатеричных"},
+        {"tavo-document 2\n" + strBody + "\"AgCl\" 9.75 1 1\n[tails]\nsolid 0 " +
+             std::string(2 * 94, 'A') + "\n",
+         "", ""},
+        {"tavo-document 1\n[components]\n\"H^+\" 1\n[tails]\nsolid 0 00\n", "строка 5", "title, name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strText);
+        std::vector<uint8_t> image;
+        std::string strError;
+        const bool bRead = ParseDocText(c.strText, image, strError);
+        if (*c.pszLine == '\0') {
+            ASSERT_TRUE(bRead) << platform::Cp1251ToUtf8(strError);
+            CSystem sys;
+            CGraphics graphics;
+            graphics.m_pSystem = &sys;
+            ASSERT_EQ(LoadDocument(image.data(), image.size(), sys, graphics, true), DOC_OK);
+            const bool bSolid = c.strText.find("\"AgCl\"") != std::string::npos;
+            ASSERT_EQ(sys.m_Solids.m_nSolids, bSolid ? 1 : 0);
+            if (bSolid) {
+                EXPECT_STREQ(sys.m_Solids.GetName(0), "AgCl");
+                EXPECT_EQ(sys.m_Solids.m_aLnK[0], 9.75 * TAVO_LN10);
+                EXPECT_EQ(sys.m_Solids.m_aMatrix, (std::vector<double>{1.0, 1.0}));
+            }
+            continue;
+        }
+        ASSERT_FALSE(bRead);
+        const std::string strUtf8 = platform::Cp1251ToUtf8(strError);
+        EXPECT_EQ(strUtf8.rfind(std::string(c.pszLine) + ": ", 0), 0u) << strUtf8;
+        EXPECT_NE(strUtf8.find(c.pszReason), std::string::npos) << strUtf8;
+    }
+}
+
 TEST(DocText, BadInputNamesTheLineAndTheReason) {
     const std::string strHead = "tavo-document 1\n[components]\n\"H^+\" 1\n"; // lines 1..3
     struct Case {
@@ -154,7 +243,7 @@ TEST(DocText, BadInputNamesTheLineAndTheReason) {
         const char* pszReason; // UTF-8
     } cases[] = {
         {"", "строка 1", "tavo-document 1"},
-        {"tavo-document 2\n", "строка 1", "версия 2"},
+        {"tavo-document 3\n", "строка 1", "версия 3"},
         {"TAVO\n", "строка 1", "первая строка"},
         {"tavo-document 1\n\"H^+\" 1\n", "строка 2", "вне раздела"},
         {strHead + "[solids]\n", "строка 4", "[solids]"},
