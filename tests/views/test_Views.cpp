@@ -306,7 +306,7 @@ TEST_F(ViewTest, AHiddenViewRefreshesOnceWhenShown) {
     EXPECT_EQ(view.m_nRefills, 2);
 }
 
-TEST_F(ViewTest, ConcentrationsZeroedByAnEditWhileHidden) {
+TEST_F(ViewTest, ConcentrationsShowZerosAfterAnEditWhileHidden) {
     tavo_test::FakeResults(m_doc.m_system);
     CR5View conc(m_doc);
     conc.OnInitialUpdate();
@@ -317,10 +317,13 @@ TEST_F(ViewTest, ConcentrationsZeroedByAnEditWhileHidden) {
     ShowActive(plan);
     ClickCell(plan, 1, 1);
     TypeIntoCell(plan, "0.5");
-    for (int i = 0; i < 3 * 5; ++i)
-        EXPECT_EQ(m_doc.m_system.m_pConc[i], 0) << i;
+    EXPECT_FALSE(m_doc.m_system.m_bResultsValid);
+    // Kept for an undo that makes them valid again, but shown as zeros.
+    EXPECT_EQ(m_doc.m_system.m_pConc[0], 0.001);
     conc.show();
-    EXPECT_EQ(CellText(conc, 3, 5), "0");
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_EQ(CellText(conc, r, c), "0") << r << "," << c;
 }
 
 TEST_F(ViewTest, ConcentrationCopyIsATableAtFullPrecision) {
