@@ -5,8 +5,8 @@
 
 #include "graphs/FirstGraph.h"
 #include "graphs/GapSeries.h"
-#include "graphs/GraphExport.h"
-#include "graphs/GraphFont.h"
+#include "graphs/ui/GraphExport.h"
+#include "graphs/ui/GraphFont.h"
 #include "graphs/GraphStyle.h"
 #include "graphs/GraphText.h"
 #include "graphs/Graphics.h"

@@ -5,7 +5,7 @@
 #include "resources/StringTable.h"
 #include "shell/DataPages.h"
 #include "shell/DesktopRegistration.h"
-#include "shell/HelpHook.h"
+#include "shell/help/HelpHook.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
 #include "shell/UndoCommands.h"

@@ -1,14 +1,14 @@
 #include "shell/DataPages.h"
 
-#include "graphs/GraphDlgUtil.h"
-#include "shell/HelpHook.h"
+#include "graphs/ui/GraphDlgUtil.h"
+#include "shell/help/HelpHook.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
 #include "shell/ViewRegistry.h"
-#include "views/CR2View.h"
-#include "views/CR3View.h"
-#include "views/CR4View.h"
-#include "views/CR5View.h"
+#include "views/ui/CR2View.h"
+#include "views/ui/CR3View.h"
+#include "views/ui/CR4View.h"
+#include "views/ui/CR5View.h"
 #include "views/ViewHooks.h"
 
 #include <optional>

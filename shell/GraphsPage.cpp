@@ -1,7 +1,7 @@
 #include "shell/GraphsPage.h"
 
-#include "graphs/GraphSave.h"
-#include "graphs/GraphWnd.h"
+#include "graphs/ui/GraphSave.h"
+#include "graphs/ui/GraphWnd.h"
 #include "resources/StringTable.h"
 
 #include "shell/MainFrame.h"

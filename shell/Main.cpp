@@ -1,5 +1,5 @@
 // tavo: the desktop program. --help and --version answer without a display.
-#include "calc/CalcDialogs.h"
+#include "calc/ui/CalcDialogs.h"
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "shell/App.h"

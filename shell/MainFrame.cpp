@@ -7,13 +7,13 @@
 #include "resources/StringTable.h"
 #include "shell/CommandTarget.h"
 #include "shell/DocTemplate.h"
-#include "shell/HelpHook.h"
+#include "shell/help/HelpHook.h"
 #include "shell/Icons.h"
 #include "shell/LeftView.h"
 #include "shell/LogWnd.h"
 #include "shell/StatusBar.h"
 #include "shell/UndoCommands.h"
-#include "views/R1View.h"
+#include "views/ui/R1View.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "shell/CommandTarget.h"
 #include "shell/GridPrint.h"
 #include "shell/LeftView.h"
-#include "views/FormBaseView.h"
+#include "views/ui/FormBaseView.h"
 
 #include <QDate>
 #include <QPageSetupDialog>

@@ -3,8 +3,8 @@
 // ionic strength, calculates, and reads the coefficients.
 #include "DialogFixtures.h"
 
-#include "calc/CalcDialogs.h"
-#include "calc/RunSettingsPS.h"
+#include "calc/ui/CalcDialogs.h"
+#include "calc/ui/RunSettingsPS.h"
 #include "calc/Thermo.h"
 #include "platform/MessageSink.h"
 

@@ -4,10 +4,10 @@
 
 #include "../cli/CliRunner.h"
 
-#include "calc/CalcDialogs.h"
-#include "calc/CalcHelp.h"
-#include "calc/PointSpinBox.h"
-#include "calc/RealConstsDialog.h"
+#include "calc/ui/CalcDialogs.h"
+#include "calc/ui/CalcHelp.h"
+#include "calc/ui/PointSpinBox.h"
+#include "calc/ui/RealConstsDialog.h"
 #include "calc/Thermo.h"
 
 #include <QCheckBox>

@@ -2,13 +2,13 @@
 // write into the document, the checks of the fields, the page memory, Help.
 #include "DialogFixtures.h"
 
-#include "calc/CalcDialogs.h"
-#include "calc/CalcHelp.h"
-#include "calc/ChargePP.h"
-#include "calc/DaviesPicture.h"
-#include "calc/DevisPP.h"
-#include "calc/RunPXSettings.h"
-#include "calc/RunSettingsPS.h"
+#include "calc/ui/CalcDialogs.h"
+#include "calc/ui/CalcHelp.h"
+#include "calc/ui/ChargePP.h"
+#include "calc/ui/DaviesPicture.h"
+#include "calc/ui/DevisPP.h"
+#include "calc/ui/RunPXSettings.h"
+#include "calc/ui/RunSettingsPS.h"
 #include "platform/MessageSink.h"
 #include "resources/CommandIds.h"
 

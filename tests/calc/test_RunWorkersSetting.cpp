@@ -2,7 +2,7 @@
 // setting of the program kept in the user's profile, not of the document.
 #include "DialogFixtures.h"
 
-#include "calc/RunSettingsPS.h"
+#include "calc/ui/RunSettingsPS.h"
 #include "calc/RunWorkers.h"
 #include "platform/MessageSink.h"
 #include "platform/Registry.h"

@@ -1,8 +1,8 @@
 // The colours dialog and its palette, driven by keys and clicks.
 #include "DialogDriver.h"
 
-#include "graphs/ChangeColorDlg.h"
-#include "graphs/ColorView.h"
+#include "graphs/ui/ChangeColorDlg.h"
+#include "graphs/ui/ColorView.h"
 
 #include <QColorDialog>
 #include <QPushButton>

@@ -1,5 +1,5 @@
-#include "graphs/FormulaText.h"
-#include "graphs/GraphFont.h"
+#include "graphs/ui/FormulaText.h"
+#include "graphs/ui/GraphFont.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

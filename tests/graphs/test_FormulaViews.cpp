@@ -1,7 +1,7 @@
 // Names in headers and lists drawn as formulas: a marked-up name is drawn
 // narrower than its raw markup (its markers gone, its scripts small), a plain
 // text exactly as Qt draws it, and the models keep the raw names.
-#include "graphs/FormulaViews.h"
+#include "graphs/ui/FormulaViews.h"
 
 #include <QComboBox>
 #include <QImage>

@@ -1,10 +1,10 @@
 #include "GraphFixture.h"
 
-#include "graphs/GraphExport.h"
-#include "graphs/GraphFont.h"
+#include "graphs/ui/GraphExport.h"
+#include "graphs/ui/GraphFont.h"
 #include "graphs/GraphLayout.h"
-#include "graphs/GraphPubPaint.h"
-#include "graphs/GraphWnd.h"
+#include "graphs/ui/GraphPubPaint.h"
+#include "graphs/ui/GraphWnd.h"
 
 #include <QImage>
 #include <QPainter>

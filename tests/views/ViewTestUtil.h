@@ -4,8 +4,8 @@
 
 #include "GridTestUtil.h"
 
-#include "views/FormBaseView.h"
-#include "views/GridWidget.h"
+#include "views/ui/FormBaseView.h"
+#include "views/ui/GridWidget.h"
 
 #include <QApplication>
 #include <QLineEdit>

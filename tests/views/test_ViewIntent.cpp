@@ -6,8 +6,8 @@
 #include "platform/CodePage.h"
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
-#include "views/CR2View.h"
-#include "views/CR3View.h"
+#include "views/ui/CR2View.h"
+#include "views/ui/CR3View.h"
 #include "views/ViewHooks.h"
 
 #include <QClipboard>

@@ -4,9 +4,9 @@
 
 #include "platform/Timer.h"
 #include "resources/CommandIds.h"
-#include "views/CR2View.h"
-#include "views/CR3View.h"
-#include "views/CR5View.h"
+#include "views/ui/CR2View.h"
+#include "views/ui/CR3View.h"
+#include "views/ui/CR5View.h"
 #include "views/NumberFormat.h"
 #include "views/ViewHooks.h"
 
