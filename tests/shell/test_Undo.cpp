@@ -2,7 +2,7 @@
 // Ctrl+Y and Ctrl+Shift+Z make the edit again. The menu names the step.
 #include "ShellFixture.h"
 
-#include "../views/ViewTestUtil.h"
+#include "../views/ui/ViewTestUtil.h"
 
 #include "model/DocFile.h"
 #include "resources/CommandIds.h"

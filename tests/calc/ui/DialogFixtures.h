@@ -2,7 +2,7 @@
 // a dialog's controls by their ids and drive them with real input events.
 #pragma once
 
-#include "RunFixtures.h"
+#include "../RunFixtures.h"
 
 #include "model/Doc.h"
 

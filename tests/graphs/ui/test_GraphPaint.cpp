@@ -1,4 +1,4 @@
-#include "GraphFixture.h"
+#include "../GraphFixture.h"
 
 #include "graphs/ui/GraphExport.h"
 #include "graphs/ui/GraphFont.h"

@@ -2,7 +2,7 @@
 // field, and that its text and the clipboard are those of tavo-cli thermo.
 #include "DialogFixtures.h"
 
-#include "../cli/CliRunner.h"
+#include "../../cli/CliRunner.h"
 
 #include "calc/ui/CalcDialogs.h"
 #include "calc/ui/CalcHelp.h"

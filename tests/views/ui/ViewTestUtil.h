@@ -2,7 +2,7 @@
 // mouse events, and answers to modal dialogs.
 #pragma once
 
-#include "GridTestUtil.h"
+#include "../GridTestUtil.h"
 
 #include "views/ui/FormBaseView.h"
 #include "views/ui/GridWidget.h"

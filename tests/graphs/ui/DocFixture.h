@@ -2,7 +2,7 @@
 // GraphFixture, with every graph kind set up to draw.
 #pragma once
 
-#include "GraphFixture.h"
+#include "../GraphFixture.h"
 
 #include "model/Doc.h"
 
