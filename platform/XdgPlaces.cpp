@@ -71,6 +71,10 @@ fs::path XdgConfigHome() {
     return XdgDir("XDG_CONFIG_HOME", XdgHome(), ".config");
 }
 
+fs::path XdgStateHome() {
+    return XdgDir("XDG_STATE_HOME", XdgHome(), ".local/state");
+}
+
 CXdgPlaces GetXdgPlaces() {
     return GetXdgPlaces(::geteuid() == 0);
 }

@@ -13,6 +13,7 @@
 // - The MIME database: $XDG_DATA_HOME/mime; /usr/local/share/mime.
 // - TEMP: a private folder made by mkdtemp under $TMPDIR, else /tmp.
 // - The registry store: DefaultRegistryRoot() (under $XDG_CONFIG_HOME).
+// - Recovery copies of unsaved documents: $XDG_STATE_HOME/tavo/recovery.
 //
 // XDG_DATA_HOME defaults to $HOME/.local/share, XDG_CONFIG_HOME to
 // $HOME/.config; relative values are ignored as the XDG rules say.
@@ -41,6 +42,9 @@ std::filesystem::path XdgDataHome();
 /// $XDG_CONFIG_HOME when absolute, else $HOME/.config; empty when neither
 /// is known.
 std::filesystem::path XdgConfigHome();
+/// $XDG_STATE_HOME when absolute, else $HOME/.local/state (the recovery
+/// copies of unsaved documents live under it); empty when neither is known.
+std::filesystem::path XdgStateHome();
 
 /// The places for this process: system-wide when running as root.
 CXdgPlaces GetXdgPlaces();

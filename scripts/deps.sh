@@ -13,6 +13,9 @@ packages=(
   clang libclang-rt-14-dev
   fonts-liberation fontconfig
   locales # locale sources: a test reads numbers under a decimal-comma locale
+  # The exit test: the program under a real X server and a window manager,
+  # driven from the keyboard, closed by a small X client of the tests.
+  xvfb xauth openbox xdotool libx11-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "shell/App.h"
 
 #include "calc/RunWorkers.h"
+#include "model/RecoveryCopy.h"
 #include "platform/Registry.h"
 #include "resources/StringTable.h"
 #include "shell/DataPages.h"
@@ -8,6 +9,9 @@
 #include "shell/help/HelpHook.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
+#include "shell/RecoveryKeeper.h"
+#include "shell/RecoveryOffer.h"
+#include "shell/plugins/PluginHost.h"
 #include "shell/UndoCommands.h"
 
 #include <QFileInfo>
@@ -29,6 +33,9 @@ CApp::CApp() = default;
 CApp::~CApp() {
     // The window and its views go before the document they show.
     m_pMainWnd.reset();
+    // An orderly end: the work was saved or the user let it go.
+    if (m_pRecovery)
+        m_pRecovery->Remove();
     shell::RestoreViewHooks();
     if (m_fnOldCalcHelp)
         calcui::SetHelpHandler(std::move(*m_fnOldCalcHelp));
@@ -109,8 +116,17 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
         return false;
     }
 
+    if (m_recoveryFolder.empty())
+        m_recoveryFolder = CRecoveryCopy::DefaultFolder();
+    m_pRecovery = std::make_unique<CRecoveryCopy>(m_recoveryFolder);
+    m_pKeeper = new CRecoveryKeeper(*m_pMainWnd, *m_pRecovery);
+
     if (PluginLoader())
         PluginLoader()(*m_pMainWnd);
+    // A command may crash or never return: the unsaved edits go to the
+    // recovery copy before it runs.
+    if (auto* pHost = m_pMainWnd->findChild<CPluginHost*>())
+        pHost->SetBeforeCommand([pKeeper = m_pKeeper] { pKeeper->Update(); });
 
     if (m_bShowWindow) {
         // Without a window manager a maximized state has no effect: the
@@ -119,10 +135,36 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
             m_pMainWnd->setGeometry(pScreen->availableGeometry());
         m_pMainWnd->showMaximized();
     }
+    OfferRecoveryCopies();
     return true;
+}
+
+void CApp::OfferRecoveryCopies() {
+    for (const CRecoveryEntry& entry : m_pRecovery->FindLeftCopies()) {
+        const int nAnswer = m_fnAskRecovery ? m_fnAskRecovery(entry)
+                                            : AskAboutRecoveryCopy(m_pMainWnd.get(), entry);
+        if (nAnswer == RECOVERY_DELETE) {
+            CRecoveryCopy::Discard(entry);
+            continue;
+        }
+        if (nAnswer != RECOVERY_RESTORE)
+            continue;
+        if (!m_doc.OnOpenDocument(entry.m_copyPath.string()))
+            continue; // told why; the copy stays for a look of its own
+        // The work is again what it was: that document, not saved.
+        m_doc.SetPathName(entry.m_strDocPath);
+        m_doc.SetModifiedFlag(MODIFIED_DATA);
+        m_pMainWnd->OnDocumentChanged();
+        // Now this run's copy holds it.
+        if (m_pKeeper->Update())
+            CRecoveryCopy::Discard(entry);
+        return;
+    }
 }
 
 int CApp::ExitInstance() {
     m_recent.WriteList();
+    if (m_pRecovery)
+        m_pRecovery->Remove();
     return 0;
 }

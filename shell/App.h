@@ -11,13 +11,17 @@
 
 #include <QStringList>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 class CMainFrame;
+class CRecoveryCopy;
+class CRecoveryKeeper;
 class IProfileStore;
+struct CRecoveryEntry;
 
 class CApp {
 public:
@@ -53,13 +57,32 @@ public:
     /// Whether start-up registers the document type with the desktop.
     bool m_bRegisterDocumentType = true;
 
+    /// The folder of the recovery copies (CRecoveryCopy::DefaultFolder()
+    /// unless set before InitInstance).
+    std::filesystem::path m_recoveryFolder;
+    /// Replaces the question about a recovery copy left behind (tests);
+    /// returns a RecoveryAnswer.
+    void SetRecoveryQuestion(std::function<int(const CRecoveryEntry&)> fnAsk) {
+        m_fnAskRecovery = std::move(fnAsk);
+    }
+    /// The program's own recovery copy; null before InitInstance.
+    CRecoveryCopy* GetRecoveryCopy() const { return m_pRecovery.get(); }
+    CRecoveryKeeper* GetRecoveryKeeper() const { return m_pKeeper; }
+
     std::string m_strAppDir;
     CDoc m_doc;
     CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
     CRecentFileList& GetRecentFiles() { return m_recent; }
 
 private:
+    /// Offers the copies other runs left behind, newest first, until one
+    /// is restored.
+    void OfferRecoveryCopies();
+
     std::unique_ptr<IProfileStore> m_pProfile;
+    std::unique_ptr<CRecoveryCopy> m_pRecovery;
+    CRecoveryKeeper* m_pKeeper = nullptr; // a child of the main window
+    std::function<int(const CRecoveryEntry&)> m_fnAskRecovery;
     CRecentFileList m_recent{nullptr};
     std::unique_ptr<CMainFrame> m_pMainWnd;
     /// The calculation dialogs' help handler before start-up, put back at the end.

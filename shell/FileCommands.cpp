@@ -148,6 +148,7 @@ void CMainFrame::OnDocumentChanged() {
                    Utf8(shell::GetDocTemplateString(shell::DT_WINDOW_TITLE)));
     RebuildRecentMenu();
     RedrawStatusBar();
+    emit DocumentChanged();
 }
 
 void CMainFrame::RebuildRecentMenu() {

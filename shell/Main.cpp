@@ -1,21 +1,18 @@
 // tavo: the desktop program. --help and --version answer without a display.
-#include "calc/ui/CalcDialogs.h"
-#include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "shell/App.h"
 #include "shell/DataPages.h"
 #include "shell/GraphsPage.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxSink.h"
+#include "shell/ProgramCommands.h"
 #include "shell/QtTextsRu.h"
 #include "shell/QtTimerHost.h"
 #include "shell/help/HelpHooks.h"
-#include "shell/plugins/PluginHost.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMenu>
 #include <QTranslator>
 
 #include <cstdio>
@@ -63,21 +60,16 @@ int main(int argc, char** argv) {
     InstallHelpHooks();
     shell::RegisterGridPages();
     shell::RegisterGraphsPage();
-    CPluginHost plugins;
+    // The main window owns the plug-in host; everything of a plug-in ends
+    // with the window, inside CApp's lifetime.
     CApp theApp;
-    CApp::SetPluginLoader([&plugins, &theApp](CMainFrame& frame) {
-        plugins.SetDocument(&frame.GetDocument());
-        plugins.LoadPlugins(std::filesystem::path(theApp.m_strAppDir), frame.GetRunLog());
-        if (QMenu* pMenu = plugins.CreatePluginMenu(&frame))
-            frame.InsertModulesMenu(pMenu);
-        for (unsigned nId : {res::ID_CALC_PARAMETERS, res::ID_CALC_THERMO_PARAMETERS})
-            frame.SetCommandHandler(nId, [&frame, nId] {
-                calcui::OnCalcDialogCommand(&frame, frame.GetDocument(), nId);
-            });
+    const std::string strProgram = QCoreApplication::applicationFilePath().toStdString();
+    CApp::SetPluginLoader([](CMainFrame& frame) {
+        InstallProgramCommands(
+            frame, CApp::GetAppDir(QCoreApplication::applicationFilePath().toStdString()));
     });
-    const bool bStarted = theApp.InitInstance(QCoreApplication::applicationFilePath().toStdString(),
-                                              app.arguments().mid(1));
-    CApp::SetPluginLoader(nullptr); // it has run; it refers to this function's objects
+    const bool bStarted = theApp.InitInstance(strProgram, app.arguments().mid(1));
+    CApp::SetPluginLoader(nullptr);
     if (!bStarted)
         return theApp.GetExitCode();
     const int nResult = app.exec();

@@ -125,6 +125,10 @@ public:
     /// Minimum size: two thirds of the screen's width, three quarters of its height.
     static QSize MinimumTrackSize(const QSize& sizeScreen);
 
+signals:
+    /// The document was created, opened or saved (after OnDocumentChanged).
+    void DocumentChanged();
+
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;

@@ -6,8 +6,9 @@
  * byte order of their names (names beginning with "." are skipped), loads each
  * plugin.so, calls its GetMenuItems export once and unloads it again. The block
  * it returns becomes one submenu of the "Модули" menu. When the user chooses
- * an item, tavo loads the library again, calls the function the item names on
- * a TavoPluginSystemRecord that describes the open document, and unloads the
+ * an item, tavo loads the library again (the same file it scanned: one
+ * replaced since is not run), calls the function the item names on a
+ * PluginSystemRecord that describes the open document, and unloads the
  * library when the function returns.
  *
  * The header needs C11 or C++11. Texts are 8-bit, code page 1251. Every
@@ -21,6 +22,20 @@
  * makes every view reload everything. Zero means nothing changed. Functions
  * run on the interface thread, never while a calculation runs; a plug-in may
  * show its own (modal) windows with the Qt 6 Widgets libraries tavo runs on.
+ *
+ * What tavo does about a plug-in that breaks these rules:
+ * - Before a command runs on a document with unsaved changes, tavo writes a
+ *   recovery copy of it. A command that crashes, calls exit() or never
+ *   returns takes the program down (nothing in the process can survive it),
+ *   but the next start offers the copy with the user's edits.
+ * - After a command tavo checks the document's data: every name must still
+ *   end in a NUL inside its 100 bytes, and no number may have become an
+ *   infinity or a NaN. A command that fails the check, or lets a C++
+ *   exception out of its function (never do that: the boundary is C), has
+ *   every array put back as it was before the call, and the user is told so
+ *   with the plug-in's name.
+ * - A library file replaced after the program started is not run; the user
+ *   is asked to restart the program.
  */
 #ifndef TAVO_PLUGIN_H
 #define TAVO_PLUGIN_H
@@ -60,10 +75,12 @@
  * names the plug-in and the reason); tavo reads nothing outside it.
  *
  * Memory: the plug-in allocates the block with malloc() and hands it over
- * with the return; tavo writes the command ids into it, keeps it after the
- * library is unloaded and releases it with free() when the program ends (or
- * at once when it refuses the block). Returning NULL means no menu. Never
- * return static or stack memory.
+ * with the return. tavo checks that it is a block malloc() handed out (a
+ * static or stack block is refused, with a line in the log window naming the
+ * plug-in), copies it while the library is still loaded, writes the command
+ * ids into its copy and releases the plug-in's block with free() at once. The
+ * plug-in must not use the block after returning it. Returning NULL means no
+ * menu. Never return static or stack memory.
  *
  * Limits: at most 100 plug-ins, and 101 command ids (1124 to 1224) for the
  * items of all plug-ins together. A plug-in whose items do not all fit in the

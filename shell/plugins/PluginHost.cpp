@@ -2,12 +2,17 @@
 
 #include "model/Doc.h"
 #include "platform/CodePage.h"
+#include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
+#include "shell/plugins/FormatCp1251.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -17,14 +22,56 @@ QString FromCp1251(const char* psz) {
     return QString::fromStdString(platform::Cp1251ToUtf8(psz ? psz : ""));
 }
 
+std::string DescribeFault(const CPluginRun& run) {
+    if (run.nStatus == PRS_EXCEPTION)
+        return platform::Utf8ToCp1251(res::TXT_PLUGIN_FAULT_EXCEPTION);
+    switch (run.check.nFault) {
+    case PDF_SHAPE:
+        return platform::Utf8ToCp1251(res::TXT_PLUGIN_FAULT_SHAPE);
+    case PDF_NAME:
+        return FormatCp1251(res::TXT_PLUGIN_FAULT_NAME, run.check.nIndex + 1);
+    case PDF_NUMBER:
+        return FormatCp1251(res::TXT_PLUGIN_FAULT_NUMBER, run.check.pszArray, run.check.nIndex);
+    case PDF_NONE:
+        break;
+    }
+    return {};
+}
+
+// Tells the user what went wrong with a command, naming its plug-in.
+void ReportRun(const CPluginRun& run) {
+    if (run.pOwner == nullptr)
+        return;
+    std::string strName;
+    platform::Utf8ToCp1251(run.pOwner->strName, strName);
+    if (run.nStatus == PRS_FILE_CHANGED)
+        platform::ShowMessage(FormatCp1251(res::TXT_PLUGIN_CHANGED, strName.c_str()),
+                              platform::MSG_ICON_EXCLAMATION);
+    else if (run.nStatus == PRS_EXCEPTION || run.nStatus == PRS_BAD_DATA)
+        platform::ShowMessage(
+            FormatCp1251(res::TXT_PLUGIN_RESTORED, strName.c_str(), DescribeFault(run).c_str()),
+            platform::MSG_ICON_STOP);
+}
+
 } // namespace
 
 CPluginHost::CPluginHost(QObject* pParent) : QObject(pParent) {}
 
 CPluginHost::~CPluginHost() {
-    // The menu may outlive the host; its actions must not call back into it.
-    for (QAction* pAction : m_actions)
-        pAction->disconnect(this);
+    // The menu's texts and actions belong to the plug-ins: they go before the
+    // blocks and libraries (m_table) do.
+    delete m_pMenu.data();
+}
+
+std::vector<QAction*> CPluginHost::GetActions() const {
+    std::vector<QAction*> actions;
+    if (m_pMenu.isNull())
+        return actions;
+    for (QAction* pEntry : m_pMenu->actions())
+        if (QMenu* pSub = pEntry->menu())
+            for (QAction* pAction : pSub->actions())
+                actions.push_back(pAction);
+    return actions;
 }
 
 void CPluginHost::LoadPlugins(const std::filesystem::path& programDir, ILogSink* pLog) {
@@ -48,7 +95,6 @@ QMenu* CPluginHost::CreatePluginMenu(QWidget* pParent) {
             pAction->setStatusTip(FromCp1251(item.pszPrompt));
             const unsigned nId = item.nId;
             connect(pAction, &QAction::triggered, this, [this, nId] { OnPluginCommand(nId); });
-            m_actions.push_back(pAction);
         }
     }
     OnUpdatePluginCommand();
@@ -75,7 +121,7 @@ bool CPluginHost::IsCommandEnabled() const {
 
 void CPluginHost::OnUpdatePluginCommand() {
     const bool bEnabled = IsCommandEnabled();
-    for (QAction* pAction : m_actions)
+    for (QAction* pAction : GetActions())
         pAction->setEnabled(bEnabled);
 }
 
@@ -83,14 +129,17 @@ int CPluginHost::OnPluginCommand(unsigned nId) {
     // The calculation thread uses the same arrays; never run beside it.
     if (!IsCommandEnabled())
         return 0;
-    int nResult = 0;
+    // The command may crash the program or never return: the unsaved edits
+    // go to the recovery copy first.
+    if (m_pDoc->IsModified() && m_fnBeforeCommand)
+        m_fnBeforeCommand();
+    CPluginRun run;
     // What the plug-in may change is taken whole beforehand: its command is
-    // one step of the document.
+    // one step of the document. A command whose data failed the check has
+    // had it put back already and is no step.
     m_pDoc->ChangeSystem(res::TXT_STEP_PLUGIN, [&] {
-        PluginSystemRecord record;
-        FillPluginRecord(m_pDoc->m_system, record);
-        nResult = m_table.RunPluginCommand(nId, record);
-        if (nResult == 0)
+        run = m_table.RunCheckedCommand(nId, m_pDoc->m_system);
+        if (run.nResult == 0)
             return false;
         // The plug-in changed the data in place: the results no longer belong
         // to it and the change must not be lost unsaved.
@@ -98,5 +147,8 @@ int CPluginHost::OnPluginCommand(unsigned nId) {
         m_pDoc->Broadcast(HINT_ALL, nullptr);
         return true;
     });
-    return nResult;
+    ReportRun(run);
+    if (run.nStatus == PRS_EXCEPTION || run.nStatus == PRS_BAD_DATA)
+        m_pDoc->Broadcast(HINT_ALL, nullptr); // the views show the data put back
+    return run.nResult;
 }

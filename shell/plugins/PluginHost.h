@@ -1,13 +1,18 @@
 // The plug-ins in the main window: the "Модули" menu, the prompts of its items
 // in the status bar, their enabling and running a chosen item on the document.
 // The frame calls LoadPlugins once after the first document exists, then
-// BuildPluginMenu; destroying the host at exit releases every menu block.
+// BuildPluginMenu. The host owns its menu: destroying the host (a child of the
+// main window) removes the menu, then releases every menu block, so nothing
+// of a plug-in outlives the host and the host never reaches a freed action.
 #pragma once
 
 #include "shell/plugins/PluginTable.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
 
 #include <filesystem>
 #include <vector>
@@ -50,13 +55,19 @@ public:
     /// (0 when nothing ran). A non-zero result marks the document modified as
     /// an edit of its data does, and makes every view reload everything.
     int OnPluginCommand(unsigned nId);
+    /// Called before a command runs on a modified document (the recovery
+    /// copy is written there: a command that crashes cannot be survived).
+    void SetBeforeCommand(std::function<void()> fnBefore) {
+        m_fnBeforeCommand = std::move(fnBefore);
+    }
 
     const CPluginTable& GetTable() const { return m_table; }
-    const std::vector<QAction*>& GetActions() const { return m_actions; }
+    /// The actions of the plug-in items, in menu order (none once the menu is gone).
+    std::vector<QAction*> GetActions() const;
 
 private:
     CPluginTable m_table;
     CDoc* m_pDoc = nullptr;
-    QMenu* m_pMenu = nullptr;
-    std::vector<QAction*> m_actions;
+    QPointer<QMenu> m_pMenu;
+    std::function<void()> m_fnBeforeCommand;
 };

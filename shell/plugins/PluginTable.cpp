@@ -1,9 +1,12 @@
 #include "shell/plugins/PluginTable.h"
 
 #include "model/System.h"
+#include "model/SystemData.h"
 #include "platform/CodePage.h"
 #include "platform/LogSink.h"
 #include "resources/FixedTexts.h"
+#include "shell/plugins/FormatCp1251.h"
+#include "shell/plugins/HeapBlock.h"
 #include "shell/plugins/PluginBlock.h"
 #include "shell/plugins/PluginLibrary.h"
 
@@ -11,20 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <system_error>
 
 namespace {
-
-// A fixed text (UTF-8, printf placeholders) filled in, in cp1251. The format
-// is always ours; only the arguments come from outside.
-template <class... Args> std::string Format(const char* pszUtf8Format, Args... args) {
-    const std::string strFormat = platform::Utf8ToCp1251(pszUtf8Format);
-    int n = std::snprintf(nullptr, 0, strFormat.c_str(), args...);
-    std::string strOut(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    std::snprintf(strOut.data(), strOut.size() + 1, strFormat.c_str(), args...);
-    return strOut;
-}
 
 // File names and the loader's messages are UTF-8; the log speaks cp1251.
 std::string ToCp1251(const std::string& strUtf8) {
@@ -36,21 +28,33 @@ std::string ToCp1251(const std::string& strUtf8) {
 void LogSkipped(ILogSink* pLog, const std::string& strName, const std::string& strReason) {
     if (pLog != nullptr)
         pLog->AppendText(
-            Format(res::TXT_PLUGIN_SKIPPED, ToCp1251(strName).c_str(), strReason.c_str()) + "\r\n");
+            FormatCp1251(res::TXT_PLUGIN_SKIPPED, ToCp1251(strName).c_str(), strReason.c_str()) +
+            "\r\n");
 }
 
 std::string DescribeBlockError(const CPluginBlockView& view) {
     switch (view.nError) {
     case PBE_SIZE:
-        return Format(res::TXT_PLUGIN_ERR_BLOCK_SIZE, view.nSize);
+        return FormatCp1251(res::TXT_PLUGIN_ERR_BLOCK_SIZE, view.nSize);
     case PBE_TITLE:
         return platform::Utf8ToCp1251(res::TXT_PLUGIN_ERR_TITLE);
     case PBE_ITEM:
-        return Format(res::TXT_PLUGIN_ERR_ITEM, view.nBadItem + 1);
+        return FormatCp1251(res::TXT_PLUGIN_ERR_ITEM, view.nBadItem + 1);
     case PBE_NONE:
         break;
     }
     return {};
+}
+
+// GetMenuItems behind the C boundary: what it throws stops here.
+PluginMenuBlock* CallGetMenuItems(PFN_TAVO_GET_MENU_ITEMS pfnGetMenuItems, bool& bThrew) {
+    bThrew = false;
+    try {
+        return pfnGetMenuItems();
+    } catch (...) {
+        bThrew = true;
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -84,8 +88,9 @@ void CPluginTable::LoadPlugins(const std::filesystem::path& programDir, ILogSink
         const std::string strPath = (dir / strName / "plugin.so").string();
         CPluginLibrary library;
         if (!library.Load(strPath)) {
-            LogSkipped(pLog, strName,
-                       Format(res::TXT_PLUGIN_ERR_LOAD, ToCp1251(library.GetError()).c_str()));
+            LogSkipped(
+                pLog, strName,
+                FormatCp1251(res::TXT_PLUGIN_ERR_LOAD, ToCp1251(library.GetError()).c_str()));
             continue;
         }
         auto pfnGetMenuItems =
@@ -94,39 +99,72 @@ void CPluginTable::LoadPlugins(const std::filesystem::path& programDir, ILogSink
             LogSkipped(pLog, strName, platform::Utf8ToCp1251(res::TXT_PLUGIN_ERR_NO_ENTRY));
             continue;
         }
-        PluginMenuBlock* pBlock = pfnGetMenuItems();
-        library.Unload();
+        bool bThrew = false;
+        PluginMenuBlock* pBlock = CallGetMenuItems(pfnGetMenuItems, bThrew);
+        if (bThrew) {
+            LogSkipped(pLog, strName, platform::Utf8ToCp1251(res::TXT_PLUGIN_ERR_EXCEPTION));
+            continue;
+        }
         if (pBlock == nullptr) {
             LogSkipped(pLog, strName, platform::Utf8ToCp1251(res::TXT_PLUGIN_ERR_NO_BLOCK));
             continue;
         }
-        // The block is malloc()ed by contract, so the allocator knows how many
-        // bytes really are there: a size that claims more is caught before a read.
-        RegisterPlugin(strPath, strName, pBlock, malloc_usable_size(pBlock), pLog);
+        // Only a block malloc() handed out may be read by its size and freed;
+        // static or stack memory is refused before either. The block is
+        // copied while the library that made it is still loaded.
+        const size_t nAvailable = GetHeapBlockSize(pBlock);
+        if (nAvailable == 0) {
+            LogSkipped(pLog, strName, platform::Utf8ToCp1251(res::TXT_PLUGIN_ERR_NOT_HEAP));
+            continue;
+        }
+        RegisterPlugin(strPath, strName, library.GetFileId(), pBlock, nAvailable, pLog);
+        std::free(pBlock);
     }
 }
 
 bool CPluginTable::RegisterPlugin(const std::string& strPath, const std::string& strName,
-                                  PluginMenuBlock* pBlock, size_t nAvailable, ILogSink* pLog) {
+                                  const CPluginFileId& fileId, const PluginMenuBlock* pBlock,
+                                  size_t nAvailable, ILogSink* pLog) {
+    // The table's own copy: what the plug-in keeps of its block can no
+    // longer change the menu.
+    PluginMenuBlock* pCopy = nullptr;
+    int32_t nStated = 0;
+    if (pBlock != nullptr && nAvailable >= TAVO_PLUGIN_BLOCK_HEADER) {
+        std::memcpy(&nStated, pBlock, sizeof nStated);
+        const size_t nCopy =
+            nStated >= TAVO_PLUGIN_BLOCK_HEADER && static_cast<size_t>(nStated) <= nAvailable
+                ? static_cast<size_t>(nStated)
+                : TAVO_PLUGIN_BLOCK_HEADER;
+        pCopy = static_cast<PluginMenuBlock*>(std::malloc(nCopy));
+        if (pCopy != nullptr) {
+            std::memcpy(pCopy, pBlock, nCopy);
+            nAvailable = nCopy;
+        }
+    }
     CPluginBlockView view;
     std::string strReason;
     if (m_plugins.size() >= TAVO_PLUGIN_MAX_PLUGINS)
         strReason = platform::Utf8ToCp1251(res::TXT_PLUGIN_ERR_TOO_MANY);
-    else if (!ParsePluginBlock(pBlock, nAvailable, view))
+    else if (!ParsePluginBlock(pCopy, nAvailable, view))
         strReason = DescribeBlockError(view);
     else if (view.items.size() > TAVO_PLUGIN_LAST_ID + 1 - m_nNextId)
         // All or nothing: a submenu with half its items would mislead.
         strReason = platform::Utf8ToCp1251(res::TXT_PLUGIN_ERR_NO_IDS);
     if (!strReason.empty()) {
+        if (pCopy == nullptr || view.nError == PBE_SIZE)
+            view.nSize = nStated; // the size the plug-in stated, not the copy's
+        if (view.nError == PBE_SIZE)
+            strReason = DescribeBlockError(view);
         LogSkipped(pLog, strName, strReason);
-        std::free(pBlock);
+        std::free(pCopy);
         return false;
     }
 
     PluginRecord record;
     record.strPath = strPath;
     record.strName = strName;
-    record.pBlock = pBlock;
+    record.fileId = fileId;
+    record.pBlock = pCopy;
     record.pszTitle = view.pszTitle;
     for (const CPluginBlockItem& item : view.items) {
         WritePluginItemId(item, static_cast<int32_t>(m_nNextId));
@@ -153,18 +191,69 @@ const char* CPluginTable::FindPluginPrompt(unsigned nId) const {
     return pItem ? pItem->pszPrompt : nullptr;
 }
 
+namespace {
+
+// What a call reached: the function ran, or why it did not.
+enum CallOutcome { CALL_NOT_RUN, CALL_RAN, CALL_CHANGED, CALL_THREW };
+
+CallOutcome CallPluginFunction(const PluginRecord& owner, const PluginMenuItem& item,
+                               PluginSystemRecord& record, int& nResult) {
+    nResult = 0;
+    CPluginLibrary library;
+    if (!library.Load(owner.strPath, &owner.fileId))
+        return library.IsChanged() ? CALL_CHANGED : CALL_NOT_RUN;
+    auto pfnCommand = reinterpret_cast<PFN_TAVO_PLUGIN_COMMAND>(library.Find(item.pszFunction));
+    if (pfnCommand == nullptr)
+        return CALL_NOT_RUN;
+    // The boundary is C: nothing a plug-in throws goes further.
+    try {
+        nResult = pfnCommand(&record);
+    } catch (...) {
+        nResult = 0;
+        return CALL_THREW;
+    }
+    return CALL_RAN;
+}
+
+} // namespace
+
 int CPluginTable::RunPluginCommand(unsigned nId, PluginSystemRecord& record) const {
     const PluginRecord* pOwner = nullptr;
     const PluginMenuItem* pItem = FindItem(nId, &pOwner);
     if (pItem == nullptr)
         return 0;
-    CPluginLibrary library;
-    if (!library.Load(pOwner->strPath))
-        return 0;
-    auto pfnCommand = reinterpret_cast<PFN_TAVO_PLUGIN_COMMAND>(library.Find(pItem->pszFunction));
-    if (pfnCommand == nullptr)
-        return 0;
-    return pfnCommand(&record);
+    int nResult = 0;
+    return CallPluginFunction(*pOwner, *pItem, record, nResult) == CALL_RAN ? nResult : 0;
+}
+
+CPluginRun CPluginTable::RunCheckedCommand(unsigned nId, CSystem& sys) const {
+    CPluginRun run;
+    const PluginMenuItem* pItem = FindItem(nId, &run.pOwner);
+    if (pItem == nullptr)
+        return run;
+    const CSystemData before = CopySystemData(sys);
+    PluginSystemRecord record;
+    FillPluginRecord(sys, record);
+    int nResult = 0;
+    switch (CallPluginFunction(*run.pOwner, *pItem, record, nResult)) {
+    case CALL_NOT_RUN:
+        return run;
+    case CALL_CHANGED:
+        run.nStatus = PRS_FILE_CHANGED;
+        return run;
+    case CALL_THREW:
+        run.nStatus = PRS_EXCEPTION;
+        break;
+    case CALL_RAN:
+        run.check = CheckPluginData(sys, before);
+        run.nStatus = run.check.nFault == PDF_NONE ? PRS_RAN : PRS_BAD_DATA;
+        break;
+    }
+    if (run.nStatus == PRS_RAN)
+        run.nResult = nResult;
+    else
+        RestoreSystemData(sys, before);
+    return run;
 }
 
 void CPluginTable::Free() {

@@ -4,6 +4,7 @@
 #include "PluginTestUtil.h"
 
 #include "model/Doc.h"
+#include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
 #include "shell/plugins/PluginHost.h"
 
@@ -12,10 +13,13 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -224,6 +228,61 @@ TEST_F(PluginHostTest, WithoutADocumentTheItemsAreDisabled) {
     for (QAction* pAction : m_host.GetActions())
         EXPECT_FALSE(pAction->isEnabled());
     EXPECT_EQ(m_host.OnPluginCommand(1124), 0);
+}
+
+TEST_F(PluginHostTest, ABrokenCommandIsUndoneAndTheUserToldWhichPlugin) {
+    m_dir.Install("hostile", "hostile");
+    ASSERT_NE(LoadAndBuild(), nullptr);
+    platform::CMessageRecorder messages;
+    const double dLnK = m_doc.m_system.m_pLnK[m_doc.m_system.m_nSpecies - 1];
+    const size_t nHintsBefore = m_view.m_hints.size();
+    int nCalls = 0;
+    m_host.SetBeforeCommand([&] { ++nCalls; });
+
+    EXPECT_EQ(m_host.OnPluginCommand(1124), 0); // "Inf": +Inf into the last lgK
+    EXPECT_EQ(nCalls, 1) << "the document was modified: the recovery copy first";
+    EXPECT_EQ(m_doc.m_system.m_pLnK[m_doc.m_system.m_nSpecies - 1], dLnK);
+    ASSERT_EQ(messages.m_entries.size(), 1u);
+    const std::string strText = platform::Cp1251ToUtf8(messages.m_entries[0].strText);
+    EXPECT_EQ(strText.rfind("Команда модуля «hostile» записала бесконечное или нечисловое значение "
+                            "в m_pLnK[",
+                            0),
+              0u)
+        << strText;
+    EXPECT_NE(strText.find("восстановлены"), std::string::npos) << strText;
+    EXPECT_TRUE(m_doc.m_system.m_bResultsValid) << "nothing changed: the results still hold";
+    ASSERT_EQ(m_view.m_hints.size(), nHintsBefore + 1);
+    EXPECT_EQ(m_view.m_hints.back(), HINT_ALL) << "the views show the data put back";
+
+    m_doc.SetModifiedFlag(MODIFIED_NONE);
+    EXPECT_EQ(m_host.OnPluginCommand(1127), 0); // "Throw"
+    EXPECT_EQ(nCalls, 1) << "nothing unsaved, no copy";
+    ASSERT_EQ(messages.m_entries.size(), 2u);
+    EXPECT_NE(platform::Cp1251ToUtf8(messages.m_entries[1].strText).find("исключением"),
+              std::string::npos);
+}
+
+// The host is a child of the window, as in the program: whichever of the host
+// and its menu goes first, nothing reaches what is gone.
+TEST(PluginHostLifetime, HostAndMenuGoWithTheWindowInEitherOrder) {
+    CProgramDir dir;
+    dir.Install("a", "first");
+    for (bool bMenuFirst : {false, true}) {
+        SCOPED_TRACE(bMenuFirst);
+        auto pWindow = std::make_unique<QMainWindow>();
+        auto* pHost = new CPluginHost(pWindow.get());
+        pHost->LoadPlugins(dir.GetDir(), nullptr);
+        QPointer<QMenu> pMenu = pHost->BuildPluginMenu(pWindow->menuBar(), 0);
+        ASSERT_FALSE(pMenu.isNull());
+        EXPECT_EQ(pHost->GetActions().size(), 2u);
+        if (bMenuFirst) {
+            delete pMenu.data();
+            EXPECT_TRUE(pHost->GetActions().empty());
+            pHost->OnUpdatePluginCommand();
+        }
+        pWindow.reset();
+        EXPECT_TRUE(pMenu.isNull());
+    }
 }
 
 } // namespace

@@ -139,6 +139,8 @@ TEST(PluginTable, PluginsLeftOutAreNamedWithTheReasonAndTheOthersStillLoad) {
         {"e-null-block", "null_block", "функция GetMenuItems не вернула меню"},
         {"f-size-lies", "size_lies", "больше отведенной под него памяти"},
         {"g-truncated-item", "truncated_item", "пункт 2 меню выходит за конец блока"},
+        {"g2-static-block", "static_block", "не в памяти, выделенной malloc"},
+        {"g3-throws", "throws_in_menu", "функция GetMenuItems завершилась исключением"},
         {"h-folder-without-library", "", "библиотеку не удалось загрузить"},
         {"i-\u540D\u524D", "no_entry", "в библиотеке нет функции GetMenuItems"},
     };

@@ -4,6 +4,7 @@
 // the File menu; then every view of every sample beside the given one,
 // calculated.
 // Rendered on the offscreen platform: usage shell_screenshots OUTPUT_FOLDER.
+#include "LongRunSystem.h"
 #include "model/Doc.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
@@ -65,32 +66,6 @@ bool Save(CMainFrame& frame, const char* pszName, QWidget* pPopup = nullptr) {
     return true;
 }
 
-// A long run: 20 components, 400 species, 20 000 points.
-void BuildLongRun(CSystem& s) {
-    const int nc = 20, ns = 400, np = 20000;
-    s.Resize(nc, ns, np);
-    s.SetTitle(platform::Utf8ToCp1251("Большая система: 20 компонентов, 400 частиц").c_str());
-    for (int j = 0; j < ns; ++j) {
-        s.SetName(j, ("S" + std::to_string(j)).c_str());
-        s.m_pCharges[j] = 0;
-        for (int c = 0; c < nc; ++c)
-            s.m_pMatrix[j * nc + c] = j < nc && c == j ? 1 : 0;
-        s.m_pLnK[j] = 0;
-        if (j >= nc) {
-            s.m_pMatrix[j * nc + j % nc] += 1;
-            s.m_pMatrix[j * nc + (j % nc + j / nc) % nc] += 1;
-            s.m_pLnK[j] = (2 + j % 5) * 2.302585092994;
-        }
-    }
-    for (int p = 0; p < np; ++p) {
-        for (int c = 0; c < nc; ++c)
-            s.m_pPlan[p * nc + c] = 0.001 * (1 + (p + c) % 5);
-        s.m_pVolumes[p] = 0;
-        s.m_pPX[p] = 7;
-    }
-    s.ClearResults();
-}
-
 // A 2x picture drawn pixel for pixel, to show its detail.
 void DrawDoubled(QPainter& dc, int x, int y, const QPixmap& pixmap) {
     QImage image = pixmap.toImage();
@@ -140,6 +115,9 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir places;
     setenv("XDG_CONFIG_HOME", places.path().toLocal8Bit().constData(), 1);
+    // Recovery copies of this run only: one the user's program left is never
+    // offered here.
+    setenv("XDG_STATE_HOME", places.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     g_strOut = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_strOut);
@@ -191,7 +169,7 @@ int main(int argc, char** argv) {
     frame.GetLeftView().setCurrentItem(frame.GetLeftView().topLevelItem(0));
 
     frame.ExecuteCommand(57600);
-    BuildLongRun(theApp.m_doc.m_system);
+    shelltest::BuildLongRun(theApp.m_doc.m_system);
     theApp.m_doc.SetModifiedFlag(1);
     frame.GetInfoView().Refill();
     frame.GetLeftView().UpdateRootText();

@@ -46,6 +46,9 @@ protected:
     bool Start(const QStringList& args = {}) {
         m_app.m_bShowWindow = false;
         m_app.m_bRegisterDocumentType = false;
+        // Recovery copies of this test only; none is ever offered by surprise.
+        if (m_app.m_recoveryFolder.empty())
+            m_app.m_recoveryFolder = m_places.filePath(QStringLiteral("recovery")).toStdString();
         m_app.SetProfile(
             CreateRegistryProfile(m_places.filePath(QStringLiteral("registry")).toStdString(),
                                   "Vetrel Software", "LORIN"));

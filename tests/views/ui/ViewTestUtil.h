@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace viewtest {
 
@@ -43,12 +44,15 @@ inline void TypeIntoCell(CFormBaseView& view, const QString& strText) {
 /// Runs fnAnswer on the next modal dialog of type D once it is shown; a
 /// dialog still open afterwards is cancelled so that no test can hang.
 template <class D> void WhenModal(std::function<void(D&)> fnAnswer) {
+    // The pending timer holds the attempt; the attempt itself only a weak
+    // reference, so that it is freed once the last timer has run.
     auto pTry = std::make_shared<std::function<void(int)>>();
-    *pTry = [fnAnswer, pTry](int nLeft) {
+    std::weak_ptr<std::function<void(int)>> pWeak = pTry;
+    *pTry = [fnAnswer, pWeak](int nLeft) {
         auto* pDlg = qobject_cast<D*>(QApplication::activeModalWidget());
         if (pDlg == nullptr) {
             if (nLeft > 0)
-                QTimer::singleShot(10, [pTry, nLeft] { (*pTry)(nLeft - 1); });
+                QTimer::singleShot(10, [pTry = pWeak.lock(), nLeft] { (*pTry)(nLeft - 1); });
             else
                 ADD_FAILURE() << "no modal dialog of the expected type";
             return;

@@ -1,0 +1,24 @@
+// Writes the document of a long calculation (LongRunSystem.h) to the path
+// given, for the test that closes the program while it calculates.
+#include "../LongRunSystem.h"
+#include "model/Doc.h"
+#include "model/DocFile.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_long_run FILE\n");
+        return 2;
+    }
+    CDoc doc;
+    doc.OnNewDocument();
+    shelltest::BuildLongRun(doc.m_system);
+    if (!SaveDocumentFile(argv[1], doc.m_system, doc.m_graphics)) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    // The program must be able to open it.
+    CDoc check;
+    return check.OnOpenDocument(argv[1]) && check.m_system.m_nPoints == 20000 ? 0 : 1;
+}
