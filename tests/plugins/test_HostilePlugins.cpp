@@ -74,8 +74,9 @@ TEST(HostilePlugins, BrokenDataIsPutBackAndTheFaultNamed) {
         ASSERT_NE(run.pOwner, nullptr);
         EXPECT_EQ(run.pOwner->strName, "hostile");
         EXPECT_EQ(run.check.nFault, c.nFault);
-        if (c.pszArray)
+        if (c.pszArray) {
             EXPECT_STREQ(run.check.pszArray, c.pszArray);
+        }
         EXPECT_EQ(run.check.nIndex, c.nIndex);
         // Every array as it was, the sound part of a change included.
         EXPECT_EQ(std::memcmp(before.m_names.data(), sys.m_pNames, before.m_names.size()), 0);
