@@ -7,6 +7,7 @@
 #include "platform/MessageSink.h"
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "shell/DocTemplate.h"
 #include "shell/RecentFiles.h"
@@ -25,7 +26,7 @@ QString Utf8(const std::string& str) {
 // What the window title and the question call the document.
 QString DocumentTitle(const CDoc& doc) {
     if (doc.GetPathName().empty())
-        return Utf8(res::LoadStrUtf8(145));
+        return Utf8(res::LoadStrUtf8(res::IDS_UNTITLED));
     return QFileInfo(Utf8(doc.GetPathName())).fileName();
 }
 

@@ -2,6 +2,7 @@
 
 #include "graphs/ui/GraphSave.h"
 #include "graphs/ui/GraphWnd.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include "shell/MainFrame.h"
@@ -10,7 +11,7 @@
 #include <QPainter>
 
 CGraphsPage::CGraphsPage(CDoc& doc, QWidget* pParent) : CR6View(doc, pParent), m_pDoc(&doc) {
-    setProperty("helpKeyword", QString::fromStdString(res::LoadStrUtf8(172)));
+    setProperty("helpKeyword", QString::fromStdString(res::LoadStrUtf8(res::IDS_GRAPHS_WINDOW)));
 }
 
 bool CGraphsPage::OnFrameCommand(unsigned nId) {

@@ -4,6 +4,7 @@
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "resources/MenuTable.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "shell/CommandTarget.h"
 #include "shell/DocTemplate.h"
@@ -380,7 +381,7 @@ void CMainFrame::OnCommand(unsigned nId) {
         ShowContextHelp();
         break;
     case res::ID_HELP_CONTENTS:
-        InvokeHelp(res::LoadStrUtf8(173).c_str());
+        InvokeHelp(res::LoadStrUtf8(res::IDS_HELP_CONTENTS).c_str());
         break;
     case res::ID_HELP_WEB:
         InvokeWebPage();

@@ -7,6 +7,7 @@
 #include "calc/RunWorkers.h"
 #include "model/Doc.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QDialogButtonBox>
@@ -28,7 +29,7 @@ int& RunSettingsLastPage() {
 
 CRunSettingsPS::CRunSettingsPS(CDoc& doc, QWidget* pParent, platform::CRegistry registry)
     : QDialog(pParent), m_doc(doc), m_registry(std::move(registry)) {
-    setWindowTitle(QString::fromStdString(res::LoadStrUtf8(182)));
+    setWindowTitle(QString::fromStdString(res::LoadStrUtf8(res::IDS_RUN_PARAMETERS)));
     CSystem& sys = doc.m_system;
     int* pLast = &RunSettingsLastPage();
     m_pDevis = new CDevisPP(sys, 0, pLast);

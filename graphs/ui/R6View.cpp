@@ -14,6 +14,7 @@
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "resources/MenuTable.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QAction>
@@ -30,8 +31,6 @@
 
 namespace {
 
-constexpr unsigned kViewCaption = 172;    // "Окно графиков"
-constexpr unsigned kOperationsMenu = 139; // "Операции"
 constexpr int kGraphDpi = 96;             // logical resolution of graph layouts
 
 QString Utf8(const std::string& str) {
@@ -42,7 +41,7 @@ QString Utf8(const std::string& str) {
 
 CR6View::CR6View(CDoc& doc, QWidget* pParent)
     : QWidget(pParent), m_doc(doc), m_style(LoadGraphStyle()) {
-    setWindowTitle(Utf8(res::LoadStrUtf8(kViewCaption)));
+    setWindowTitle(Utf8(res::LoadStrUtf8(res::IDS_GRAPHS_WINDOW)));
     setAutoFillBackground(true);
     BuildMenu();
 }
@@ -52,7 +51,7 @@ CR6View::~CR6View() {
 }
 
 void CR6View::BuildMenu() {
-    const std::string& strTitle = res::LoadStrUtf8(kOperationsMenu);
+    const std::string& strTitle = res::LoadStrUtf8(res::IDS_OPERATIONS_MENU);
     m_pMenu = new QMenu(strTitle.empty() ? QString::fromUtf8(res::TXT_OPERATIONS_FALLBACK)
                                          : Utf8(strTitle));
     bool bInPopup = false;

@@ -4,6 +4,7 @@
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "resources/MenuTable.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "views/ui/FormatDlg.h"
 #include "views/ui/GridWidget.h"
@@ -96,7 +97,7 @@ void CFormBaseView::BuildMenu(unsigned nMenuId) {
             AddMenuCommand(e.nId, QString::fromUtf8(e.pszUtf8));
         }
     }
-    m_menuOperations.setTitle(QString::fromStdString(res::LoadStrUtf8(139)));
+    m_menuOperations.setTitle(QString::fromStdString(res::LoadStrUtf8(res::IDS_OPERATIONS_MENU)));
     connect(&m_menuOperations, &QMenu::aboutToShow, this, &CFormBaseView::UpdateMenuStates);
 }
 

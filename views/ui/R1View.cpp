@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "views/ui/SystemTitleDlg.h"
 
@@ -31,7 +32,7 @@ std::string Format(const std::string& strFormat, auto... args) {
 } // namespace
 
 CR1View::CR1View(CDoc& doc, QWidget* pParent) : QWidget(pParent), m_doc(doc) {
-    setProperty("helpKeyword", QString::fromStdString(res::LoadStrUtf8(167)));
+    setProperty("helpKeyword", QString::fromStdString(res::LoadStrUtf8(res::IDS_INFO_WINDOW)));
     m_pButton = new QPushButton(QString::fromUtf8(res::TXT_RENAME_SYSTEM), this);
     m_pButton->adjustSize();
     m_pButton->resize(std::max(m_pButton->width(), 220), m_pButton->height());
@@ -49,13 +50,13 @@ CR1View::~CR1View() {
 
 std::string CR1View::BuildInfoText(const CSystem& sys) {
     std::string str = "\r\n";
-    str += Format(res::LoadStr(135), sys.m_szTitle);
-    str += Format(res::LoadStr(148), sys.m_nComponents, sys.m_nSpecies, sys.m_nPoints);
+    str += Format(res::LoadStr(res::IDS_SYSTEM_TITLE_LINE), sys.m_szTitle);
+    str += Format(res::LoadStr(res::IDS_SYSTEM_COUNTS), sys.m_nComponents, sys.m_nSpecies, sys.m_nPoints);
     if (sys.m_nFlags & SF_TITRATION)
-        str += res::LoadStr(149);
+        str += res::LoadStr(res::IDS_TITRATION_NOTE);
     if ((sys.m_nFlags & SF_BUFFER) && sys.m_nBufferComponent >= 0 &&
         sys.m_nBufferComponent < sys.m_nSpecies)
-        str += Format(res::LoadStr(150), sys.GetName(sys.m_nBufferComponent));
+        str += Format(res::LoadStr(res::IDS_BUFFER_NOTE), sys.GetName(sys.m_nBufferComponent));
     return str;
 }
 
