@@ -56,6 +56,27 @@ QString CMainFrame::AskPath(int nKind, const QString& strDefault) {
     return dlg.selectedFiles().front();
 }
 
+std::span<const CMainFrame::CFrameCommand> CMainFrame::FileCommands() {
+    static constexpr CFrameCommand kCommands[] = {
+        {res::ID_FILE_NEW,
+         [](CMainFrame& frame) {
+             if (frame.SaveModified()) {
+                 frame.m_doc.OnNewDocument();
+                 frame.OnDocumentChanged();
+             }
+         }},
+        {res::ID_FILE_OPEN,
+         [](CMainFrame& frame) {
+             if (const QString strPath = frame.AskPath(0, QString()); !strPath.isEmpty())
+                 frame.OpenDocumentFile(strPath);
+         }},
+        {res::ID_FILE_SAVE, [](CMainFrame& frame) { frame.DoFileSave(); }},
+        {res::ID_FILE_SAVE_AS, [](CMainFrame& frame) { frame.DoFileSaveAs(); }},
+        {res::ID_FILE_SAVE_RESULTS, [](CMainFrame& frame) { frame.DoSaveResults(); }},
+    };
+    return kCommands;
+}
+
 bool CMainFrame::SaveModified() {
     if (!m_doc.IsModified())
         return true;

@@ -32,7 +32,7 @@ void CGraphsPage::Print(QPainter& dc, const QRect& rcPage) {
 void CGraphsPage::showEvent(QShowEvent* pEvent) {
     CR6View::showEvent(pEvent);
     if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
-        pFrame->SetOperationsMenu(GetOperationsMenu(), 139);
+        pFrame->SetOperationsMenu(GetOperationsMenu(), res::IDS_OPERATIONS_MENU);
 }
 
 void shell::RegisterGraphsPage() {
