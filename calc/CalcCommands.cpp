@@ -19,6 +19,7 @@ bool GetCalcCommandState(const CSystem& sys, unsigned nCommand, CCommandState& s
         state.m_bEnabled = bIdle;
         return true;
     case res::ID_FILE_SAVE_RESULTS:
+    case res::ID_FILE_EXPORT_RESULTS:
         state.m_bEnabled = bResults;
         return true;
     case res::ID_CALC_THERMO_PARAMETERS:

@@ -27,6 +27,7 @@ int ReportCommand(const Args& args);
 int ThermoCommand(const Args& args);
 int ConvertCommand(const Args& args);
 int PlotCommand(const Args& args);
+int ExportCommand(const Args& args);
 
 /// Command-line options of one subcommand: flags, options with a value
 /// ("-o X", "--output X", "--output=X") and positional arguments.

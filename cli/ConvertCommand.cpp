@@ -1,7 +1,8 @@
-// tavo-cli convert: read a document in any layout the program accepts and
-// save it in the current one.
+// tavo-cli convert: read a document in any layout the program accepts, or
+// its text form, and save it in the current layout or as text.
 #include "cli/Commands.h"
 #include "cli/DocumentIo.h"
+#include "model/DocText.h"
 #include "resources/FixedTexts.h"
 
 namespace cli {
@@ -30,9 +31,13 @@ int ConvertCommand(const Args& args) {
     const std::string strOut = opt.Get("--output");
     if (OutputIsInput(strIn, strOut))
         return EXIT_BAD_INPUT;
+    // To or from the text form, the file is carried as it is, so that a
+    // conversion there and back gives the same bytes; a binary to binary
+    // conversion saves what the program would.
+    const bool bAsStored = IsDocTextPath(strIn) || IsDocTextPath(strOut);
     CDoc doc;
     std::string strReason;
-    if (!LoadDocument(strIn, doc, strReason)) {
+    if (!LoadDocument(strIn, doc, strReason, bAsStored)) {
         PrintError(strIn + ": " + strReason);
         return EXIT_BAD_INPUT;
     }

@@ -2,17 +2,25 @@
 
 #include "cli/Commands.h"
 #include "model/DocFile.h"
+#include "model/DocText.h"
 #include "model/Report.h"
 #include "platform/CodePage.h"
 
 namespace cli {
 
-bool LoadDocument(const std::string& strPath, CDoc& doc, std::string& strReason) {
+bool LoadDocument(const std::string& strPath, CDoc& doc, std::string& strReason, bool bAsStored) {
     int nErrno = 0;
-    const EDocError nError = LoadDocumentFile(strPath, doc.m_system, doc.m_graphics, &nErrno);
+    std::string strTextError;
+    const EDocError nError =
+        IsDocTextPath(strPath)
+            ? LoadDocTextFile(strPath, doc.m_system, doc.m_graphics, &nErrno, &strTextError,
+                              bAsStored)
+            : LoadDocumentFile(strPath, doc.m_system, doc.m_graphics, &nErrno, bAsStored);
     if (nError == DOC_OK)
         return true;
-    if (nError == DOC_ERR_READ)
+    if (nError == DOC_ERR_TEXT)
+        strReason = platform::Cp1251ToUtf8(strTextError);
+    else if (nError == DOC_ERR_READ)
         strReason = platform::Cp1251ToUtf8(GetFileErrorText(nErrno));
     else if (nError == DOC_ERR_NO_MEMORY)
         strReason = platform::Cp1251ToUtf8(GetDocErrorDetail(nError));
@@ -24,7 +32,8 @@ bool LoadDocument(const std::string& strPath, CDoc& doc, std::string& strReason)
 
 bool SaveDocument(const std::string& strPath, const CDoc& doc, std::string& strReason) {
     int nErrno = 0;
-    if (SaveDocumentFile(strPath, doc.m_system, doc.m_graphics, &nErrno))
+    if (IsDocTextPath(strPath) ? SaveDocTextFile(strPath, doc.m_system, doc.m_graphics, &nErrno)
+                               : SaveDocumentFile(strPath, doc.m_system, doc.m_graphics, &nErrno))
         return true;
     strReason = platform::Cp1251ToUtf8(GetFileErrorText(nErrno));
     return false;

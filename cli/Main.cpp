@@ -23,11 +23,13 @@ struct Command {
 };
 
 int PlotProgram(const cli::Args& args);
+int ExportProgram(const cli::Args& args);
 
 const Command kCommands[] = {
     {"report", cli::ReportCommand, res::TXT_CLI_SUMMARY_REPORT},
     {"thermo", cli::ThermoCommand, res::TXT_CLI_SUMMARY_THERMO},
     {"convert", cli::ConvertCommand, res::TXT_CLI_SUMMARY_CONVERT},
+    {"export", ExportProgram, res::TXT_CLI_SUMMARY_EXPORT},
     {"plot", PlotProgram, res::TXT_CLI_SUMMARY_PLOT},
 };
 
@@ -42,10 +44,9 @@ void PrintUsage(std::FILE* pStream) {
     std::fwrite(str.data(), 1, str.size(), pStream);
 }
 
-// plot draws with Qt. It is a program of its own beside this one, started
-// only for `tavo-cli plot`, so that the other subcommands never load the Qt
-// libraries and start in a millisecond.
-int PlotProgram(const cli::Args& args) {
+// Replaces this process by the companion program pszProgram beside it, with
+// args; returns only when it cannot be started.
+int StartCompanion(const char* pszProgram, const char* pszFailed, const cli::Args& args) {
     char szSelf[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", szSelf, sizeof szSelf - 1);
     std::string strPath;
@@ -54,7 +55,7 @@ int PlotProgram(const cli::Args& args) {
         strPath = szSelf;
         strPath = strPath.substr(0, strPath.rfind('/') + 1);
     }
-    strPath += "tavo-cli-plot";
+    strPath += pszProgram;
     std::vector<std::string> all{strPath};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -62,8 +63,20 @@ int PlotProgram(const cli::Args& args) {
         argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(strPath.c_str(), argv.data());
-    cli::PrintError(res::TXT_CLI_PLOT_START_FAILED + strPath + "»: " + std::strerror(errno));
+    cli::PrintError(pszFailed + strPath + "»: " + std::strerror(errno));
     return cli::EXIT_BAD_INPUT;
+}
+
+// plot draws with Qt. It is a program of its own beside this one, started
+// only for `tavo-cli plot`, so that the other subcommands never load the Qt
+// libraries and start in a millisecond.
+int PlotProgram(const cli::Args& args) {
+    return StartCompanion("tavo-cli-plot", res::TXT_CLI_PLOT_START_FAILED, args);
+}
+
+// export writes workbooks: the same for their libraries.
+int ExportProgram(const cli::Args& args) {
+    return StartCompanion("tavo-cli-export", res::TXT_CLI_EXPORT_START_FAILED, args);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "calc/RunState.h"
 #include "model/DocFile.h"
+#include "model/DocText.h"
 #include "model/Report.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
@@ -50,7 +51,11 @@ bool CDoc::OnOpenDocument(const std::string& strPath) {
     CGraphics settings;
     settings.CopySettings(m_graphics);
     int nErrno = 0;
-    const EDocError nError = LoadDocumentFile(strPath, loaded, settings, &nErrno);
+    std::string strTextError;
+    const EDocError nError =
+        IsDocTextPath(strPath)
+            ? LoadDocTextFile(strPath, loaded, settings, &nErrno, &strTextError)
+            : LoadDocumentFile(strPath, loaded, settings, &nErrno);
     if (nError == DOC_ERR_READ) {
         platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_DOC_OPEN_FAILED) +
                                   platform::Utf8ToCp1251(strPath) + ".\n" +
@@ -62,6 +67,13 @@ bool CDoc::OnOpenDocument(const std::string& strPath) {
         platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_DOC_OPEN_FAILED) +
                                   platform::Utf8ToCp1251(strPath) + ".\n" +
                                   GetDocErrorDetail(nError),
+                              platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
+    if (nError == DOC_ERR_TEXT) {
+        // The text form says where it went wrong: the user can mend that line.
+        platform::ShowMessage(GetDocFormatMessage() + "\n" + platform::Utf8ToCp1251(strPath) +
+                                  ", " + strTextError,
                               platform::MSG_ICON_EXCLAMATION);
         return false;
     }
@@ -88,7 +100,10 @@ bool CDoc::OnOpenDocument(const std::string& strPath) {
 bool CDoc::OnSaveDocument(const std::string& strPath) {
     StopRunningCalculation();
     int nErrno = 0;
-    if (!SaveDocumentFile(strPath, m_system, m_graphics, &nErrno)) {
+    const bool bSaved = IsDocTextPath(strPath)
+                            ? SaveDocTextFile(strPath, m_system, m_graphics, &nErrno)
+                            : SaveDocumentFile(strPath, m_system, m_graphics, &nErrno);
+    if (!bSaved) {
         platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_DOC_SAVE_FAILED) +
                                   platform::Utf8ToCp1251(strPath) + ".\n" +
                                   GetFileErrorText(nErrno),

@@ -96,11 +96,13 @@ public:
 
     /// The new system; a running calculation is stopped first. Always true.
     bool OnNewDocument();
-    /// Opens strPath (UTF-8). A file that cannot be read or is damaged is
+    /// Opens strPath (UTF-8), the text form when it ends in .tvt (a damaged
+    /// text is reported with its line). A file that cannot be read or is damaged is
     /// reported and leaves the present document as it was, calculation
     /// included; a good one replaces it after stopping a running calculation.
     bool OnOpenDocument(const std::string& strPath);
-    /// Saves to strPath atomically (the previous file survives a failure). A
+    /// Saves to strPath atomically (the previous file survives a failure), in
+    /// the text form when it ends in .tvt. A
     /// running calculation is stopped first, since in buffer mode it holds the
     /// system with a component removed. The results stay valid: saving
     /// changes no data. On failure the user is told why and the document

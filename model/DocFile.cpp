@@ -125,7 +125,7 @@ void WriteSystemBlock(CArchiveWriter& ar, const CSystem& sys) {
     ar.WriteI32(sys.m_nMaxIonicCycles);
 }
 
-EDocError ReadSystemBlock(CArchiveReader& ar, CSystem& sys, EDocLayout nLayout) {
+EDocError ReadSystemBlock(CArchiveReader& ar, CSystem& sys, EDocLayout nLayout, bool bAsStored) {
     const uint32_t nMagic = ar.ReadU32();
     if (ar.Failed())
         return DOC_ERR_TRUNCATED;
@@ -174,7 +174,7 @@ EDocError ReadSystemBlock(CArchiveReader& ar, CSystem& sys, EDocLayout nLayout) 
 
     sys.ClearResults();
     sys.m_bResultsValid = false;
-    if (sys.m_nFlags & SF_TITRATION)
+    if ((sys.m_nFlags & SF_TITRATION) && !bAsStored)
         sys.RecalcTitrationTotals(); // the stored plan yields to the volumes
     return DOC_OK;
 }
@@ -260,7 +260,8 @@ void StoreDocument(const CSystem& sys, const CGraphics& graphics, std::vector<ui
     WriteGraphicsBlock(ar, graphics, sys.m_nSpecies);
 }
 
-EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& graphics) {
+EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& graphics,
+                       bool bAsStored) {
     // Find the layout from the counts and the length before reading anything.
     const CArchiveReader probe(p, n);
     uint32_t nWord = 0;
@@ -296,7 +297,7 @@ EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& grap
         CGraphics settings;
         settings.CopySettings(graphics); // coefficients a short file lacks keep their values
         CArchiveReader ar(p, n);
-        if (EDocError nError = ReadSystemBlock(ar, loaded, nLayout); nError != DOC_OK)
+        if (EDocError nError = ReadSystemBlock(ar, loaded, nLayout, bAsStored); nError != DOC_OK)
             return nError;
         if (EDocError nError = ReadGraphicsBlock(ar, settings, ns, nLayout); nError != DOC_OK)
             return nError;
@@ -328,9 +329,17 @@ EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& grap
 }
 
 EDocError LoadDocumentFile(const std::string& strPath, CSystem& sys, CGraphics& graphics,
-                           int* pErrno) {
-    int nErrno = 0;
+                           int* pErrno, bool bAsStored) {
     std::vector<uint8_t> buffer;
+    if (EDocError nError = ReadDocumentBytes(strPath, buffer, pErrno); nError != DOC_OK)
+        return nError;
+    return LoadDocument(buffer.data(), buffer.size(), sys, graphics, bAsStored);
+}
+
+EDocError ReadDocumentBytes(const std::string& strPath, std::vector<uint8_t>& buffer,
+                            int* pErrno) {
+    int nErrno = 0;
+    buffer.clear();
     // Non-blocking, so that a pipe given as a document cannot hang the open.
     const int fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -371,7 +380,7 @@ EDocError LoadDocumentFile(const std::string& strPath, CSystem& sys, CGraphics& 
             *pErrno = nErrno;
         return DOC_ERR_READ;
     }
-    return LoadDocument(buffer.data(), buffer.size(), sys, graphics);
+    return DOC_OK;
 }
 
 namespace {
@@ -393,13 +402,17 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
 
 bool SaveDocumentFile(const std::string& strPath, const CSystem& sys, const CGraphics& graphics,
                       int* pErrno) {
+    std::vector<uint8_t> buffer;
+    StoreDocument(sys, graphics, buffer);
+    return SaveFileBytes(strPath, buffer.data(), buffer.size(), pErrno);
+}
+
+bool SaveFileBytes(const std::string& strPath, const uint8_t* p, size_t n, int* pErrno) {
     auto fail = [pErrno](int nErrno) {
         if (pErrno != nullptr)
             *pErrno = nErrno;
         return false;
     };
-    std::vector<uint8_t> buffer;
-    StoreDocument(sys, graphics, buffer);
 
     std::string strTarget = strPath;
     if (char* pszReal = ::realpath(strPath.c_str(), nullptr)) {
@@ -426,7 +439,7 @@ bool SaveDocumentFile(const std::string& strPath, const CSystem& sys, const CGra
         (void)::fchmod(fd, st.st_mode & 07777); // the saved file keeps its permissions
 
     int nErrno = 0;
-    if (!WriteAll(fd, buffer.data(), buffer.size()) || ::fsync(fd) != 0)
+    if (!WriteAll(fd, p, n) || ::fsync(fd) != 0)
         nErrno = errno != 0 ? errno : EIO;
     if (::close(fd) != 0 && nErrno == 0)
         nErrno = errno;
@@ -471,6 +484,8 @@ std::string GetDocErrorDetail(EDocError nError) {
         return Cp1251(res::TXT_DOC_ERR_TRAILING);
     case DOC_ERR_NO_MEMORY:
         return Cp1251(res::TXT_DOC_ERR_NO_MEMORY);
+    case DOC_ERR_TEXT:
+        return Cp1251(res::TXT_DOC_ERR_TEXT);
     }
     return std::string();
 }

@@ -32,6 +32,7 @@ enum EDocError {
     DOC_ERR_GRAPH_PLACE, ///< the graph-settings block does not begin where the system block ends
     DOC_ERR_TRAILING,    ///< bytes follow the graph-settings block
     DOC_ERR_NO_MEMORY,   ///< the memory for the system the file describes cannot be had
+    DOC_ERR_TEXT,        ///< a text-form document is not well formed (its reader says where)
 };
 
 /// Largest np*ns a document may announce: the results, the plan and the graph
@@ -52,8 +53,10 @@ void WriteGraphicsBlock(CArchiveWriter& ar, const CGraphics& graphics, int ns);
 /// Reads a system block into sys, which should be a system of its own (its
 /// contents are replaced whether or not the read succeeds). Counts are checked
 /// before anything is allocated. On success the results are zeroed and not
-/// valid, and in titration mode the plan is recomputed from the volumes.
-EDocError ReadSystemBlock(CArchiveReader& ar, CSystem& sys, EDocLayout nLayout);
+/// valid, and in titration mode the plan is recomputed from the volumes
+/// unless bAsStored asks for the plan as the file holds it.
+EDocError ReadSystemBlock(CArchiveReader& ar, CSystem& sys, EDocLayout nLayout,
+                          bool bAsStored = false);
 /// Reads a graph-settings block for a system of ns species. A block that ends
 /// inside its final coefficient array is accepted: the coefficients not
 /// present keep their values.
@@ -64,11 +67,23 @@ EDocError ReadGraphicsBlock(CArchiveReader& ar, CGraphics& graphics, int ns, EDo
 void StoreDocument(const CSystem& sys, const CGraphics& graphics, std::vector<uint8_t>& buffer);
 /// Reads a document from n bytes at p. On success sys holds the loaded system,
 /// graphics its settings, pointed at sys, with series buffers sized. On
-/// failure neither is touched.
-EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& graphics);
+/// failure neither is touched. bAsStored keeps the stored plan of a
+/// titration-mode file, for a conversion that must give the file back.
+EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& graphics,
+                       bool bAsStored = false);
 /// LoadDocument from a file; *pErrno (when given) is set for DOC_ERR_READ.
 EDocError LoadDocumentFile(const std::string& strPath, CSystem& sys, CGraphics& graphics,
-                           int* pErrno = nullptr);
+                           int* pErrno = nullptr, bool bAsStored = false);
+/// The bytes of a regular file of at most DOC_MAX_FILE_BYTES: DOC_ERR_READ
+/// with *pErrno set, DOC_ERR_TRUNCATED for a device or a pipe, or
+/// DOC_ERR_TOO_LARGE.
+EDocError ReadDocumentBytes(const std::string& strPath, std::vector<uint8_t>& buffer,
+                            int* pErrno = nullptr);
+/// Writes n bytes at p to strPath the way a document is saved: a temporary
+/// file in the target's folder, flushed and renamed over the target (a link
+/// is followed, the permissions kept). False with *pErrno set.
+bool SaveFileBytes(const std::string& strPath, const uint8_t* p, size_t n,
+                   int* pErrno = nullptr);
 /// Saves atomically: the document goes to a temporary file in the target's
 /// folder, is flushed to disk and renamed over the target, so a failed save
 /// leaves the previous file as it was. A symbolic link is followed, not

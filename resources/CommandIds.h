@@ -10,6 +10,8 @@ constexpr unsigned ID_CALC_STOP = 32787;
 constexpr unsigned ID_CALC_PARAMETERS = 32809;
 constexpr unsigned ID_FILE_SAVE_RESULTS = 32810;
 constexpr unsigned ID_CALC_THERMO_PARAMETERS = 32811;
+// Ours: the results to CSV or an .xlsx workbook at full precision.
+constexpr unsigned ID_FILE_EXPORT_RESULTS = 33060;
 
 // Component matrix view.
 constexpr unsigned ID_ADD_COMPONENT = 32772;

@@ -8,7 +8,16 @@
 #include "model/System.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
+
+namespace {
+
+// The sample that is also kept in the text form, to show that form.
+constexpr char kTextSample[] = "copper-glycine.tavo";
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -19,11 +28,16 @@ int main(int argc, char** argv) {
     for (const SampleDef& def : g_aSamples) {
         CSystem sys;
         def.pfnBuild(sys);
-        const std::string strPath = std::string(argv[1]) + "/" + def.pszFile;
-        std::string strReason;
-        if (!WriteSampleDocument(strPath, sys, strReason)) {
-            std::fprintf(stderr, "%s: %s\n", strPath.c_str(), strReason.c_str());
-            nResult = 1;
+        std::string strPath = std::string(argv[1]) + "/" + def.pszFile;
+        std::vector<std::string> paths{strPath};
+        if (std::strcmp(def.pszFile, kTextSample) == 0)
+            paths.push_back(strPath.substr(0, strPath.size() - 5) + ".tvt");
+        for (const std::string& strFile : paths) {
+            std::string strReason;
+            if (!WriteSampleDocument(strFile, sys, strReason)) {
+                std::fprintf(stderr, "%s: %s\n", strFile.c_str(), strReason.c_str());
+                nResult = 1;
+            }
         }
     }
     return nResult;

@@ -4,6 +4,7 @@
 
 #include "graphs/Graphics.h"
 #include "model/DocFile.h"
+#include "model/DocText.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
 
@@ -12,7 +13,8 @@ bool WriteSampleDocument(const std::string& strPath, const CSystem& sys, std::st
     graphics.m_pSystem = const_cast<CSystem*>(&sys);
     SetSampleGraphs(sys, graphics);
     int nErrno = 0;
-    if (SaveDocumentFile(strPath, sys, graphics, &nErrno))
+    if (IsDocTextPath(strPath) ? SaveDocTextFile(strPath, sys, graphics, &nErrno)
+                               : SaveDocumentFile(strPath, sys, graphics, &nErrno))
         return true;
     strReason = platform::Cp1251ToUtf8(GetFileErrorText(nErrno));
     return false;

@@ -6,5 +6,5 @@
 
 class CSystem;
 
-/// False with the reason (UTF-8) when the file cannot be written.
+/// In the text form when strPath ends in .tvt. False with the reason (UTF-8) when the file cannot be written.
 bool WriteSampleDocument(const std::string& strPath, const CSystem& sys, std::string& strReason);

@@ -9,6 +9,8 @@ packages=(
   qt6-translations-l10n # Russian file, print and message dialogs of Qt
   libgtest-dev libgmock-dev libbenchmark-dev
   libarchive-dev
+  libxlsxwriter-dev # the results export as .xlsx workbooks
+  python3-openpyxl # the tests read the exported workbooks back with it (/usr/bin/python3)
   nettle-dev # the checksum of the installer's payload
   clang libclang-rt-14-dev
   fonts-liberation fontconfig

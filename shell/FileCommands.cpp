@@ -3,6 +3,7 @@
 #include "shell/MainFrame.h"
 
 #include "model/Doc.h"
+#include "model/DocText.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/CommandIds.h"
@@ -37,15 +38,30 @@ QString CMainFrame::AskPath(int nKind, const QString& strDefault) {
         return m_fnAskPath(nKind, strDefault);
     QFileDialog dlg(this);
     static const char* const kCaptions[] = {res::TXT_FILE_DLG_OPEN, res::TXT_FILE_DLG_SAVE_AS,
-                                            res::TXT_FILE_DLG_SAVE_RESULTS};
-    dlg.setWindowTitle(QString::fromUtf8(kCaptions[nKind == 0 ? 0 : nKind == 2 ? 2 : 1]));
+                                            res::TXT_FILE_DLG_SAVE_RESULTS,
+                                            res::TXT_EXPORT_DLG_CAPTION};
+    dlg.setWindowTitle(QString::fromUtf8(kCaptions[nKind >= 0 && nKind <= 3 ? nKind : 1]));
+    // The template's filter name is the registry's English; the dialog speaks Russian.
+    const QString strTavo = QString::fromUtf8(res::TXT_FILE_DLG_DOC_FILTER);
+    const QString strTavoExt = Utf8(shell::GetDocTemplateString(shell::DT_FILTER_EXT)).mid(1);
+    const QString strText = QString::fromUtf8(res::TXT_TVT_FILTER);
     if (nKind == 2) {
         dlg.setNameFilter(QString::fromUtf8(res::TXT_REPORT_FILTER));
         dlg.setDefaultSuffix(QString::fromUtf8(res::TXT_REPORT_EXTENSION));
+    } else if (nKind == 3) {
+        const bool bXlsx = strDefault.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+        dlg.setNameFilter(QString::fromUtf8(bXlsx ? res::TXT_XLSX_FILTER : res::TXT_CSV_FILTER));
+        dlg.setDefaultSuffix(QString::fromLatin1(bXlsx ? "xlsx" : "csv"));
     } else {
-        // The template's filter name is the registry's English; the dialog speaks Russian.
-        dlg.setNameFilter(QString::fromUtf8(res::TXT_FILE_DLG_DOC_FILTER));
-        dlg.setDefaultSuffix(Utf8(shell::GetDocTemplateString(shell::DT_FILTER_EXT)).mid(1));
+        // Either form of the document, by its suffix.
+        QStringList filters{strTavo, strText};
+        if (nKind == 0)
+            filters.prepend(QString::fromUtf8(res::TXT_ANY_DOC_FILTER));
+        dlg.setNameFilters(filters);
+        dlg.setDefaultSuffix(strTavoExt);
+        connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, strText, strTavoExt](const QString& f) {
+            dlg.setDefaultSuffix(f == strText ? QString::fromLatin1(DOC_TEXT_EXT + 1) : strTavoExt);
+        });
     }
     dlg.setAcceptMode(nKind == 0 ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(nKind == 0 ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -73,6 +89,7 @@ std::span<const CMainFrame::CFrameCommand> CMainFrame::FileCommands() {
         {res::ID_FILE_SAVE, [](CMainFrame& frame) { frame.DoFileSave(); }},
         {res::ID_FILE_SAVE_AS, [](CMainFrame& frame) { frame.DoFileSaveAs(); }},
         {res::ID_FILE_SAVE_RESULTS, [](CMainFrame& frame) { frame.DoSaveResults(); }},
+        {res::ID_FILE_EXPORT_RESULTS, [](CMainFrame& frame) { frame.DoExportResults(); }},
     };
     return kCommands;
 }

@@ -93,6 +93,9 @@ public:
     bool DoFileSaveAs();
     /// "Сохранить результаты...": asks for a file and writes the report.
     bool DoSaveResults();
+    /// "Экспорт результатов...": asks for the format and the table, then for
+    /// a file, and writes the results there (ExportCommands.cpp).
+    bool DoExportResults();
     /// Opens recent entry nIndex (0..3).
     bool OpenRecentFile(int nIndex);
     /// Prints the visible view without asking, on strPrinter (the default
@@ -110,9 +113,14 @@ public:
     static constexpr const char* LAYOUT_SPLITTER = "TreeSplitter";
 
     /// Replaceable file dialogs (tests answer them): return the chosen path
-    /// or an empty string. nKind: 0 open, 1 save document, 2 save results.
+    /// or an empty string. nKind: 0 open, 1 save document, 2 save results,
+    /// 3 export results (strDefault ends in the chosen format's suffix).
     using FnAskPath = std::function<QString(int nKind, const QString& strDefault)>;
     void SetPathDialog(FnAskPath fnAsk) { m_fnAskPath = std::move(fnAsk); }
+    /// Replaceable export dialog (tests answer it): false when cancelled,
+    /// otherwise the format and the table chosen.
+    using FnAskExport = std::function<bool(int& nFormat, int& nTable)>;
+    void SetExportDialog(FnAskExport fnAsk) { m_fnAskExport = std::move(fnAsk); }
 
     // ---- Parts ----
     CDoc& GetDocument() const { return m_doc; }
@@ -182,6 +190,7 @@ private:
     std::map<unsigned, std::function<void()>> m_handlers;
     std::map<unsigned, std::function<CCommandState()>> m_updates;
     FnAskPath m_fnAskPath;
+    FnAskExport m_fnAskExport;
     std::unique_ptr<QPrinter> m_pPrinter; // kept between print and printer setup
     bool m_bLogWasVisible = false;
     IProfileStore* m_pProfile = nullptr; // where the layout is kept; may be null

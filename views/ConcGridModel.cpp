@@ -1,7 +1,10 @@
 #include "views/ConcGridModel.h"
 
 #include "model/Doc.h"
+#include "model/RoundTrip.h"
 #include "platform/CodePage.h"
+
+#include <algorithm>
 
 namespace {
 constexpr unsigned IDS_VIEW_NAME = 171;
@@ -42,4 +45,28 @@ std::string CConcGridModel::CellText(int nRow, int nCol) const {
     if (m_doc.IsCalculating())
         return std::string();
     return Format(sys.m_pConc[static_cast<size_t>(nRow - 1) * sys.m_nSpecies + (nCol - 1)]);
+}
+
+std::string CConcGridModel::CopyBlockText(const CGridSel& sel) const {
+    const CSystem& sys = m_doc.m_system;
+    const bool bValues = !m_doc.IsCalculating(); // the worker writes them meanwhile
+    std::string str;
+    auto appendRow = [&](int nRow) {
+        for (int c = sel.Col1(); c <= sel.Col2(); ++c) {
+            if (c > sel.Col1())
+                str += '\t';
+            if (nRow == 0 || c == 0 || !bValues)
+                str += GetText(nRow, c);
+            else if (nRow < GetRows() && c < GetCols() && nRow <= sys.m_nPoints &&
+                     c <= sys.m_nSpecies)
+                AppendRoundTrip(str, sys.m_pConc[static_cast<size_t>(nRow - 1) * sys.m_nSpecies +
+                                                 static_cast<size_t>(c - 1)]);
+        }
+    };
+    appendRow(0); // the species names, whether or not the selection holds them
+    for (int r = std::max(sel.Row1(), 1); r <= sel.Row2(); ++r) {
+        str += '\n';
+        appendRow(r);
+    }
+    return str;
 }

@@ -78,6 +78,9 @@ public:
 
     /// The selected block: cells joined by TAB, rows by LF, no LF at the end.
     std::string CopyBlock(const CGridSel& sel) const;
+    /// The clipboard type the block is offered as besides plain text (a
+    /// grid whose copy is a table for a spreadsheet); null: text only.
+    virtual const char* GetCopyMimeType() const { return nullptr; }
     /// Pastes a TAB/LF block (as spreadsheets copy it) at the current cell:
     /// every value must pass ParseDouble, else message 142 names the first
     /// bad cell and nothing changes. A block with more rows than there are
@@ -103,6 +106,8 @@ public:
                                   std::initializer_list<std::string> args);
 
 protected:
+    /// The text of CopyBlock: by default the cells as shown.
+    virtual std::string CopyBlockText(const CGridSel& sel) const;
     /// Rows and columns the document has now, header included.
     virtual void GetShape(int& nRows, int& nCols) const = 0;
     /// Text of a cell inside the present shape.
@@ -118,7 +123,6 @@ protected:
     IDocView* m_pView = nullptr;
 
 private:
-    std::string CopyBlockText(const CGridSel& sel) const;
     bool PasteBlockText(const CGridSel& sel, const std::string& strUtf8);
 
     const char* m_pszClassName;

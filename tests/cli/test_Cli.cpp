@@ -52,9 +52,9 @@ std::vector<std::vector<double>> ConcRows(const std::string& strReport) {
 TEST(CliHelp, EveryCommandHasRussianHelpWithExamples) {
     const Result top = RunCli({"--help"});
     EXPECT_EQ(top.nExit, 0);
-    for (const char* psz : {"report", "thermo", "convert", "Использование"})
+    for (const char* psz : {"report", "thermo", "convert", "export", "Использование"})
         EXPECT_TRUE(Contains(top.strOut, psz)) << psz;
-    for (const char* pszCommand : {"report", "thermo", "convert"}) {
+    for (const char* pszCommand : {"report", "thermo", "convert", "export"}) {
         const Result r = RunCli({pszCommand, "--help"});
         EXPECT_EQ(r.nExit, 0) << pszCommand;
         EXPECT_TRUE(Contains(r.strOut, "Использование: tavo-cli " + std::string(pszCommand)))

@@ -89,7 +89,7 @@ TEST_F(EndToEnd, InstalledProgramsRunAndUninstallLeavesTheHomeAsBefore) {
               "\xd0\xa3\xd1\x81\xd1\x82\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xba\xd0\xb0 "
               "\xd0\xb7\xd0\xb0\xd0\xb2\xd0\xb5\xd1\x80\xd1\x88\xd0\xb5\xd0\xbd\xd0\xb0."
               "\n"); // "Поздравляем!: Установка завершена."
-    for (const char* psz : {"tavo", "tavo-cli", "tavo-cli-plot", "libzolv.so", "uninstall", "WWW.html",
+    for (const char* psz : {"tavo", "tavo-cli", "tavo-cli-plot", "tavo-cli-export", "libzolv.so", "uninstall", "WWW.html",
                             "Uninstall.log", "SAMPLES/acetic-acid-titration.tavo"})
         EXPECT_TRUE(fs::exists(Installed() / psz)) << psz;
     EXPECT_FALSE(fs::exists(Installed() / "setup.log"));

@@ -17,6 +17,7 @@
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
 #include "shell/QtTimerHost.h"
+#include "shell/ExportResultsDlg.h"
 #include "views/ui/R1View.h"
 #include "views/ui/SystemTitleDlg.h"
 
@@ -166,6 +167,14 @@ int main(int argc, char** argv) {
     bOk = Save(frame, "06-graphs") && bOk;
     frame.GetLeftView().setCurrentItem(frame.GetLeftView().topLevelItem(0)->child(3));
     bOk = Save(frame, "06-concentrations") && bOk;
+    {
+        CExportResultsDlg exportDlg(&frame);
+        exportDlg.SetChoice(EXPORT_XLSX, EXPORT_ALL);
+        exportDlg.show();
+        exportDlg.move(frame.geometry().center() -
+                       QPoint(exportDlg.width() / 2, exportDlg.height() / 2));
+        bOk = Save(frame, "06-export-dialog", &exportDlg) && bOk;
+    }
     frame.GetLeftView().setCurrentItem(frame.GetLeftView().topLevelItem(0));
 
     frame.ExecuteCommand(57600);

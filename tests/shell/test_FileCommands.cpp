@@ -123,14 +123,22 @@ TEST_F(FileCommands, FileDialogsAreTitledForTheirCommandInRussian) {
     ASSERT_TRUE(Frame().ExecuteCommand(32771));
     FinishRun();
     Frame().SetPathDialog(nullptr); // Qt's own dialog
+    Frame().SetExportDialog([](int& nFormat, int& nTable) {
+        nFormat = 0; // CSV
+        nTable = 0;
+        return true;
+    });
     const struct {
         unsigned nCommand;
         const char* pszTitle;
-        const char* pszFilter;
+        std::vector<const char*> filters;
     } cases[] = {
-        {57601, "Открыть", "Файлы TAVO (*.tavo)"},
-        {57604, "Сохранить как", "Файлы TAVO (*.tavo)"},
-        {32810, "Сохранить результаты", "Текстовые файлы (*.txt)"},
+        {57601,
+         "Открыть",
+         {"Документы TAVO (*.tavo *.tvt)", "Файлы TAVO (*.tavo)", "Текстовая форма TAVO (*.tvt)"}},
+        {57604, "Сохранить как", {"Файлы TAVO (*.tavo)", "Текстовая форма TAVO (*.tvt)"}},
+        {32810, "Сохранить результаты", {"Текстовые файлы (*.txt)"}},
+        {33060, "Экспорт результатов", {"CSV, UTF-8 (*.csv)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nCommand);
@@ -145,7 +153,10 @@ TEST_F(FileCommands, FileDialogsAreTitledForTheirCommandInRussian) {
         });
         Frame().ExecuteCommand(c.nCommand);
         EXPECT_EQ(strTitle, QString::fromUtf8(c.pszTitle));
-        EXPECT_EQ(filters, QStringList{QString::fromUtf8(c.pszFilter)});
+        QStringList wanted;
+        for (const char* psz : c.filters)
+            wanted.append(QString::fromUtf8(psz));
+        EXPECT_EQ(filters, wanted);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -243,8 +244,15 @@ void CFormBaseView::OnEditCopy() {
     if (m_pEdit != nullptr && pFocus == m_pEdit) {
         m_pEdit->copy();
     } else if (pFocus == m_pGrid) {
-        QApplication::clipboard()->setText(
-            QString::fromStdString(m_pModel->CopyBlock(m_pGrid->GetSel())));
+        const std::string strBlock = m_pModel->CopyBlock(m_pGrid->GetSel());
+        if (const char* pszMime = m_pModel->GetCopyMimeType()) {
+            auto* pData = new QMimeData;
+            pData->setText(QString::fromStdString(strBlock));
+            pData->setData(QString::fromLatin1(pszMime), QByteArray::fromStdString(strBlock));
+            QApplication::clipboard()->setMimeData(pData);
+        } else {
+            QApplication::clipboard()->setText(QString::fromStdString(strBlock));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // offscreen platform, messages answered by a recorder.
 #include "ViewTestUtil.h"
 
+#include "model/RoundTrip.h"
 #include "platform/CodePage.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -319,6 +321,40 @@ TEST_F(ViewTest, ConcentrationsZeroedByAnEditWhileHidden) {
         EXPECT_EQ(m_doc.m_system.m_pConc[i], 0) << i;
     conc.show();
     EXPECT_EQ(CellText(conc, 3, 5), "0");
+}
+
+TEST_F(ViewTest, ConcentrationCopyIsATableAtFullPrecision) {
+    CSystem& sys = m_doc.m_system;
+    tavo_test::FakeResults(sys);
+    sys.m_pConc[6] = 0.1 + 0.2; // 17 digits; the view shows 0.3
+    sys.m_pConc[7] = 1.0 / 3;
+    CR5View view(m_doc);
+    view.OnInitialUpdate();
+    ShowActive(view);
+    ClickCell(view, 2, 2);
+    QTest::keyClick(view.GetGrid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(view.GetGrid(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(view.GetGrid(), Qt::Key_C, Qt::ControlModifier);
+    const std::string strNames =
+        platform::Cp1251ToUtf8(sys.GetName(1)) + "\t" + platform::Cp1251ToUtf8(sys.GetName(2));
+    const std::string strWant = strNames + "\n0.30000000000000004\t0.3333333333333333\n" +
+                                FormatRoundTrip(sys.m_pConc[11]) + "\t" +
+                                FormatRoundTrip(sys.m_pConc[12]);
+    const QMimeData* pData = QApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_EQ(pData->text().toStdString(), strWant);
+    EXPECT_EQ(pData->data(QStringLiteral("text/tab-separated-values")).toStdString(), strWant);
+    EXPECT_EQ(CellText(view, 2, 2), "0.3"); // the view keeps its format
+
+    // The point numbers and the header corner come as the grid shows them;
+    // the names are not repeated when the header row is selected.
+    const CGridModel& model = view.GetModel();
+    EXPECT_EQ(model.CopyBlock(gridtest::Sel(0, 0, 1, 1)),
+              "\t" + platform::Cp1251ToUtf8(sys.GetName(0)) + "\n1\t" + FormatRoundTrip(sys.m_pConc[0]));
+    // While a calculation runs the values are left out, the names kept.
+    PretendRunning();
+    EXPECT_EQ(model.CopyBlock(gridtest::Sel(2, 2, 2, 3)), strNames + "\n\t");
+    StopPretending();
 }
 
 TEST_F(ViewTest, FillColumnEvenly) {
