@@ -2,6 +2,8 @@
 // keeps the user's choice.
 #pragma once
 
+#include "platform/ProductKey.h"
+
 class CSystem;
 
 namespace platform {
@@ -10,7 +12,7 @@ class CRegistry;
 
 /// Profile key and value of the worker count (a DWORD; 0 or missing: the
 /// machine's cores).
-inline constexpr const char* kRunWorkersKey = "Software\\Vetrel Software\\LORIN\\Settings";
+inline constexpr const char* kRunWorkersKey = platform::kSettingsKey.data();
 inline constexpr const char* kRunWorkersValue = "CalcWorkers";
 /// Largest count the setting and tavo-cli accept.
 inline constexpr int kRunWorkersMax = 256;

@@ -1,13 +1,11 @@
 #include "calc/Thermo.h"
 
+#include "model/FormatG.h"
 #include "model/ParseDouble.h"
 #include "model/System.h"
 
 #include <cmath>
 #include <cstdio>
-
-const char* const g_aThermoFormats[THERMO_FORMATS] = {"%g",  "%G", "%f",  "%.2f",
-                                                      "%12.8f", "%e", "%.2e"};
 
 double IonicStrength(const double* pConc, const double* pCharges, int ns, double dExtra) {
     double dSum = 0;
@@ -60,36 +58,12 @@ void ComputeThermoTables(const CSystem& sys, CThermoTables& t) {
 
 namespace {
 
-// The tables are text for other programs: a full stop as the decimal point
-// whatever locale the user runs (the interface sets the user's).
-class CClassicNumbers {
-public:
-    CClassicNumbers() : m_prev(GetClassicLocale() ? uselocale(GetClassicLocale()) : nullptr) {}
-    ~CClassicNumbers() {
-        if (m_prev != nullptr)
-            uselocale(m_prev);
-    }
-    CClassicNumbers(const CClassicNumbers&) = delete;
-    CClassicNumbers& operator=(const CClassicNumbers&) = delete;
-
-private:
-    locale_t m_prev;
-};
-
-// Called under a CClassicNumbers.
-void AppendFormatted(std::string& str, const char* pszFormat, double dValue) {
-    char sz[64];
-    const int n = std::snprintf(sz, sizeof sz, pszFormat, dValue);
-    if (n < 0)
-        return;
-    if (static_cast<size_t>(n) < sizeof sz) {
-        str.append(sz, static_cast<size_t>(n));
-        return;
-    }
-    // "%f" of a large value can be hundreds of characters long.
-    std::string strBig(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(strBig.data(), strBig.size(), pszFormat, dValue);
-    str.append(strBig.data(), static_cast<size_t>(n));
+// The tables are text for other programs: FormatNumber writes a full stop as
+// the decimal point whatever locale the user runs (the interface sets the
+// user's).
+void AppendCell(std::string& str, int nFormat, double dValue) {
+    AppendNumber(str, nFormat, dValue);
+    str += '\t';
 }
 
 void AppendInt(std::string& str, int n) {
@@ -109,14 +83,11 @@ int ParseThermoPoint(const char* pszText, int np) {
 
 bool FormatThermoText(const CSystem& sys, const CThermoTables& t, int q, int nShownPoint,
                       bool bTranspose, int nFormat, std::string& strOut) {
-    if (q < 0 || q >= THERMO_QUANTITIES || nFormat < 0 || nFormat >= THERMO_FORMATS)
+    if (q < 0 || q >= THERMO_QUANTITIES || nFormat < 0 || nFormat >= NUMBER_FORMATS)
         return false;
     strOut.clear();
     if (nShownPoint < 0 || nShownPoint > t.m_nPoints)
         return true;
-    const CClassicNumbers classic; // once for the table, not per cell
-    const std::string strFormat = std::string(g_aThermoFormats[nFormat]) + "\t";
-    const char* pszFormat = strFormat.c_str();
     const std::vector<double>& a = t.Table(q);
     const int ns = t.m_nSpecies;
     const int pFirst = nShownPoint == 0 ? 1 : nShownPoint;
@@ -132,7 +103,7 @@ bool FormatThermoText(const CSystem& sys, const CThermoTables& t, int q, int nSh
         for (int p = pFirst; p <= pLast; ++p) {
             AppendInt(strOut, p);
             for (int j = 0; j < ns; ++j)
-                AppendFormatted(strOut, pszFormat, a[static_cast<size_t>(p - 1) * ns + j]);
+                AppendCell(strOut, nFormat, a[static_cast<size_t>(p - 1) * ns + j]);
             strOut += "\r\n";
         }
     } else {
@@ -144,7 +115,7 @@ bool FormatThermoText(const CSystem& sys, const CThermoTables& t, int q, int nSh
             strOut += sys.GetName(j);
             strOut += ":\t";
             for (int p = pFirst; p <= pLast; ++p)
-                AppendFormatted(strOut, pszFormat, a[static_cast<size_t>(p - 1) * ns + j]);
+                AppendCell(strOut, nFormat, a[static_cast<size_t>(p - 1) * ns + j]);
             strOut += "\r\n";
         }
     }

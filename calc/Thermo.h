@@ -3,6 +3,8 @@
 // dialog and `tavo-cli thermo` show the tables computed here.
 #pragma once
 
+#include "model/FormatG.h"
+
 #include <string>
 #include <vector>
 
@@ -26,9 +28,8 @@ enum ThermoQuantity {
 };
 constexpr int THERMO_QUANTITIES = 3;
 
-/// The value formats the table offers, in list order.
-constexpr int THERMO_FORMATS = 7;
-extern const char* const g_aThermoFormats[THERMO_FORMATS];
+// The value formats the table offers are the seven of g_aNumberFormats
+// (model/FormatG.h), in list order.
 
 /// Tables of np × ns reals, row-major by point, computed once from the results.
 struct CThermoTables {
@@ -51,7 +52,7 @@ int ParseThermoPoint(const char* pszText, int np);
 
 /// Text of the table (cp1251, tab-separated, CR LF lines). nShownPoint 0 is
 /// every point, k in 1..np point k alone, −1 gives the empty text. nFormat
-/// indexes g_aThermoFormats. Returns false and leaves strOut alone when q or
+/// indexes g_aNumberFormats. Returns false and leaves strOut alone when q or
 /// nFormat is out of range (nothing selected: the text is not refilled).
 bool FormatThermoText(const CSystem& sys, const CThermoTables& tables, int q, int nShownPoint,
                       bool bTranspose, int nFormat, std::string& strOut);

@@ -53,8 +53,8 @@ int ThermoCommand(const Args& args) {
     // caller's own: the text is handed to printf.
     const std::string strFormat = opt.Get("--format", "%g");
     int nFormat = -1;
-    for (int i = 0; i < THERMO_FORMATS; ++i)
-        if (strFormat == g_aThermoFormats[i])
+    for (int i = 0; i < NUMBER_FORMATS; ++i)
+        if (strFormat == g_aNumberFormats[i])
             nFormat = i;
     if (nFormat < 0) {
         PrintError(res::TXT_CLI_THERMO_UNKNOWN_FORMAT + strFormat +

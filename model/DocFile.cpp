@@ -3,6 +3,7 @@
 #include "graphs/Graphics.h"
 #include "model/Archive.h"
 #include "model/System.h"
+#include "platform/AtomicWrite.h"
 #include "platform/CodePage.h"
 #include "resources/FixedTexts.h"
 
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -383,23 +385,6 @@ EDocError ReadDocumentBytes(const std::string& strPath, std::vector<uint8_t>& bu
     return DOC_OK;
 }
 
-namespace {
-
-bool WriteAll(int fd, const uint8_t* p, size_t n) {
-    while (n > 0) {
-        const ssize_t nWritten = ::write(fd, p, n);
-        if (nWritten < 0 && errno == EINTR)
-            continue;
-        if (nWritten <= 0)
-            return false;
-        p += nWritten;
-        n -= static_cast<size_t>(nWritten);
-    }
-    return true;
-}
-
-} // namespace
-
 bool SaveDocumentFile(const std::string& strPath, const CSystem& sys, const CGraphics& graphics,
                       int* pErrno) {
     std::vector<uint8_t> buffer;
@@ -408,54 +393,18 @@ bool SaveDocumentFile(const std::string& strPath, const CSystem& sys, const CGra
 }
 
 bool SaveFileBytes(const std::string& strPath, const uint8_t* p, size_t n, int* pErrno) {
-    auto fail = [pErrno](int nErrno) {
-        if (pErrno != nullptr)
-            *pErrno = nErrno;
-        return false;
-    };
-
+    // Saving through a link replaces the file it points to, not the link.
     std::string strTarget = strPath;
     if (char* pszReal = ::realpath(strPath.c_str(), nullptr)) {
         strTarget = pszReal;
         std::free(pszReal);
     }
-    const size_t nSlash = strTarget.rfind('/');
-    const std::string strDir = nSlash == std::string::npos ? "." : strTarget.substr(0, nSlash + 1);
-    const std::string strBase =
-        nSlash == std::string::npos ? strTarget : strTarget.substr(nSlash + 1);
-
-    // A new name in the same folder, so that the rename cannot cross devices.
-    std::string strTemp;
-    int fd = -1;
-    for (int nTry = 0; fd < 0; ++nTry) {
-        strTemp = (nSlash == std::string::npos ? std::string() : strDir) + "." + strBase + "." +
-                  std::to_string(::getpid()) + "." + std::to_string(nTry) + ".tmp";
-        fd = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || nTry >= 100))
-            return fail(errno);
-    }
-    struct stat st;
-    if (::stat(strTarget.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        (void)::fchmod(fd, st.st_mode & 07777); // the saved file keeps its permissions
-
     int nErrno = 0;
-    if (!WriteAll(fd, p, n) || ::fsync(fd) != 0)
-        nErrno = errno != 0 ? errno : EIO;
-    if (::close(fd) != 0 && nErrno == 0)
-        nErrno = errno;
-    if (nErrno == 0 && ::rename(strTemp.c_str(), strTarget.c_str()) != 0)
-        nErrno = errno;
-    if (nErrno != 0) {
-        ::unlink(strTemp.c_str());
-        return fail(nErrno);
-    }
-    // Make the rename itself durable; a failure here no longer risks the data.
-    const int fdDir = ::open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fdDir >= 0) {
-        (void)::fsync(fdDir);
-        ::close(fdDir);
-    }
-    return true;
+    const bool bSaved = platform::WriteFileAtomically(
+        strTarget, std::string_view(reinterpret_cast<const char*>(p), n), 0666, true, nErrno);
+    if (!bSaved && pErrno != nullptr)
+        *pErrno = nErrno;
+    return bSaved;
 }
 
 // ---- Messages ----

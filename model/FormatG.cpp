@@ -1,5 +1,6 @@
 #include "model/FormatG.h"
 
+#include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -164,5 +165,73 @@ void AppendGTab(std::string& str, double d) {
 std::string FormatG(double d) {
     std::string str;
     AppendG(str, d);
+    return str;
+}
+
+std::string FormatSignedG(double d) {
+    std::string str;
+    if (!std::signbit(d))
+        str += '+';
+    AppendG(str, d);
+    return str;
+}
+
+std::string FormatGeneral(double d, int nDigits) {
+    char sz[48]; // "-1.<16 digits>e-308" at most for the precisions used
+    const auto result = std::to_chars(sz, sz + sizeof sz, d, std::chars_format::general, nDigits);
+    return std::string(sz, result.ec == std::errc() ? static_cast<size_t>(result.ptr - sz) : 0);
+}
+
+const char* const g_aNumberFormats[NUMBER_FORMATS] = {"%g",     "%G", "%f",  "%.2f",
+                                                      "%12.8f", "%e", "%.2e"};
+
+int FindNumberFormat(const std::string& strFormat) {
+    for (int i = 0; i < NUMBER_FORMATS; ++i)
+        if (strFormat == g_aNumberFormats[i])
+            return i;
+    return -1;
+}
+
+std::string ValidNumberFormat(const std::string& strFormat) {
+    return FindNumberFormat(strFormat) < 0 ? std::string(g_aNumberFormats[0]) : strFormat;
+}
+
+void AppendNumber(std::string& str, int nFormat, double d) {
+    // to_chars with a precision is defined to write exactly what printf does
+    // for the same conversion and precision (two-digit exponents included).
+    struct Conversion {
+        std::chars_format kind;
+        int nPrecision;
+        int nWidth;
+        bool bUpper;
+    };
+    static constexpr Conversion kConversions[NUMBER_FORMATS] = {
+        {std::chars_format::general, 6, 0, false},    {std::chars_format::general, 6, 0, true},
+        {std::chars_format::fixed, 6, 0, false},      {std::chars_format::fixed, 2, 0, false},
+        {std::chars_format::fixed, 8, 12, false},     {std::chars_format::scientific, 6, 0, false},
+        {std::chars_format::scientific, 2, 0, false},
+    };
+    if (nFormat < 0 || nFormat >= NUMBER_FORMATS)
+        nFormat = 0;
+    if (nFormat == 0) {
+        AppendG(str, d);
+        return;
+    }
+    const Conversion& conv = kConversions[nFormat];
+    char sz[400]; // "%f" of 1e308 has 309 digits before the point
+    const auto result = std::to_chars(sz, sz + sizeof sz, d, conv.kind, conv.nPrecision);
+    const size_t n = result.ec == std::errc() ? static_cast<size_t>(result.ptr - sz) : 0;
+    if (static_cast<int>(n) < conv.nWidth)
+        str.append(static_cast<size_t>(conv.nWidth) - n, ' ');
+    const size_t nAt = str.size();
+    str.append(sz, n);
+    if (conv.bUpper)
+        for (size_t i = nAt; i < str.size(); ++i)
+            str[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(str[i])));
+}
+
+std::string FormatNumber(int nFormat, double d) {
+    std::string str;
+    AppendNumber(str, nFormat, d);
     return str;
 }

@@ -55,17 +55,17 @@ bool WriteAll(int fd, const void* pData, size_t nSize) {
 }
 
 bool WriteFileAtomically(const fs::path& path, std::string_view strBytes, unsigned nMode,
-                         std::string* pstrError) {
-    auto fnFail = [&](const fs::path& pathWhat, int nErrno) {
-        if (pstrError)
-            *pstrError = Reason(pathWhat, nErrno);
-        return false;
-    };
+                         bool bKeepMode, int& nErrno) {
+    nErrno = 0;
     fs::path pathTemp;
     int fd = CreateTemporary(path, nMode, pathTemp);
-    if (fd < 0)
-        return fnFail(path, errno);
-    int nErrno = 0;
+    if (fd < 0) {
+        nErrno = errno;
+        return false;
+    }
+    struct stat st;
+    if (bKeepMode && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        (void)::fchmod(fd, st.st_mode & 07777);
     if (!WriteAll(fd, strBytes.data(), strBytes.size()) || ::fsync(fd) != 0)
         nErrno = errno;
     if (::close(fd) != 0 && nErrno == 0)
@@ -74,7 +74,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view strBytes, unsign
         nErrno = errno;
     if (nErrno != 0) {
         ::unlink(pathTemp.c_str());
-        return fnFail(path, nErrno);
+        return false;
     }
     fs::path pathFolder = path.parent_path();
     int fdFolder =
@@ -84,6 +84,16 @@ bool WriteFileAtomically(const fs::path& path, std::string_view strBytes, unsign
         ::close(fdFolder);
     }
     return true;
+}
+
+bool WriteFileAtomically(const fs::path& path, std::string_view strBytes, unsigned nMode,
+                         std::string* pstrError) {
+    int nErrno = 0;
+    if (WriteFileAtomically(path, strBytes, nMode, false, nErrno))
+        return true;
+    if (pstrError)
+        *pstrError = Reason(path, nErrno);
+    return false;
 }
 
 } // namespace platform

@@ -17,6 +17,13 @@ namespace platform {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view strBytes,
                          unsigned nMode = 0644, std::string* pstrError = nullptr);
 
+/// The same, reporting the errno of the failing step in nErrno (0 on
+/// success). With bKeepMode, an existing regular file at path passes its
+/// permission bits on to the new one instead of nMode: a saved document keeps
+/// the mode its owner gave it.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view strBytes,
+                         unsigned nMode, bool bKeepMode, int& nErrno);
+
 /// Writes the whole buffer to fd, retrying short writes and EINTR; false with
 /// errno set on the first failure.
 bool WriteAll(int fd, const void* pData, size_t nSize);

@@ -2,8 +2,8 @@
 
 #include "calc/RunWorkers.h"
 #include "model/RecoveryCopy.h"
+#include "platform/ProductKey.h"
 #include "platform/Registry.h"
-#include "resources/StringTable.h"
 #include "shell/DataPages.h"
 #include "shell/DesktopRegistration.h"
 #include "shell/help/HelpHook.h"
@@ -23,8 +23,6 @@ std::function<void(CMainFrame&)>& PluginLoader() {
     static std::function<void(CMainFrame&)> fnLoad;
     return fnLoad;
 }
-
-const char kMakerKey[] = "Vetrel Software";
 
 } // namespace
 
@@ -60,7 +58,7 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
     m_strAppDir = GetAppDir(strProgramPath);
 
     if (!m_pProfile)
-        m_pProfile = CreateUserProfile(kMakerKey, res::LoadStrUtf8(57344));
+        m_pProfile = CreateUserProfile(platform::kProductMaker, platform::kProductTitle);
     m_recent = CRecentFileList(m_pProfile.get());
     m_recent.ReadList();
     shell::InstallViewHooks(m_pProfile.get());

@@ -14,13 +14,6 @@ constexpr uint32_t CONC_VIEW_MASK = 1023;
 CConcGridModel::CConcGridModel(CDoc& doc)
     : CGridModel(doc, "CR5View", IDS_VIEW_NAME, CONC_VIEW_MASK) {}
 
-void CConcGridModel::OnHint(uint32_t nHint) {
-    // A running calculation owns m_pConc; edits are refused meanwhile, so a
-    // data hint then comes only from a document that stops the run first.
-    if ((nHint & HINT_DATA) != 0 && !m_doc.IsCalculating())
-        m_doc.m_system.ClearResults();
-}
-
 bool CConcGridModel::IsRowMarked(int nRow) const {
     const CSystem& sys = m_doc.m_system;
     const size_t p = static_cast<size_t>(nRow - 1);
@@ -44,12 +37,17 @@ std::string CConcGridModel::CellText(int nRow, int nCol) const {
         return std::to_string(nRow);
     if (m_doc.IsCalculating())
         return std::string();
+    // Results that no longer belong to the data read as zeros; the values
+    // stay in place for an undo that makes them valid again.
+    if (!sys.m_bResultsValid)
+        return Format(0.0);
     return Format(sys.m_pConc[static_cast<size_t>(nRow - 1) * sys.m_nSpecies + (nCol - 1)]);
 }
 
 std::string CConcGridModel::CopyBlockText(const CGridSel& sel) const {
     const CSystem& sys = m_doc.m_system;
-    const bool bValues = !m_doc.IsCalculating(); // the worker writes them meanwhile
+    // The worker writes them meanwhile; results not valid copy as shown.
+    const bool bValues = !m_doc.IsCalculating() && sys.m_bResultsValid;
     std::string str;
     auto appendRow = [&](int nRow) {
         for (int c = sel.Col1(); c <= sel.Col2(); ++c) {

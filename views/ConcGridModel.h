@@ -9,9 +9,6 @@ public:
     explicit CConcGridModel(CDoc& doc);
 
     bool HasEditBox() const override { return false; }
-    /// Every hint reaches the view; one with bit 128 (data changed) zeroes the
-    /// results at once, whether the view is shown or not.
-    void OnHint(uint32_t nHint);
     /// A copied block is a table for a spreadsheet.
     const char* GetCopyMimeType() const override { return "text/tab-separated-values"; }
     /// The rows of points whose solver call failed in the run that made the
@@ -20,7 +17,8 @@ public:
 
 protected:
     void GetShape(int& nRows, int& nCols) const override;
-    /// Values are blank while a calculation runs: the worker is writing them.
+    /// Values are blank while a calculation runs (the worker is writing them)
+    /// and zeros while the results do not belong to the data.
     std::string CellText(int nRow, int nCol) const override;
     /// The block under a header row of the species names of its columns,
     /// the concentrations at full precision (they read back to the same

@@ -1,6 +1,7 @@
 #include "views/ViewHooks.h"
 
 #include "platform/Registry.h"
+#include "platform/ProductKey.h"
 
 #include <map>
 #include <memory>
@@ -8,11 +9,8 @@
 
 namespace {
 
-// The program's profile key in the current user's hive.
-constexpr char kProfileKey[] = "Software\\Vetrel Software\\LORIN\\";
-
 std::string ProfileKey(const std::string& strSection) {
-    return kProfileKey + strSection;
+    return std::string(platform::kProductKey.data()) + "\\" + strSection;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "calc/ui/DialogFields.h"
 #include "graphs/ui/FormulaViews.h"
 #include "model/Doc.h"
+#include "model/FormatG.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
@@ -64,11 +65,11 @@ CChargePP::CChargePP(CSystem& sys, int nIndex, int* pLastPage, QWidget* pParent)
 }
 
 QString CChargePP::ChargeText(double dCharge) {
-    return QString::fromStdString(FormatNumber("%.15g", dCharge));
+    return QString::fromStdString(FormatGeneral(dCharge, 15));
 }
 
 std::string CChargePP::ItemText(const char* pszName, double dCharge) {
-    return std::string(pszName) + FormatNumber(": %+g", dCharge);
+    return std::string(pszName) + ": " + FormatSignedG(dCharge);
 }
 
 void CChargePP::AddItem(int j) {
@@ -108,7 +109,7 @@ bool CChargePP::ConfirmCharge(int nRow, double dCharge) {
         return true;
     std::string strText = platform::Utf8ToCp1251(res::TXT_CHARGE_UNUSUAL);
     const std::pair<const char*, std::string> aMarks[] = {{"%1", m_system.GetName(nRow)},
-                                                          {"%2", FormatNumber("%g", dCharge)}};
+                                                          {"%2", FormatG(dCharge)}};
     for (const auto& [pszMark, strValue] : aMarks) {
         const size_t nAt = strText.find(pszMark);
         if (nAt != std::string::npos)

@@ -1,13 +1,12 @@
 #include "calc/ui/DialogFields.h"
 
+#include "model/FormatG.h"
 #include "model/ParseDouble.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
 
 #include <QLineEdit>
-
-#include <cstdio>
 
 namespace calcui {
 
@@ -21,18 +20,8 @@ std::string ToCp1251(const QString& strText) {
     return str;
 }
 
-std::string FormatNumber(const char* pszFormat, double dValue) {
-    const locale_t classic = GetClassicLocale();
-    const locale_t prev = classic != nullptr ? uselocale(classic) : nullptr;
-    char sz[64];
-    const int n = std::snprintf(sz, sizeof sz, pszFormat, dValue);
-    if (prev != nullptr)
-        uselocale(prev);
-    return n < 0 ? std::string() : std::string(sz);
-}
-
 void SetRealField(QLineEdit* pEdit, double dValue) {
-    pEdit->setText(QString::fromStdString(FormatNumber("%.15g", dValue)));
+    pEdit->setText(QString::fromStdString(FormatGeneral(dValue, 15)));
 }
 
 namespace {
@@ -56,7 +45,7 @@ std::string RangeText(const char* pszPattern, const std::string& strMin,
 }
 
 std::string RangeText(double dMin, double dMax) {
-    return RangeText(res::TXT_FIELD_RANGE, FormatNumber("%g", dMin), FormatNumber("%g", dMax));
+    return RangeText(res::TXT_FIELD_RANGE, FormatG(dMin), FormatG(dMax));
 }
 
 } // namespace

@@ -16,9 +16,6 @@ QString FromCp1251(const std::string& strText);
 /// Characters that code page 1251 lacks become '?'.
 std::string ToCp1251(const QString& strText);
 
-/// printf of one double in the classic locale (a full stop as the decimal point).
-std::string FormatNumber(const char* pszFormat, double dValue);
-
 /// Shows v the way a dialog edit shows a real: "%.15g".
 void SetRealField(QLineEdit* pEdit, double dValue);
 

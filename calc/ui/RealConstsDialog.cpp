@@ -42,7 +42,7 @@ CRealConstsDialog::CRealConstsDialog(const CSystem& sys, QWidget* pParent)
         m_pQuantity->addItem(QString::fromUtf8(psz));
     m_pFormat = new QComboBox(this);
     m_pFormat->setObjectName(QStringLiteral("1012"));
-    for (const char* psz : g_aThermoFormats)
+    for (const char* psz : g_aNumberFormats)
         m_pFormat->addItem(QString::fromLatin1(psz));
     auto* pFormatLabel = new QLabel(QString::fromUtf8(res::TXT_FORMAT_LABEL), this);
     pFormatLabel->setBuddy(m_pFormat);

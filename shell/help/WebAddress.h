@@ -3,6 +3,8 @@
 // the program too).
 #pragma once
 
+#include "platform/ProductKey.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -12,7 +14,7 @@ class CRegistry;
 
 /// Where the profile keeps the address: entry "WebAddress" of the profile's
 /// section "Settings" (HKEY_CURRENT_USER), UTF-8 or code page 1251.
-inline constexpr char kWebAddressKey[] = "Software\\Vetrel Software\\LORIN\\Settings";
+inline constexpr const char* kWebAddressKey = platform::kSettingsKey.data();
 inline constexpr char kWebAddressValue[] = "WebAddress";
 
 /// The web address setting of the user's profile, empty when unset.

@@ -127,11 +127,11 @@ TEST_F(ThermoText, OnePointOfASinglePointSystemEqualsAllPoints) {
 }
 
 TEST_F(ThermoText, EveryFormatEndsEachValueWithATab) {
-    for (int f = 0; f < THERMO_FORMATS; ++f) {
+    for (int f = 0; f < NUMBER_FORMATS; ++f) {
         const std::string str = Text(TQ_ACTIVITY, 1, false, f);
         char sz[64];
-        std::snprintf(sz, sizeof sz, (std::string(g_aThermoFormats[f]) + "\t").c_str(), 0.1);
-        EXPECT_NE(str.find(std::string("1\t") + sz), std::string::npos) << g_aThermoFormats[f];
+        std::snprintf(sz, sizeof sz, (std::string(g_aNumberFormats[f]) + "\t").c_str(), 0.1);
+        EXPECT_NE(str.find(std::string("1\t") + sz), std::string::npos) << g_aNumberFormats[f];
     }
 }
 

@@ -73,4 +73,106 @@ TEST(FormatG, RandomValuesMatchPrintf) {
     }
 }
 
+// The characters of every format for the values that test each rule: signed
+// zero, rounding to even at the last digit, the switch between %f and %e in
+// %g, subnormals, the width of %12.8f and the texts of infinity and NaN.
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct FormatCase {
+    double d;
+    const char* apszText[NUMBER_FORMATS];
+};
+const FormatCase kFormatCases[] = {
+    {0, {"0", "0", "0.000000", "0.00", "  0.00000000", "0.000000e+00", "0.00e+00"}},
+    {-0.0, {"-0", "-0", "-0.000000", "-0.00", " -0.00000000", "-0.000000e+00", "-0.00e+00"}},
+    {1, {"1", "1", "1.000000", "1.00", "  1.00000000", "1.000000e+00", "1.00e+00"}},
+    {-14.0025, {"-14.0025", "-14.0025", "-14.002500", "-14.00", "-14.00250000", "-1.400250e+01", "-1.40e+01"}},
+    {0.1, {"0.1", "0.1", "0.100000", "0.10", "  0.10000000", "1.000000e-01", "1.00e-01"}},
+    {2.302585092994, {"2.30259", "2.30259", "2.302585", "2.30", "  2.30258509", "2.302585e+00", "2.30e+00"}},
+    {1e-07, {"1e-07", "1E-07", "0.000000", "0.00", "  0.00000010", "1.000000e-07", "1.00e-07"}},
+    {5092994.0000001, {"5.09299e+06", "5.09299E+06", "5092994.000000", "5092994.00", "5092994.00000010", "5.092994e+06", "5.09e+06"}},
+    {999999.5, {"1e+06", "1E+06", "999999.500000", "999999.50", "999999.50000000", "9.999995e+05", "1.00e+06"}},
+    {0.125, {"0.125", "0.125", "0.125000", "0.12", "  0.12500000", "1.250000e-01", "1.25e-01"}},
+    {1e-5, {"1e-05", "1E-05", "0.000010", "0.00", "  0.00001000", "1.000000e-05", "1.00e-05"}},
+    {123456789, {"1.23457e+08", "1.23457E+08", "123456789.000000", "123456789.00", "123456789.00000000", "1.234568e+08", "1.23e+08"}},
+    {1e22, {"1e+22", "1E+22", "10000000000000000000000.000000", "10000000000000000000000.00", "10000000000000000000000.00000000", "1.000000e+22", "1.00e+22"}},
+    {-1e-300, {"-1e-300", "-1E-300", "-0.000000", "-0.00", " -0.00000000", "-1.000000e-300", "-1.00e-300"}},
+    {5e-324, {"4.94066e-324", "4.94066E-324", "0.000000", "0.00", "  0.00000000", "4.940656e-324", "4.94e-324"}},
+    {kInf, {"inf", "INF", "inf", "inf", "         inf", "inf", "inf"}},
+    {-kInf, {"-inf", "-INF", "-inf", "-inf", "        -inf", "-inf", "-inf"}},
+    {kNaN, {"nan", "NAN", "nan", "nan", "         nan", "nan", "nan"}},
+};
+
+TEST(NumberFormats, EachFormatWritesTheseCharacters) {
+    for (const FormatCase& c : kFormatCases)
+        for (int f = 0; f < NUMBER_FORMATS; ++f) {
+            EXPECT_EQ(FormatNumber(f, c.d), c.apszText[f]) << g_aNumberFormats[f] << " of " << c.d;
+            std::string str = "x";
+            AppendNumber(str, f, c.d);
+            EXPECT_EQ(str, std::string("x") + c.apszText[f]) << g_aNumberFormats[f];
+        }
+}
+
+TEST(NumberFormats, LongFixedTextsAreWhole) {
+    // %f of 1e300 is 301 digits, 1e308 309: beyond any small buffer.
+    for (double d : {1e300, -1e308, DBL_MAX}) {
+        char sz[512];
+        for (int f : {2, 3, 4}) {
+            std::snprintf(sz, sizeof sz, g_aNumberFormats[f], d);
+            EXPECT_EQ(FormatNumber(f, d), sz) << g_aNumberFormats[f] << " of " << d;
+        }
+    }
+}
+
+TEST(NumberFormats, OutOfRangeIsG) {
+    for (int f : {-1, NUMBER_FORMATS, 99})
+        EXPECT_EQ(FormatNumber(f, 0.1), "0.1") << f;
+}
+
+struct GeneralCase {
+    double d;
+    const char* pszG15; // "%.15g"
+    const char* pszSignedG; // "%+g"
+};
+const GeneralCase kGeneralCases[] = {
+    {0, "0", "+0"},
+    {-0.0, "-0", "-0"},
+    {1, "1", "+1"},
+    {-14.0025, "-14.0025", "-14.0025"},
+    {0.1, "0.1", "+0.1"},
+    {2.302585092994, "2.302585092994", "+2.30259"},
+    {1e-07, "1e-07", "+1e-07"},
+    {5092994.0000001, "5092994.0000001", "+5.09299e+06"},
+    {999999.5, "999999.5", "+1e+06"},
+    {0.125, "0.125", "+0.125"},
+    {1e-5, "1e-05", "+1e-05"},
+    {123456789, "123456789", "+1.23457e+08"},
+    {1e22, "1e+22", "+1e+22"},
+    {1e300, "1e+300", "+1e+300"},
+    {-1e-300, "-1e-300", "-1e-300"},
+    {5e-324, "4.94065645841247e-324", "+4.94066e-324"},
+    {kInf, "inf", "+inf"},
+    {-kInf, "-inf", "-inf"},
+    {kNaN, "nan", "+nan"},
+};
+
+TEST(NumberFormats, FieldAndSignedTexts) {
+    for (const GeneralCase& c : kGeneralCases) {
+        EXPECT_EQ(FormatGeneral(c.d, 15), c.pszG15) << c.d;
+        EXPECT_EQ(FormatSignedG(c.d), c.pszSignedG) << c.d;
+    }
+}
+
+TEST(NumberFormats, FindAndValidate) {
+    for (int f = 0; f < NUMBER_FORMATS; ++f) {
+        EXPECT_EQ(FindNumberFormat(g_aNumberFormats[f]), f);
+        EXPECT_EQ(ValidNumberFormat(g_aNumberFormats[f]), g_aNumberFormats[f]);
+    }
+    for (const char* psz : {"", "%G ", "%.15g", "%+g", "%12.8F"}) {
+        EXPECT_EQ(FindNumberFormat(psz), -1) << psz;
+        EXPECT_EQ(ValidNumberFormat(psz), "%g") << psz;
+    }
+}
+
 } // namespace

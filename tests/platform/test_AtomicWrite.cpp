@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +57,48 @@ TEST_F(AtomicWriteTest, LinkAtTheNameIsReplacedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(pathLink));
     EXPECT_EQ(Read(pathLink), "new");
     EXPECT_EQ(Read(pathOther), "the user's");
+}
+
+// The mode of a new file, and of a replaced one with and without bKeepMode.
+TEST_F(AtomicWriteTest, KeepModeTakesTheOldFilesPermissions) {
+    struct Case {
+        bool bExisting;
+        unsigned nOldMode;
+        bool bKeepMode;
+        fs::perms expected;
+    };
+    using P = fs::perms;
+    const Case aCases[] = {
+        {false, 0, true, P::owner_read | P::owner_write},
+        {true, 0640, true, P::owner_read | P::owner_write | P::group_read},
+        {true, 0640, false, P::owner_read | P::owner_write},
+        {true, 0400, true, P::owner_read},
+    };
+    const mode_t nOldMask = ::umask(022);
+    int nCase = 0;
+    for (const Case& c : aCases) {
+        const fs::path path = m_dir / ("mode" + std::to_string(nCase++));
+        if (c.bExisting) {
+            std::ofstream(path) << "old";
+            fs::permissions(path, fs::perms(c.nOldMode));
+        }
+        int nErrno = -1;
+        EXPECT_TRUE(platform::WriteFileAtomically(path, "new", 0600, c.bKeepMode, nErrno));
+        EXPECT_EQ(nErrno, 0);
+        EXPECT_EQ(Read(path), "new");
+        EXPECT_EQ(fs::status(path).permissions() & P::all, c.expected) << nCase;
+    }
+    ::umask(nOldMask);
+}
+
+TEST_F(AtomicWriteTest, ErrnoOfTheFailingStep) {
+    int nErrno = 0;
+    EXPECT_FALSE(platform::WriteFileAtomically(m_dir / "no" / "file", "x", 0644, false, nErrno));
+    EXPECT_EQ(nErrno, ENOENT);
+    fs::create_directory(m_dir / "folder");
+    EXPECT_FALSE(platform::WriteFileAtomically(m_dir / "folder", "x", 0644, true, nErrno));
+    EXPECT_EQ(nErrno, EISDIR);
+    EXPECT_EQ(Entries(), 1u); // the temporary file went again
 }
 
 TEST_F(AtomicWriteTest, FailureKeepsTheOldFileAndSaysWhich) {

@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "platform/ProductKey.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,13 @@ TEST_F(RegistryTest, ConcurrentWritersLoseNothing) {
     a.join();
     b.join();
     EXPECT_EQ(reg.EnumValues(HIVE_LOCAL_MACHINE, "Counts").size(), 50u);
+}
+
+TEST(RegistryPaths, ProductKeyAndItsSettingsSection) {
+    // Profiles written by earlier versions are found only under these keys.
+    EXPECT_STREQ(platform::kProductKey.data(), "Software\\Vetrel Software\\LORIN");
+    EXPECT_STREQ(platform::kSettingsKey.data(), "Software\\Vetrel Software\\LORIN\\Settings");
+    EXPECT_EQ(platform::kProductKey.size(), sizeof "Software\\Vetrel Software\\LORIN");
 }
 
 TEST(RegistryPaths, SplitHivePathTakesOnlyALeadingPrefix) {

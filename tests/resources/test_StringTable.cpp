@@ -4,6 +4,7 @@
 #include "resources/StringIds.h"
 
 #include "platform/CodePage.h"
+#include "platform/ProductKey.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,12 @@ TEST(StringTable, LookAlikeCharactersKeepTheirBytes) {
     EXPECT_NE(line.find("\271%d \227 Ok"), std::string::npos); // "№%d — Ok"
     EXPECT_EQ(line.find('-'), std::string::npos);
     EXPECT_EQ(res::LoadStr(61453).substr(res::LoadStr(61453).size() - 7), "(V\362\350\362\360)");
+}
+
+TEST(StringTable, TitleIsTheProfileKeysTitle) {
+    // The profile lives under the application title; the key spells it from
+    // platform/ProductKey.h, so the two must stay one name.
+    EXPECT_EQ(res::LoadStrUtf8(57344), platform::kProductTitle);
 }
 
 } // namespace

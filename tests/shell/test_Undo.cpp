@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -183,6 +184,27 @@ TEST_F(UndoWindow, CtrlZAfterEachKindOfEditGivesTheSavedDocumentBack) {
         Press(Qt::ControlModifier, Qt::Key_Z);
         EXPECT_EQ(Saved(), before);
     }
+}
+
+TEST_F(UndoWindow, AnEditTakenBackAfterARunShowsItsConcentrationsAgain) {
+    ASSERT_TRUE(Frame().ExecuteCommand(res::ID_CALC_START));
+    FinishRun();
+    ASSERT_TRUE(Doc().m_system.m_bResultsValid);
+    CFormBaseView& conc = ShowGrid(shell::NODE_CONC);
+    const QStringList computed = Cells(conc);
+    ASSERT_NE(computed, Cells(conc).replaceInStrings(QRegularExpression("^.*$"), "0"));
+
+    CFormBaseView& plan = ShowGrid(shell::NODE_PLAN);
+    plan.GetGrid()->SetCurrentCell(1, 1);
+    QTest::keyClicks(plan.GetGrid(), "0.5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_FALSE(Doc().m_system.m_bResultsValid);
+    ShowGrid(shell::NODE_CONC);
+    EXPECT_EQ(conc.GetGrid()->model()->index(1, 1).data().toString(), "0");
+
+    Press(Qt::ControlModifier, Qt::Key_Z);
+    EXPECT_TRUE(Doc().m_system.m_bResultsValid);
+    EXPECT_EQ(Cells(conc), computed) << "valid results are the computed ones, not zeros";
 }
 
 TEST_F(UndoWindow, ToolbarButtonsFollowTheStepsAndARunDisablesThem) {

@@ -387,7 +387,7 @@ TEST_F(GridTest, VolumesCommandStates) {
 
 // ---- Concentrations ----
 
-TEST_F(GridTest, ConcentrationGridIsReadOnlyAndZeroedByAnyDataChange) {
+TEST_F(GridTest, ConcentrationGridIsReadOnlyAndShowsZerosForResultsNotValid) {
     gridtest::BuildDiacid3(m_doc.m_system);
     tavo_test::FakeResults(m_doc.m_system);
     CConcGridModel m(m_doc);
@@ -399,15 +399,21 @@ TEST_F(GridTest, ConcentrationGridIsReadOnlyAndZeroedByAnyDataChange) {
     EXPECT_EQ(m.GetText(1, 1), "0.001");
     PretendRunning();
     EXPECT_EQ(m.GetText(1, 1), ""); // the worker owns the values meanwhile
-    m.OnHint(HINT_DATA);
     StopPretending();
     EXPECT_EQ(m.GetText(1, 1), "0.001");
-    m.OnHint(HINT_POINTS);
-    EXPECT_EQ(m.GetText(1, 1), "0.001");
-    m.OnHint(HINT_VOLUMES | HINT_DATA);
+
+    // An edit drops the results: shown and copied as zeros, while the
+    // values themselves stay for an undo to bring back.
+    const std::vector<double> before(m_doc.m_system.m_pConc,
+                                     m_doc.m_system.m_pConc + 3 * m_doc.m_system.m_nSpecies);
+    ASSERT_TRUE(m_doc.SetPlanTotal(0, 0, 0.5, nullptr));
     for (int r = 1; r < m.GetRows(); ++r)
         for (int c = 1; c < m.GetCols(); ++c)
             EXPECT_EQ(m.GetText(r, c), "0");
+    EXPECT_EQ(m.CopyBlock(Sel(1, 1, 1, 2)), "H^+\tB^{2-}\n0\t0");
+    EXPECT_EQ(std::vector<double>(m_doc.m_system.m_pConc,
+                                  m_doc.m_system.m_pConc + before.size()),
+              before);
 }
 
 TEST_F(GridTest, CopyBlockIsTabsAndLineFeeds) {

@@ -9,6 +9,4 @@ class CR5View : public CFormBaseView {
     Q_OBJECT
 public:
     explicit CR5View(CDoc& doc, QWidget* pParent = nullptr);
-    /// A data hint zeroes the results even while the view is hidden.
-    void OnDocHint(uint32_t nHint, IDocView* pSource) override;
 };

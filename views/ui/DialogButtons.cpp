@@ -1,5 +1,6 @@
 #include "views/ui/DialogButtons.h"
 
+#include "model/FormatG.h"
 #include "model/ParseDouble.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
@@ -12,8 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-
-#include <charconv>
 
 QDialogButtonBox* MakeOkCancel(QDialog* pDlg) {
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDlg);
@@ -31,9 +30,7 @@ void AddHelpKey(QDialog* pDlg, const char* pszKeyword) {
 }
 
 QString DoubleText(double d) {
-    char sz[64];
-    const auto result = std::to_chars(sz, sz + sizeof sz, d, std::chars_format::general, 15);
-    return QString::fromLatin1(sz, static_cast<int>(result.ptr - sz));
+    return QString::fromStdString(FormatGeneral(d, 15));
 }
 
 namespace {

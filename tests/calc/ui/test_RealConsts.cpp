@@ -210,7 +210,7 @@ TEST(RealConstsDialog, ClipboardEqualsTavoCliThermo) {
     for (const CliCase& c : aCases) {
         SCOPED_TRACE(c.pszQuantity);
         std::vector<std::string> args{"thermo",      strSample,  "--quantity",
-                                      c.pszQuantity, "--format", g_aThermoFormats[c.nFormat]};
+                                      c.pszQuantity, "--format", g_aNumberFormats[c.nFormat]};
         if (c.pszPoint != nullptr)
             args.insert(args.end(), {"--point", c.pszPoint});
         if (c.bTranspose)
