@@ -1,10 +1,10 @@
 // Speed of a large log graph: 10 000 points x 50 selected species, the
 // series recompute, the drawing to a 1600 x 1000 image and PNG, and the
 // graphs view repainting as its window is resized.
-#include "graphs/GraphFont.h"
-#include "graphs/GraphWnd.h"
+#include "graphs/ui/GraphFont.h"
+#include "graphs/ui/GraphWnd.h"
 #include "graphs/Graphics.h"
-#include "graphs/R6View.h"
+#include "graphs/ui/R6View.h"
 #include "model/Doc.h"
 #include "model/System.h"
 

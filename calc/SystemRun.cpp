@@ -9,6 +9,7 @@
 #include "platform/MessageSink.h"
 #include "platform/Timer.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "solver/Solve.h"
 #include "solver/zolv.h"
@@ -191,10 +192,10 @@ void CRunner::Header() {
     char szDate[64];
     const size_t n = std::strftime(szDate, sizeof szDate, "%d/%m/%Y   %H:%M:%S\r\n", &tm);
     AppendLog(std::string(szDate, n));
-    AppendLog(Format(res::LoadStr(135).c_str(), m_s.m_szTitle));
-    g_strOkFormat = res::LoadStr(155);
-    g_strErrFormat = res::LoadStr(154);
-    g_strStopFormat = res::LoadStr(156);
+    AppendLog(Format(res::LoadStr(res::IDS_SYSTEM_TITLE_LINE).c_str(), m_s.m_szTitle));
+    g_strOkFormat = res::LoadStr(res::IDS_POINT_OK);
+    g_strErrFormat = res::LoadStr(res::IDS_POINT_ERROR);
+    g_strStopFormat = res::LoadStr(res::IDS_POINT_STOPPED);
 }
 
 CRunner::Outcome CRunner::Run() {
@@ -682,7 +683,7 @@ void CSystem::StopRun() {
     m_hDoneEvent->Wait();
     if (m_runThread.joinable())
         m_runThread.join();
-    platform::ShowMessage(res::LoadStr(157), platform::MSG_ICON_NONE);
+    platform::ShowMessage(res::LoadStr(res::IDS_RUN_STOPPED), platform::MSG_ICON_NONE);
     if (g_nLastCode == ZOLV_CANCELLED && m_pLogWnd != nullptr)
         AppendLogText(m_pLogWnd, g_strLine);
 }

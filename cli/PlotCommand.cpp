@@ -5,13 +5,14 @@
 
 #include "graphs/FirstGraph.h"
 #include "graphs/GapSeries.h"
-#include "graphs/GraphExport.h"
-#include "graphs/GraphFont.h"
+#include "graphs/ui/GraphExport.h"
+#include "graphs/ui/GraphFont.h"
 #include "graphs/GraphStyle.h"
 #include "graphs/GraphText.h"
 #include "graphs/Graphics.h"
 #include "platform/CodePage.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QGuiApplication>
@@ -190,9 +191,9 @@ int PlotCommand(const Args& args) {
         // The picture would only carry these messages; say them instead.
         std::string strWhy;
         if (!bXValid)
-            strWhy += res::LoadStrUtf8(160);
+            strWhy += res::LoadStrUtf8(res::IDS_XAXIS_FAILED);
         if (!bYValid)
-            strWhy += res::LoadStrUtf8(161);
+            strWhy += res::LoadStrUtf8(res::IDS_GRAPH_VALUES_FAILED);
         while (!strWhy.empty() && strWhy.back() == '\n')
             strWhy.pop_back();
         for (char& c : strWhy)

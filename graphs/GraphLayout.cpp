@@ -6,6 +6,7 @@
 #include "model/System.h"
 #include "platform/CodePage.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -120,7 +121,7 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
     lay.m_rcClient = R;
     lay.m_nKind = g.GetKind();
     if (g.m_pSystem == nullptr || !g.m_pSystem->m_bResultsValid) {
-        int cy = measure.MeasureText(res::LoadStr(113)).cy;
+        int cy = measure.MeasureText(res::LoadStr(res::IDS_GRAPH_IMPOSSIBLE)).cy;
         GraphRect rc = R;
         rc.top = (R.bottom - 2 * cy) / 2;
         lay.m_aMessages.push_back({113, rc});
@@ -137,7 +138,7 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
         GraphRect R2 = R;
         if (!v.bXValid) {
             lay.m_aMessages.push_back({160, R});
-            R2.top += 3 * measure.MeasureText(res::LoadStr(160)).cy;
+            R2.top += 3 * measure.MeasureText(res::LoadStr(res::IDS_XAXIS_FAILED)).cy;
         }
         if (!v.bYValid)
             lay.m_aMessages.push_back({161, R2});

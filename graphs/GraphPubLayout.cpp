@@ -8,6 +8,7 @@
 #include "model/System.h"
 #include "platform/CodePage.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
     lay.m_bGrid = style.m_bGrid;
     if (g.m_pSystem == nullptr || !g.m_pSystem->m_bResultsValid) {
         GraphRect rc = R;
-        rc.top = (R.bottom - 2 * measure.MeasureText(res::LoadStr(113)).cy) / 2;
+        rc.top = (R.bottom - 2 * measure.MeasureText(res::LoadStr(res::IDS_GRAPH_IMPOSSIBLE)).cy) / 2;
         lay.m_aMessages.push_back({113, rc});
         return lay;
     }
@@ -201,7 +202,7 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
         GraphRect R2 = R;
         if (!v.bXValid) {
             lay.m_aMessages.push_back({160, R});
-            R2.top += 3 * measure.MeasureText(res::LoadStr(160)).cy;
+            R2.top += 3 * measure.MeasureText(res::LoadStr(res::IDS_XAXIS_FAILED)).cy;
         }
         if (!v.bYValid)
             lay.m_aMessages.push_back({161, R2});

@@ -1,6 +1,7 @@
 #include "graphs/GraphText.h"
 
 #include "model/System.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <charconv>
@@ -52,9 +53,9 @@ std::string AxisQuantityText(const CSystem& sys, const GraphAxis& axisX) {
     case XK_RATIO:
         return "C(" + SpeciesName(sys, axisX.m_nI) + ")/C(" + SpeciesName(sys, axisX.m_nK) + ")";
     case XK_POINT:
-        return res::LoadStr(162);
+        return res::LoadStr(res::IDS_POINT_NUMBER);
     case XK_VOLUME:
-        return res::LoadStr(163);
+        return res::LoadStr(res::IDS_TITRANT_VOLUME);
     default:
         return std::string();
     }

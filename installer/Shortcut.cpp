@@ -3,6 +3,7 @@
 #include "platform/AtomicWrite.h"
 #include "platform/CodePage.h"
 #include "platform/DesktopIntegration.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace fs = std::filesystem;
@@ -75,7 +76,7 @@ bool WriteShortcut(const fs::path& pathShortcut, const fs::path& pathTarget,
 
 std::string DocumentMimePackage() {
     // The type's name is the last field of the document template string.
-    std::string strTemplate = res::LoadStrUtf8(128);
+    std::string strTemplate = res::LoadStrUtf8(res::IDS_DOC_TEMPLATE);
     return platform::DocumentMimePackage(strTemplate.substr(strTemplate.rfind('\n') + 1), "*.tavo");
 }
 

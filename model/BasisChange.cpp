@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ bool CSystem::ChangeBasis(int k, int s) {
     }
     const double ak = a[k];
     if (std::fabs(ak) < kZero) {
-        platform::ShowMessage(res::LoadStr(114), platform::MSG_ICON_EXCLAMATION);
+        platform::ShowMessage(res::LoadStr(res::IDS_BASIS_ZERO_COEFF), platform::MSG_ICON_EXCLAMATION);
         return false;
     }
 

@@ -1,5 +1,6 @@
 #include "model/System.h"
 
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ void CSystem::Init() {
     m_bIdle = true;
     m_pLogWnd = nullptr;
     m_nFlags = 0;
-    SetTitle(res::LoadStr(145).c_str());
+    SetTitle(res::LoadStr(res::IDS_UNTITLED).c_str());
     m_nComponents = 1;
     m_nSpecies = 2;
     m_nPoints = 1;
@@ -114,7 +115,7 @@ void CSystem::Init() {
 
 void CSystem::Clear() {
     m_nFlags = 0;
-    SetTitle(res::LoadStr(145).c_str());
+    SetTitle(res::LoadStr(res::IDS_UNTITLED).c_str());
     m_nComponents = m_nSpecies = m_nPoints = 0;
     Free(m_pNames);
     Free(m_pLnK);

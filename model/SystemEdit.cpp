@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -86,7 +87,7 @@ template <class F> bool Reserve(F fnGrow) {
 bool RefuseAtSpeciesLimit(int ns) {
     if (ns < MAX_SPECIES)
         return false;
-    platform::ShowMessage(res::LoadStr(117), platform::MSG_ICON_STOP);
+    platform::ShowMessage(res::LoadStr(res::IDS_TOO_MANY_SPECIES), platform::MSG_ICON_STOP);
     return true;
 }
 
@@ -115,7 +116,7 @@ bool CSystem::AddComponent(int q) {
                  m_pMatrix + static_cast<size_t>(j + 1) * nNew, nc, q);
     SetIdentity(m_pMatrix, nNew);
 
-    InsertName(m_pNames, ns, q, res::LoadStr(140).c_str());
+    InsertName(m_pNames, ns, q, res::LoadStr(res::IDS_NEW_COMPONENT).c_str());
     InsertAt(m_pLnK, ns, q, 0.0);
     InsertAt(m_pCharges, ns, q, 0.0);
 
@@ -184,7 +185,7 @@ bool CSystem::AddSpecies(int after) {
     double* pRow = m_pMatrix + static_cast<size_t>(p) * nc;
     std::memmove(pRow + nc, pRow, static_cast<size_t>(ns - p) * nc * sizeof(double));
     FillZero(pRow, static_cast<size_t>(nc));
-    InsertName(m_pNames, ns, p, res::LoadStr(143).c_str());
+    InsertName(m_pNames, ns, p, res::LoadStr(res::IDS_NEW_SPECIES).c_str());
     InsertAt(m_pLnK, ns, p, 0.0);
     InsertAt(m_pCharges, ns, p, 0.0);
     FillZero(m_pConc, static_cast<size_t>(np) * (ns + 1));

@@ -6,7 +6,7 @@
 #include "platform/Registry.h"
 #include "shell/DataPages.h"
 #include "shell/DesktopRegistration.h"
-#include "shell/HelpHook.h"
+#include "shell/help/HelpHook.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
 #include "shell/RecoveryKeeper.h"

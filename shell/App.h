@@ -5,7 +5,7 @@
 // shown maximized.
 #pragma once
 
-#include "calc/CalcHelp.h"
+#include "calc/ui/CalcHelp.h"
 #include "model/Doc.h"
 #include "shell/RecentFiles.h"
 

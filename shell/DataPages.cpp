@@ -1,15 +1,16 @@
 #include "shell/DataPages.h"
 
-#include "graphs/GraphDlgUtil.h"
-#include "shell/HelpHook.h"
+#include "graphs/ui/GraphDlgUtil.h"
+#include "resources/StringIds.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
 #include "shell/ViewRegistry.h"
-#include "views/CR2View.h"
-#include "views/CR3View.h"
-#include "views/CR4View.h"
-#include "views/CR5View.h"
+#include "shell/help/HelpHook.h"
 #include "views/ViewHooks.h"
+#include "views/ui/CR2View.h"
+#include "views/ui/CR3View.h"
+#include "views/ui/CR4View.h"
+#include "views/ui/CR5View.h"
 
 #include <optional>
 
@@ -44,7 +45,7 @@ void InstallViewHooks(IProfileStore* pProfile) {
     SetDlgHelpHandler([](const char* pszKeyword) { InvokeHelp(pszKeyword); });
     hooks.fnSetOperationsMenu = [](QMenu* pMenu) {
         if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
-            pFrame->SetOperationsMenu(pMenu, 139);
+            pFrame->SetOperationsMenu(pMenu, res::IDS_OPERATIONS_MENU);
     };
     if (pProfile != nullptr) {
         hooks.fnGetProfile = [pProfile](const std::string& strSection, const std::string& strName) {

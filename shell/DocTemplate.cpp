@@ -1,11 +1,12 @@
 #include "shell/DocTemplate.h"
 
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 namespace shell {
 
 std::string GetDocTemplateString(EDocTemplatePart nPart) {
-    const std::string& str = res::LoadStrUtf8(128);
+    const std::string& str = res::LoadStrUtf8(res::IDS_DOC_TEMPLATE);
     size_t nBegin = 0;
     for (int i = 0; i < nPart; ++i) {
         nBegin = str.find('\n', nBegin);

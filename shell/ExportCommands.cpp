@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "shell/ExportResultsDlg.h"
 
@@ -40,7 +41,7 @@ bool CMainFrame::DoExportResults() {
     const char* pszSuffix = Suffix(g_nLastFormat);
 
     // Beside the document, under its name: run.tavo suggests run.csv.
-    QString strDefault = QString::fromStdString(res::LoadStrUtf8(145)) + QLatin1String(pszSuffix);
+    QString strDefault = QString::fromStdString(res::LoadStrUtf8(res::IDS_UNTITLED)) + QLatin1String(pszSuffix);
     if (!m_doc.GetPathName().empty()) {
         const QFileInfo doc(QString::fromStdString(m_doc.GetPathName()));
         strDefault = doc.path() + QLatin1Char('/') + doc.completeBaseName() + QLatin1String(pszSuffix);

@@ -8,6 +8,7 @@
 #include "platform/MessageSink.h"
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "shell/DocTemplate.h"
 #include "shell/RecentFiles.h"
@@ -26,7 +27,7 @@ QString Utf8(const std::string& str) {
 // What the window title and the question call the document.
 QString DocumentTitle(const CDoc& doc) {
     if (doc.GetPathName().empty())
-        return Utf8(res::LoadStrUtf8(145));
+        return Utf8(res::LoadStrUtf8(res::IDS_UNTITLED));
     return QFileInfo(Utf8(doc.GetPathName())).fileName();
 }
 
@@ -69,6 +70,28 @@ QString CMainFrame::AskPath(int nKind, const QString& strDefault) {
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().front();
+}
+
+std::span<const CMainFrame::CFrameCommand> CMainFrame::FileCommands() {
+    static constexpr CFrameCommand kCommands[] = {
+        {res::ID_FILE_NEW,
+         [](CMainFrame& frame) {
+             if (frame.SaveModified()) {
+                 frame.m_doc.OnNewDocument();
+                 frame.OnDocumentChanged();
+             }
+         }},
+        {res::ID_FILE_OPEN,
+         [](CMainFrame& frame) {
+             if (const QString strPath = frame.AskPath(0, QString()); !strPath.isEmpty())
+                 frame.OpenDocumentFile(strPath);
+         }},
+        {res::ID_FILE_SAVE, [](CMainFrame& frame) { frame.DoFileSave(); }},
+        {res::ID_FILE_SAVE_AS, [](CMainFrame& frame) { frame.DoFileSaveAs(); }},
+        {res::ID_FILE_SAVE_RESULTS, [](CMainFrame& frame) { frame.DoSaveResults(); }},
+        {res::ID_FILE_EXPORT_RESULTS, [](CMainFrame& frame) { frame.DoExportResults(); }},
+    };
+    return kCommands;
 }
 
 bool CMainFrame::SaveModified() {

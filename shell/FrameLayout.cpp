@@ -5,8 +5,8 @@
 #include "shell/LeftView.h"
 #include "shell/LogWnd.h"
 #include "shell/Profile.h"
-#include "views/FormBaseView.h"
-#include "views/GridWidget.h"
+#include "views/ui/FormBaseView.h"
+#include "views/ui/GridWidget.h"
 
 #include <QApplication>
 #include <QByteArray>

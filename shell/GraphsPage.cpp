@@ -1,7 +1,8 @@
 #include "shell/GraphsPage.h"
 
-#include "graphs/GraphSave.h"
-#include "graphs/GraphWnd.h"
+#include "graphs/ui/GraphSave.h"
+#include "graphs/ui/GraphWnd.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include "shell/MainFrame.h"
@@ -10,7 +11,7 @@
 #include <QPainter>
 
 CGraphsPage::CGraphsPage(CDoc& doc, QWidget* pParent) : CR6View(doc, pParent), m_pDoc(&doc) {
-    setProperty("helpKeyword", QString::fromStdString(res::LoadStrUtf8(172)));
+    setProperty("helpKeyword", QString::fromStdString(res::LoadStrUtf8(res::IDS_GRAPHS_WINDOW)));
 }
 
 bool CGraphsPage::OnFrameCommand(unsigned nId) {
@@ -31,7 +32,7 @@ void CGraphsPage::Print(QPainter& dc, const QRect& rcPage) {
 void CGraphsPage::showEvent(QShowEvent* pEvent) {
     CR6View::showEvent(pEvent);
     if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
-        pFrame->SetOperationsMenu(GetOperationsMenu(), 139);
+        pFrame->SetOperationsMenu(GetOperationsMenu(), res::IDS_OPERATIONS_MENU);
 }
 
 void shell::RegisterGraphsPage() {

@@ -4,7 +4,7 @@
 // the page as printing does; F1 names its help page.
 #pragma once
 
-#include "graphs/R6View.h"
+#include "graphs/ui/R6View.h"
 #include "shell/CommandTarget.h"
 
 class CGraphsPage : public CR6View, public shell::ICommandTarget, public shell::IPrintableView {

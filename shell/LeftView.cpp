@@ -1,6 +1,7 @@
 #include "shell/LeftView.h"
 
 #include "platform/CodePage.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "shell/Icons.h"
 
@@ -32,7 +33,7 @@ QWidget* CreatePlainPage(int k, QWidget* pParent) {
 } // namespace
 
 CLeftView::CLeftView(CDoc& doc, QStackedWidget* pStack, QWidget* pInfoView, QWidget* pParent)
-    : QTreeWidget(pParent), m_doc(doc), m_pStack(pStack), m_strHelpKeyword(res::LoadStrUtf8(166)) {
+    : QTreeWidget(pParent), m_doc(doc), m_pStack(pStack), m_strHelpKeyword(res::LoadStrUtf8(res::IDS_DATA_MANAGER)) {
     setHeaderHidden(true);
     // Long titles scroll sideways rather than being cut short.
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);

@@ -1,6 +1,7 @@
 #include "shell/LogWnd.h"
 
 #include "platform/CodePage.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QCloseEvent>
@@ -22,7 +23,7 @@ QString DisplayText(const std::string& strCp1251) {
 } // namespace
 
 CLogWnd::CLogWnd(QWidget* pParent)
-    : QDockWidget(QString::fromStdString(res::LoadStrUtf8(153)), pParent) {
+    : QDockWidget(QString::fromStdString(res::LoadStrUtf8(res::IDS_LOG_WINDOW)), pParent) {
     setObjectName(QStringLiteral("logWindow")); // the name its place is kept under
     setAttribute(Qt::WA_QuitOnClose, false);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |

@@ -4,16 +4,17 @@
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "resources/MenuTable.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "shell/CommandTarget.h"
 #include "shell/DocTemplate.h"
-#include "shell/HelpHook.h"
 #include "shell/Icons.h"
 #include "shell/LeftView.h"
 #include "shell/LogWnd.h"
 #include "shell/StatusBar.h"
 #include "shell/UndoCommands.h"
-#include "views/R1View.h"
+#include "shell/help/HelpHook.h"
+#include "views/ui/R1View.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -161,7 +162,7 @@ void CMainFrame::CreateMenus() {
         }
     }
     // The placeholder "Операции" has no items: an entry with no submenu.
-    SetOperationsMenu(nullptr, 139);
+    SetOperationsMenu(nullptr, res::IDS_OPERATIONS_MENU);
     for (const res::Accelerator& a : res::GetAccelerators())
         if (QAction* pAction = GetAction(a.nId)) {
             QList<QKeySequence> keys = pAction->shortcuts();
@@ -206,7 +207,7 @@ void CMainFrame::CreateClient() {
         // grid view sets its own when it is shown.
         if (qobject_cast<CR1View*>(m_pLeftView->GetView(k)) != nullptr ||
             m_pLeftView->GetView(k)->objectName().startsWith(QStringLiteral("plainPage")))
-            SetOperationsMenu(nullptr, 139);
+            SetOperationsMenu(nullptr, res::IDS_OPERATIONS_MENU);
         UpdateCommandUI();
     });
 }
@@ -319,85 +320,49 @@ void CMainFrame::OnCommand(unsigned nId) {
         UpdateCommandUI();
         return;
     }
-    switch (nId) {
-    case res::ID_FILE_NEW:
-        if (SaveModified()) {
-            m_doc.OnNewDocument();
-            OnDocumentChanged();
-        }
-        break;
-    case res::ID_FILE_OPEN:
-        if (const QString strPath = AskPath(0, QString()); !strPath.isEmpty())
-            OpenDocumentFile(strPath);
-        break;
-    case res::ID_FILE_SAVE:
-        DoFileSave();
-        break;
-    case res::ID_FILE_SAVE_AS:
-        DoFileSaveAs();
-        break;
-    case res::ID_FILE_SAVE_RESULTS:
-        DoSaveResults();
-        break;
-    case res::ID_FILE_EXPORT_RESULTS:
-        DoExportResults();
-        break;
-    case res::ID_FILE_PRINT:
-        PrintView(false);
-        break;
-    case res::ID_FILE_PRINT_PREVIEW:
-        PrintView(true);
-        break;
-    case res::ID_FILE_PRINT_SETUP:
-        PrinterSetup();
-        break;
-    case res::ID_APP_EXIT:
-        close();
-        break;
-    case res::ID_EDIT_COPY:
-        Copy(false);
-        break;
-    case res::ID_EDIT_PASTE:
-        Copy(true);
-        break;
-    case res::ID_VIEW_TOOLBAR:
-        m_pToolBar->setVisible(!m_pToolBar->isVisible());
-        break;
-    case res::ID_VIEW_STATUS_BAR:
-        m_pStatusBar->setVisible(!m_pStatusBar->isVisible());
-        break;
-    case res::ID_VIEW_LOG:
-        if (!m_pLog->isHidden()) {
-            m_pLog->hide();
-        } else {
-            m_pLog->show();
-        }
-        break;
-    case res::ID_CALC_START:
-        OnCalcStart();
-        break;
-    case res::ID_CALC_STOP:
-        OnCalcStop();
-        break;
-    case res::ID_CONTEXT_HELP:
-        ShowContextHelp();
-        break;
-    case res::ID_HELP_CONTENTS:
-        InvokeHelp(res::LoadStrUtf8(173).c_str());
-        break;
-    case res::ID_HELP_WEB:
-        InvokeWebPage();
-        break;
-    case res::ID_APP_ABOUT:
-        InvokeAbout(this);
-        break;
-    default:
-        break;
-    }
+    if (const CFrameCommand* pCommand = FindFrameCommand(nId))
+        pCommand->pfnExecute(*this);
     // Help leaves the focus where F1 found it (the tree has its own page).
     if (nId != res::ID_CONTEXT_HELP && nId != res::ID_HELP_CONTENTS)
         FocusShownGrid();
     UpdateCommandUI();
+}
+
+const CMainFrame::CFrameCommand* CMainFrame::FindFrameCommand(unsigned nId) {
+    for (std::span<const CFrameCommand> table :
+         {FileCommands(), PrintCommands(), RunCommands(), WindowCommands()})
+        for (const CFrameCommand& command : table)
+            if (command.nId == nId)
+                return &command;
+    return nullptr;
+}
+
+std::span<const CMainFrame::CFrameCommand> CMainFrame::WindowCommands() {
+    static constexpr CFrameCommand kCommands[] = {
+        {res::ID_APP_EXIT, [](CMainFrame& frame) { frame.close(); }},
+        {res::ID_EDIT_COPY, [](CMainFrame& frame) { frame.Copy(false); }},
+        {res::ID_EDIT_PASTE, [](CMainFrame& frame) { frame.Copy(true); }},
+        {res::ID_VIEW_TOOLBAR,
+         [](CMainFrame& frame) { frame.m_pToolBar->setVisible(!frame.m_pToolBar->isVisible()); }},
+        {res::ID_VIEW_STATUS_BAR,
+         [](CMainFrame& frame) {
+             frame.m_pStatusBar->setVisible(!frame.m_pStatusBar->isVisible());
+         }},
+        {res::ID_VIEW_LOG,
+         [](CMainFrame& frame) {
+             if (!frame.m_pLog->isHidden()) {
+                 frame.m_pLog->hide();
+             } else {
+                 frame.m_pLog->show();
+             }
+         }},
+        {res::ID_CONTEXT_HELP, [](CMainFrame& frame) { frame.ShowContextHelp(); }},
+        {res::ID_HELP_CONTENTS,
+         [](CMainFrame&) { InvokeHelp(res::LoadStrUtf8(res::IDS_HELP_CONTENTS).c_str()); }},
+        {res::ID_HELP_WEB, [](CMainFrame&) { InvokeWebPage(); }},
+        {res::ID_APP_ABOUT, [](CMainFrame& frame) { InvokeAbout(&frame); }},
+    };
+    return kCommands;
 }
 
 void CMainFrame::ShowContextHelp() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +144,18 @@ protected:
     void dropEvent(QDropEvent* pEvent) override;
 
 private:
+    /// A menu command the frame itself carries out.
+    struct CFrameCommand {
+        unsigned nId;
+        void (*pfnExecute)(CMainFrame& frame);
+    };
+    // Each group's commands are tabled beside the code that carries them out.
+    static std::span<const CFrameCommand> FileCommands();   // FileCommands.cpp
+    static std::span<const CFrameCommand> PrintCommands();  // PrintCommands.cpp
+    static std::span<const CFrameCommand> RunCommands();    // RunCommands.cpp
+    static std::span<const CFrameCommand> WindowCommands(); // MainFrame.cpp: edit, view, help
+    static const CFrameCommand* FindFrameCommand(unsigned nId);
+
     void CreateMenus();
     void CreateToolBar();
     void CreateClient();

@@ -3,10 +3,11 @@
 #include "shell/MainFrame.h"
 
 #include "platform/CodePage.h"
+#include "resources/CommandIds.h"
 #include "shell/CommandTarget.h"
 #include "shell/GridPrint.h"
 #include "shell/LeftView.h"
-#include "views/FormBaseView.h"
+#include "views/ui/FormBaseView.h"
 
 #include <QDate>
 #include <QPageSetupDialog>
@@ -40,6 +41,15 @@ void shell::RenderPrintout(QPrinter& printer, QWidget* pView) {
         std::min(rcDraw.width() / qreal(size.width()), rcDraw.height() / qreal(size.height()));
     dc.scale(dScale, dScale);
     pView->render(&dc, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+std::span<const CMainFrame::CFrameCommand> CMainFrame::PrintCommands() {
+    static constexpr CFrameCommand kCommands[] = {
+        {res::ID_FILE_PRINT, [](CMainFrame& frame) { frame.PrintView(false); }},
+        {res::ID_FILE_PRINT_PREVIEW, [](CMainFrame& frame) { frame.PrintView(true); }},
+        {res::ID_FILE_PRINT_SETUP, [](CMainFrame& frame) { frame.PrinterSetup(); }},
+    };
+    return kCommands;
 }
 
 void CMainFrame::PrintView(bool bPreview) {

@@ -1,6 +1,6 @@
 #include "shell/ProgramCommands.h"
 
-#include "calc/CalcDialogs.h"
+#include "calc/ui/CalcDialogs.h"
 #include "resources/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/plugins/PluginHost.h"

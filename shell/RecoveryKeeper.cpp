@@ -2,6 +2,7 @@
 
 #include "model/Doc.h"
 #include "model/RecoveryCopy.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "shell/MainFrame.h"
 
@@ -10,7 +11,7 @@
 
 std::string RecoveryDocumentName(const CDoc& doc) {
     if (doc.GetPathName().empty())
-        return res::LoadStrUtf8(145);
+        return res::LoadStrUtf8(res::IDS_UNTITLED);
     return QFileInfo(QString::fromStdString(doc.GetPathName())).fileName().toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include "model/FormatG.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
+#include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "shell/LogWnd.h"
 #include "shell/StatusBar.h"
@@ -38,6 +39,14 @@ std::string UnsolvableTotalsText(const CSystem& sys, const std::vector<CPlanProb
 }
 
 } // namespace
+
+std::span<const CMainFrame::CFrameCommand> CMainFrame::RunCommands() {
+    static constexpr CFrameCommand kCommands[] = {
+        {res::ID_CALC_START, [](CMainFrame& frame) { frame.OnCalcStart(); }},
+        {res::ID_CALC_STOP, [](CMainFrame& frame) { frame.OnCalcStop(); }},
+    };
+    return kCommands;
+}
 
 void CMainFrame::OnCalcStart() {
     if (!m_doc.IsCalculating()) {

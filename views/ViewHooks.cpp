@@ -18,7 +18,7 @@ std::string ProfileKey(const std::string& strSection) {
 CViewHooks& GetViewHooks() {
     static CViewHooks hooks = [] {
         CViewHooks h;
-        // The frame points this at the help window (InvokeHelp of shell/HelpHook.h).
+        // The frame points this at the help window (InvokeHelp of shell/help/HelpHook.h).
         h.fnHelp = [](const char*) {};
         h.fnGetProfile = [](const std::string& strSection, const std::string& strName) {
             std::string strValue;

@@ -1,6 +1,6 @@
 #include "shell/help/HelpHooks.h"
 
-#include "shell/HelpHook.h"
+#include "shell/help/HelpHook.h"
 #include "shell/help/AboutDlg.h"
 #include "shell/help/ShowHelp.h"
 #include "shell/help/WebAddress.h"

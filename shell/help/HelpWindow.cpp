@@ -1,6 +1,7 @@
 #include "shell/help/HelpWindow.h"
 
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <QHBoxLayout>
@@ -17,8 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr unsigned IDS_HELP_CONTENTS = 173;
 
 QString Text(const char* pszUtf8) {
     return QString::fromUtf8(pszUtf8);
@@ -38,7 +37,7 @@ CHelpWindow::CHelpWindow(const CHelpPages& pages) : m_pages(pages) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("CHelpWindow"));
 
-    const QString strContents = QString::fromUtf8(res::LoadStrUtf8(IDS_HELP_CONTENTS));
+    const QString strContents = QString::fromUtf8(res::LoadStrUtf8(res::IDS_HELP_CONTENTS));
 
     // Tool row: navigation, then the search in the page.
     m_pBack = MakeButton(Text(res::TXT_HELP_BACK), this);

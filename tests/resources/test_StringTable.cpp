@@ -1,6 +1,7 @@
 // The string table: every entry converts to code page 1251, ids are unique,
 // and a sample across the program matches the program's wording byte for byte.
 #include "resources/StringTable.h"
+#include "resources/StringIds.h"
 
 #include "platform/CodePage.h"
 #include "platform/ProductKey.h"
@@ -153,3 +154,44 @@ TEST(StringTable, TitleIsTheProfileKeysTitle) {
 }
 
 } // namespace
+
+TEST(StringTable, EveryNamedIdHasItsOwnText) {
+    const unsigned named[] = {
+        res::IDS_GRAPH_IMPOSSIBLE,
+        res::IDS_BASIS_ZERO_COEFF,
+        res::IDS_TOO_MANY_SPECIES,
+        res::IDS_RUN_STOPPED,
+        res::IDS_DOC_TEMPLATE,
+        res::IDS_NEW_COMPONENT,
+        res::IDS_NEW_SPECIES,
+        res::IDS_UNTITLED,
+        res::IDS_SYSTEM_TITLE_LINE,
+        res::IDS_SYSTEM_COUNTS,
+        res::IDS_TITRATION_NOTE,
+        res::IDS_BUFFER_NOTE,
+        res::IDS_POINT_ERROR,
+        res::IDS_POINT_OK,
+        res::IDS_POINT_STOPPED,
+        res::IDS_XAXIS_FAILED,
+        res::IDS_GRAPH_VALUES_FAILED,
+        res::IDS_POINT_NUMBER,
+        res::IDS_TITRANT_VOLUME,
+        res::IDS_OPERATIONS_MENU,
+        res::IDS_LOG_WINDOW,
+        res::IDS_DATA_MANAGER,
+        res::IDS_INFO_WINDOW,
+        res::IDS_GRAPHS_WINDOW,
+        res::IDS_HELP_CONTENTS,
+        res::IDS_RUN_PARAMETERS,
+    };
+    std::set<unsigned> seen;
+    for (unsigned nId : named) {
+        SCOPED_TRACE(nId);
+        EXPECT_TRUE(res::HasStr(nId));
+        EXPECT_TRUE(seen.insert(nId).second) << "two names for one id";
+    }
+    // Spot checks that a name stands for the text it says.
+    EXPECT_EQ(res::LoadStrUtf8(res::IDS_UNTITLED), "Без названия");
+    EXPECT_EQ(res::LoadStrUtf8(res::IDS_OPERATIONS_MENU), "Операции");
+    EXPECT_EQ(res::LoadStrUtf8(res::IDS_GRAPHS_WINDOW), "Окно графиков");
+}

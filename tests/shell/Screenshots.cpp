@@ -17,9 +17,9 @@
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
 #include "shell/QtTimerHost.h"
-#include "views/R1View.h"
 #include "shell/ExportResultsDlg.h"
-#include "views/SystemTitleDlg.h"
+#include "views/ui/R1View.h"
+#include "views/ui/SystemTitleDlg.h"
 
 #include <QApplication>
 #include <QDir>

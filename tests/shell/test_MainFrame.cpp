@@ -3,15 +3,15 @@
 // first place.
 #include "ShellFixture.h"
 
-#include "calc/CalcHelp.h"
-#include "calc/RunSettingsPS.h"
+#include "calc/ui/CalcHelp.h"
+#include "calc/ui/RunSettingsPS.h"
 #include "model/Doc.h"
 #include "resources/CommandIds.h"
 #include "shell/CommandTarget.h"
-#include "shell/HelpHook.h"
+#include "shell/help/HelpHook.h"
 #include "shell/StatusBar.h"
 #include "shell/ViewRegistry.h"
-#include "views/R1View.h"
+#include "views/ui/R1View.h"
 #include "views/ViewHooks.h"
 
 #include <QFileInfo>

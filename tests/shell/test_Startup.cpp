@@ -3,7 +3,7 @@
 
 #include "calc/RunWorkers.h"
 #include "platform/Registry.h"
-#include "views/R1View.h"
+#include "views/ui/R1View.h"
 
 #include <QFile>
 #include <QProcess>

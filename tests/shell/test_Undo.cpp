@@ -2,7 +2,7 @@
 // Ctrl+Y and Ctrl+Shift+Z make the edit again. The menu names the step.
 #include "ShellFixture.h"
 
-#include "../views/ViewTestUtil.h"
+#include "../views/ui/ViewTestUtil.h"
 
 #include "model/DocFile.h"
 #include "resources/CommandIds.h"
@@ -11,9 +11,9 @@
 #include "shell/Profile.h"
 #include "shell/UndoCommands.h"
 #include "shell/ViewRegistry.h"
-#include "views/FormBaseView.h"
-#include "views/R1View.h"
-#include "views/SystemTitleDlg.h"
+#include "views/ui/FormBaseView.h"
+#include "views/ui/R1View.h"
+#include "views/ui/SystemTitleDlg.h"
 
 #include <QMenu>
 #include <QMenuBar>

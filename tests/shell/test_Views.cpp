@@ -3,12 +3,12 @@
 
 #include "shell/DataPages.h"
 #include "shell/GraphsPage.h"
-#include "shell/HelpHook.h"
+#include "shell/help/HelpHook.h"
 #include "shell/ViewRegistry.h"
-#include "views/FormBaseView.h"
-#include "views/GridWidget.h"
-#include "views/R1View.h"
-#include "views/SystemTitleDlg.h"
+#include "views/ui/FormBaseView.h"
+#include "views/ui/GridWidget.h"
+#include "views/ui/R1View.h"
+#include "views/ui/SystemTitleDlg.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -10,11 +10,11 @@
 #include "shell/GridPrint.h"
 #include "shell/StatusBar.h"
 #include "shell/ViewRegistry.h"
-#include "views/CR3View.h"
-#include "views/CR5View.h"
-#include "views/GridWidget.h"
-#include "views/R1View.h"
-#include "views/SystemTitleDlg.h"
+#include "views/ui/CR3View.h"
+#include "views/ui/CR5View.h"
+#include "views/ui/GridWidget.h"
+#include "views/ui/R1View.h"
+#include "views/ui/SystemTitleDlg.h"
 
 #include <QAbstractItemModel>
 #include <QClipboard>

@@ -1,0 +1,43 @@
+// Ids of the string-table texts the code asks for by name. The texts are in
+// StringTableData.inc; a text that only one file uses may keep its id there.
+#pragma once
+
+namespace res {
+
+// Messages.
+constexpr unsigned IDS_GRAPH_IMPOSSIBLE = 113;   // no graph before the concentrations
+constexpr unsigned IDS_BASIS_ZERO_COEFF = 114;   // cross coefficient zero: no basis change
+constexpr unsigned IDS_TOO_MANY_SPECIES = 117;   // over the limit of 960 species
+constexpr unsigned IDS_RUN_STOPPED = 157;        // the user stopped the calculation
+
+// Document.
+constexpr unsigned IDS_DOC_TEMPLATE = 128;       // title, name, type, filter, extension...
+constexpr unsigned IDS_NEW_COMPONENT = 140;      // name of an added component
+constexpr unsigned IDS_NEW_SPECIES = 143;        // name of an added species
+constexpr unsigned IDS_UNTITLED = 145;           // title of a new system
+
+// Information view and the log of a run (printf formats, CR LF).
+constexpr unsigned IDS_SYSTEM_TITLE_LINE = 135;  // %s: the system's title
+constexpr unsigned IDS_SYSTEM_COUNTS = 148;      // components, species, plan points
+constexpr unsigned IDS_TITRATION_NOTE = 149;     // concentrations from titrant volumes
+constexpr unsigned IDS_BUFFER_NOTE = 150;        // %s: the buffer species
+constexpr unsigned IDS_POINT_ERROR = 154;        // point, error parameter
+constexpr unsigned IDS_POINT_OK = 155;           // point, iterations, initial guesses
+constexpr unsigned IDS_POINT_STOPPED = 156;      // point at which the user stopped
+
+// Graphs.
+constexpr unsigned IDS_XAXIS_FAILED = 160;       // the X values could not be computed
+constexpr unsigned IDS_GRAPH_VALUES_FAILED = 161; // the graph values could not be computed
+constexpr unsigned IDS_POINT_NUMBER = 162;       // X axis title: point number
+constexpr unsigned IDS_TITRANT_VOLUME = 163;     // X axis title: titrant volume
+
+// Windows and menus; the window names are also their help keywords.
+constexpr unsigned IDS_OPERATIONS_MENU = 139;    // "Операции"
+constexpr unsigned IDS_LOG_WINDOW = 153;
+constexpr unsigned IDS_DATA_MANAGER = 166;
+constexpr unsigned IDS_INFO_WINDOW = 167;
+constexpr unsigned IDS_GRAPHS_WINDOW = 172;
+constexpr unsigned IDS_HELP_CONTENTS = 173;
+constexpr unsigned IDS_RUN_PARAMETERS = 182;
+
+} // namespace res
