@@ -140,6 +140,7 @@ private:
     static void AddStopped(SChunk& chunk);
     bool Commit(int p, const SChunk& chunk, size_t i);
     bool CommitWhole(int pBegin, const SChunk& chunk);
+    void CountOutcome(int p, PointKind nKind);
     void FlushLog();
     Outcome RunSequential();
     Outcome RunParallel();
@@ -285,7 +286,16 @@ bool CRunner::Commit(int p, const SChunk& chunk, size_t i) {
         const size_t nAt = pPrev != nullptr ? pPrev->m_nRowsEnd : 0;
         m_pRows->AppendRows(std::string_view(chunk.m_strRows).substr(nAt, pt.m_nRowsEnd - nAt), 1);
     }
-    switch (pt.m_nKind) {
+    CountOutcome(p, pt.m_nKind);
+    // The row is final: a buffer point has its component back, an activity
+    // point its last cycle done.
+    m_s.m_nRunPointsDone.store(p + 1, std::memory_order_release);
+    return true;
+}
+
+// The run's counters and the failed-point mark of point p.
+void CRunner::CountOutcome(int p, PointKind nKind) {
+    switch (nKind) {
     case POINT_FAILED:
         ++m_s.m_nRunFailedPoints;
         if (static_cast<size_t>(p) < m_s.m_aRunPointFailed.size())
@@ -298,10 +308,6 @@ bool CRunner::Commit(int p, const SChunk& chunk, size_t i) {
         ++m_s.m_nRunSolvedPoints;
         break;
     }
-    // The row is final: a buffer point has its component back, an activity
-    // point its last cycle done.
-    m_s.m_nRunPointsDone.store(p + 1, std::memory_order_release);
-    return true;
 }
 
 // Takes a whole chunk at once when that is what Commit would do point by
@@ -322,22 +328,8 @@ bool CRunner::CommitWhole(int pBegin, const SChunk& chunk) {
     }
     m_nRand = nRand;
     int p = pBegin;
-    for (const SChunk::SPoint& pt : chunk.m_aPoints) {
-        switch (pt.m_nKind) {
-        case POINT_FAILED:
-            ++m_s.m_nRunFailedPoints;
-            if (static_cast<size_t>(p) < m_s.m_aRunPointFailed.size())
-                m_s.m_aRunPointFailed[static_cast<size_t>(p)] = 1;
-            break;
-        case POINT_UNSETTLED:
-            ++m_s.m_nRunUnsettledPoints;
-            break;
-        default:
-            ++m_s.m_nRunSolvedPoints;
-            break;
-        }
-        ++p;
-    }
+    for (const SChunk::SPoint& pt : chunk.m_aPoints)
+        CountOutcome(p++, pt.m_nKind);
     const int nPoints = static_cast<int>(chunk.m_aPoints.size());
     if (nPoints > 0)
         g_nLastCode = chunk.m_aPoints.back().m_nLastCode;
