@@ -1,0 +1,168 @@
+// tavo-cli on documents with solid phases: the report's tables, the export's
+// columns, the thermo constants and the log, against silver chloride worked
+// out by hand (s = √Ksp in water, SI = 2·lg C + lgK below saturation).
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace clitest;
+
+namespace {
+
+constexpr double kLgK = 9.75; // AgCl(s) from Ag+ and Cl-: -lg Ksp
+
+// AgCl in water at three totals: undersaturated, just below saturation and
+// well above it.
+const char kAgCl[] = "tavo-document 2\n"
+                     "[system]\ntitle = \"AgCl\"\n"
+                     "[components]\n\"Ag^+\" 1\n\"Cl^-\" -1\n"
+                     "[solids]\n\"AgCl(s)\" 9.75 1 1\n"
+                     "[plan]\n1e-6 1e-6\n1e-5 1e-5\n1e-3 1e-3\n";
+const double kTotals[] = {1e-6, 1e-5, 1e-3};
+
+std::string Write(CTempDir& dir, const char* pszName, const std::string& strText) {
+    const std::string strPath = dir.File(pszName);
+    std::ofstream(strPath, std::ios::binary) << strText;
+    return strPath;
+}
+
+std::vector<std::string> Split(const std::string& strLine, char cSep) {
+    std::vector<std::string> cells;
+    std::string strCell;
+    std::istringstream in(strLine);
+    while (std::getline(in, strCell, cSep))
+        cells.push_back(strCell);
+    return cells;
+}
+
+// The CSV (no field of these tables is quoted) as columns by the plain heading.
+std::map<std::string, std::vector<double>> ReadCsv(const std::string& strCsv) {
+    std::map<std::string, std::vector<double>> columns;
+    std::istringstream in(strCsv);
+    std::string strLine;
+    std::vector<std::string> headings;
+    for (int n = 0; std::getline(in, strLine); ++n) {
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.pop_back();
+        const std::vector<std::string> cells = Split(strLine, ',');
+        if (n == 0)
+            headings = cells;
+        else if (n >= 2)
+            for (size_t c = 0; c < cells.size() && c < headings.size(); ++c)
+                columns[headings[c]].push_back(cells[c].empty() ? NAN
+                                                                 : std::strtod(cells[c].c_str(), nullptr));
+    }
+    return columns;
+}
+
+TEST(CliSolids, ReportEndsWithTheSolidsTables) {
+    CTempDir dir;
+    const std::string strDoc = Write(dir, "agcl.tvt", kAgCl);
+    const Result r = RunCli({"report", strDoc, "--encoding", "utf-8"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    const double s = std::pow(10.0, -kLgK / 2);
+    char szAmount[32];
+    std::snprintf(szAmount, sizeof szAmount, "%g", 1e-3 - s);
+    const std::string strTail = std::string("Матрица равновесного состава, моль/л\r\n") +
+                                "1e-06\t1e-06\t\r\n1e-05\t1e-05\t\r\n" +
+                                "1.33352e-05\t1.33352e-05\t\r\n" +
+                                "Матрица состава твердых фаз (lgK, ||V||, имя фазы)\r\n"
+                                "9.75\t1\t1\tAgCl(s)\r\n\r\n"
+                                "Количества твердых фаз в каждой точке плана, моль/л раствора\r\n"
+                                "0\t\r\n0\t\r\n" +
+                                szAmount + "\t\r\n" +
+                                "Индексы насыщения твердых фаз в каждой точке плана, SI\r\n"
+                                "-2.25\t\r\n-0.25\t\r\n0\t\r\n";
+    ASSERT_GE(r.strOut.size(), strTail.size());
+    EXPECT_EQ(r.strOut.substr(r.strOut.size() - strTail.size()), strTail);
+    // The log names the solids present at each point.
+    EXPECT_NE(r.strErr.find("Точка №1 — Твердые фазы: нет"), std::string::npos) << r.strErr;
+    EXPECT_NE(r.strErr.find("Точка №3 — Твердые фазы: AgCl(s)"), std::string::npos) << r.strErr;
+
+    // The default encoding is the program's: the same report in cp1251.
+    const std::string strFile = dir.File("agcl.txt");
+    const Result cp = RunCli({"report", strDoc, "-o", strFile});
+    ASSERT_EQ(cp.nExit, 0) << cp.strErr;
+    EXPECT_NE(ReadAll(strFile).find("\xCA\xEE\xEB\xE8\xF7\xE5\xF1\xF2\xE2\xE0 \xF2\xE2\xE5\xF0\xE4\xFB\xF5"),
+              std::string::npos); // "Количества твердых"
+}
+
+// Full precision: the mass balances hold to 1e-12, a present solid is at
+// saturation and an absent one below it, against the hand-worked values.
+TEST(CliSolids, ExportCarriesAmountsIndicesAndShares) {
+    CTempDir dir;
+    const std::string strDoc = Write(dir, "agcl.tvt", kAgCl);
+    const std::string strCsv = dir.File("r.csv");
+    const Result r = RunCli({"export", strDoc, "-o", strCsv});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    std::map<std::string, std::vector<double>> t = ReadCsv(ReadAll(strCsv));
+    for (const char* pszColumn : {"[Ag+]", "n(AgCl(s))", "lg n(AgCl(s))", "SI(AgCl(s))",
+                                  "%Ag+ в AgCl(s)", "%Cl- в AgCl(s)"})
+        ASSERT_EQ(t[pszColumn].size(), 3u) << pszColumn;
+    for (int p = 0; p < 3; ++p) {
+        const double c = kTotals[p], n = t["n(AgCl(s))"][p], si = t["SI(AgCl(s))"][p];
+        EXPECT_NEAR(t["[Ag+]"][p] + n, c, 1e-12 * c) << p;
+        EXPECT_NEAR(t["[Cl-]"][p] + n, c, 1e-12 * c) << p;
+        EXPECT_NEAR(t["%Ag+ в Ag+"][p] + t["%Ag+ в AgCl(s)"][p], 100, 1e-10) << p;
+        if (p < 2) {
+            EXPECT_EQ(n, 0) << p;
+            EXPECT_TRUE(std::isnan(t["lg n(AgCl(s))"][p])) << p;
+            EXPECT_NEAR(si, 2 * std::log10(c) + kLgK, 1e-9) << p;
+            EXPECT_LT(si, 0) << p;
+        } else {
+            EXPECT_NEAR(n, c - std::pow(10.0, -kLgK / 2), 1e-12 * c);
+            EXPECT_NEAR(si, 0, 1e-9);
+            EXPECT_EQ(t["lg n(AgCl(s))"][p], std::log10(n));
+        }
+    }
+
+    const std::string strSolids = dir.File("s.csv");
+    const Result one = RunCli({"export", strDoc, "-o", strSolids, "--table", "solids"});
+    ASSERT_EQ(one.nExit, 0) << one.strErr;
+    const std::string strOne = ReadAll(strSolids);
+    EXPECT_EQ(strOne.rfind("Точка,n(AgCl(s)),SI(AgCl(s))\r\nТочка,n(AgCl(s)),SI(AgCl(s))\r\n1,0,", 0),
+              0u)
+        << strOne;
+    const std::string strBook = dir.File("r.xlsx");
+    const Result book = RunCli({"export", strDoc, "-o", strBook});
+    ASSERT_EQ(book.nExit, 0) << book.strErr;
+    EXPECT_NE(ReadAll(strBook).find("xl/worksheets/sheet5.xml"), std::string::npos);
+}
+
+// In activity mode the constant of the solid takes the activity coefficients
+// thermo lists for its ions.
+TEST(CliSolids, ThermoListsTheConditionalConstantOfEachSolid) {
+    CTempDir dir;
+    std::string strText = kAgCl;
+    strText += "[activity]\nmode = on\nextra-ionic-strength = 0.1\n";
+    const std::string strDoc = Write(dir, "agcl.tvt", strText);
+    const Result lgk = RunCli({"thermo", strDoc, "--format", "%e"});
+    const Result gamma = RunCli({"thermo", strDoc, "--quantity", "gamma", "--format", "%e"});
+    ASSERT_EQ(lgk.nExit, 0) << lgk.strErr;
+    ASSERT_EQ(gamma.nExit, 0) << gamma.strErr;
+    std::istringstream inK(lgk.strOut), inG(gamma.strOut);
+    std::string strK, strG;
+    std::getline(inK, strK);
+    std::getline(inG, strG);
+    EXPECT_EQ(strK, "#\tAg^+\tCl^-\tAgCl(s)\t\r");
+    EXPECT_EQ(strG, "#\tAg^+\tCl^-\t\r");
+    for (int p = 0; p < 3; ++p) {
+        ASSERT_TRUE(std::getline(inK, strK) && std::getline(inG, strG));
+        const std::vector<std::string> k = Split(strK, '\t'), g = Split(strG, '\t');
+        ASSERT_GE(k.size(), 4u);
+        ASSERT_GE(g.size(), 3u);
+        const double dGAg = std::strtod(g[1].c_str(), nullptr), dGCl = std::strtod(g[2].c_str(), nullptr);
+        EXPECT_LT(dGAg, 0.9); // an ionic strength above 0.1
+        EXPECT_NEAR(std::strtod(k[3].c_str(), nullptr), kLgK + std::log10(dGAg) + std::log10(dGCl),
+                    1e-5);
+    }
+}
+
+} // namespace
