@@ -62,6 +62,16 @@ void AppendFormat(std::string& str, const char* pszFormat, std::initializer_list
     }
 }
 
+// A row of a composition matrix: lgK, the coefficients and the name.
+void AppendCompositionRow(std::string& str, double dLnK, const double* pRow, int nc,
+                          const char* pszName) {
+    AppendNumber(str, dLnK / TAVO_LN10);
+    for (int c = 0; c < nc; ++c)
+        AppendNumber(str, pRow[c]);
+    str += pszName;
+    str += "\r\n";
+}
+
 const char* Str(unsigned nId) {
     return res::LoadStr(nId).c_str();
 }
@@ -89,13 +99,9 @@ std::string FormatReportHead(const CSystem& sys) {
     AppendFormat(str, Str(148), {nc, ns, np});
 
     str += Str(179);
-    for (int j = 0; j < ns; ++j) {
-        AppendNumber(str, sys.m_pLnK[j] / TAVO_LN10);
-        for (int c = 0; c < nc; ++c)
-            AppendNumber(str, sys.m_pMatrix[static_cast<size_t>(j) * nc + c]);
-        str += sys.GetName(j);
-        str += "\r\n";
-    }
+    for (int j = 0; j < ns; ++j)
+        AppendCompositionRow(str, sys.m_pLnK[j], sys.m_pMatrix + static_cast<size_t>(j) * nc, nc,
+                             sys.GetName(j));
     str += "\r\n";
     if (bTitration)
         str += Str(149);
@@ -165,13 +171,9 @@ std::string FormatReportSolids(const CSystem& sys) {
         return str;
     const int nc = sys.m_nComponents, nSolids = solids.m_nSolids, np = sys.m_nPoints;
     str += Str(res::IDS_REPORT_SOLIDS_MATRIX);
-    for (int s = 0; s < nSolids; ++s) {
-        AppendNumber(str, solids.m_aLnK[s] / TAVO_LN10);
-        for (int c = 0; c < nc; ++c)
-            AppendNumber(str, solids.m_aMatrix[static_cast<size_t>(s) * nc + c]);
-        str += solids.GetName(s);
-        str += "\r\n";
-    }
+    for (int s = 0; s < nSolids; ++s)
+        AppendCompositionRow(str, solids.m_aLnK[s], solids.m_aMatrix.data() + static_cast<size_t>(s) * nc,
+                             nc, solids.GetName(s));
     str += "\r\n";
     str += Str(res::IDS_REPORT_SOLIDS_AMOUNT);
     AppendSolidRows(str, solids.m_aAmount, nSolids, np);
