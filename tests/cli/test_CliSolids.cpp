@@ -165,4 +165,64 @@ TEST(CliSolids, ThermoListsTheConditionalConstantOfEachSolid) {
     }
 }
 
+// The rows of a graph's text export: the X value, then a value per curve.
+std::vector<std::vector<double>> SeriesRows(const std::string& strText, std::string& strHeader) {
+    std::istringstream in(strText);
+    std::getline(in, strHeader);
+    std::vector<std::vector<double>> rows;
+    std::string strLine;
+    while (std::getline(in, strLine)) {
+        std::vector<double> row;
+        for (const std::string& strCell : Split(strLine, '\t'))
+            row.push_back(strCell.empty() ? NAN : std::strtod(strCell.c_str(), nullptr));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// --component draws the fractions of a component over every species that
+// holds it, so they add up to 1 at every point, whichever way it is named.
+TEST(CliSolids, PlotFractionsOfTheComponentAsked) {
+    CTempDir dir;
+    struct Case {
+        const char* pszArg;
+        const char* pszTotal; // as the curves' names give it
+        size_t nCurves;
+    } cases[] = {{"Gly^-", "/C(Gly^-)", 5}, {"Gly-", "/C(Gly^-)", 5}, {"2", "/C(Cu^{2+})", 5},
+                 {"H+", "/C(H^+)", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszArg);
+        const std::string strOut = dir.File("f.txt");
+        const Result r = RunCli({"plot", Sample("copper-glycine.tavo"), "--kind", "fraction",
+                                 "--component", c.pszArg, "--encoding", "utf-8", "-o", strOut});
+        ASSERT_EQ(r.nExit, 0) << r.strErr;
+        std::string strHeader;
+        const std::vector<std::vector<double>> rows = SeriesRows(ReadAll(strOut), strHeader);
+        const std::vector<std::string> names = Split(strHeader, '\t');
+        ASSERT_EQ(names.size(), c.nCurves + 1) << strHeader;
+        for (size_t k = 1; k < names.size(); ++k)
+            EXPECT_NE(names[k].find(c.pszTotal), std::string::npos) << names[k];
+        ASSERT_FALSE(rows.empty());
+        for (const std::vector<double>& row : rows) {
+            ASSERT_EQ(row.size(), c.nCurves + 1);
+            double dSum = 0;
+            for (size_t k = 1; k < row.size(); ++k)
+                dSum += row[k];
+            EXPECT_NEAR(dSum, 1.0, 1e-5) << "at X = " << row[0];
+        }
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--kind", "fraction", "--component", "4"},
+          std::vector<std::string>{"--kind", "fraction", "--component", "Na+"},
+          std::vector<std::string>{"--kind", "log", "--component", "1"}}) {
+        std::vector<std::string> all{"plot", Sample("copper-glycine.tavo"), "-o", dir.File("bad.txt")};
+        all.insert(all.end(), args.begin(), args.end());
+        const Result r = RunCli(all);
+        EXPECT_EQ(r.nExit, 2) << args.back();
+        EXPECT_TRUE(r.strErr.find(args[1] == "log" ? "fraction" : "нет компонента «" + args.back() + "»") !=
+                    std::string::npos)
+            << r.strErr;
+    }
+}
+
 } // namespace
