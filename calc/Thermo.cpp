@@ -4,6 +4,7 @@
 #include "model/ParseDouble.h"
 #include "model/System.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -105,7 +106,7 @@ bool FormatThermoText(const CSystem& sys, const CThermoTables& t, int q, int nSh
     const int ns = t.m_nSpecies;
     // Only the constants have a column of the solids: a pure solid has
     // neither a concentration nor an activity coefficient.
-    const int nSolids = q == TQ_LGK ? t.m_nSolids : 0;
+    const int nSolids = q == TQ_LGK ? std::min(t.m_nSolids, sys.m_Solids.m_nSolids) : 0;
     const double* pSolid = t.m_aSolidLgK.data();
     const int pFirst = nShownPoint == 0 ? 1 : nShownPoint;
     const int pLast = nShownPoint == 0 ? t.m_nPoints : nShownPoint;
@@ -126,7 +127,7 @@ bool FormatThermoText(const CSystem& sys, const CThermoTables& t, int q, int nSh
             for (int j = 0; j < ns; ++j)
                 AppendCell(strOut, nFormat, a[static_cast<size_t>(p - 1) * ns + j]);
             for (int s = 0; s < nSolids; ++s)
-                AppendCell(strOut, nFormat, pSolid[static_cast<size_t>(p - 1) * nSolids + s]);
+                AppendCell(strOut, nFormat, pSolid[static_cast<size_t>(p - 1) * t.m_nSolids + s]);
             strOut += "\r\n";
         }
     } else {
@@ -145,7 +146,7 @@ bool FormatThermoText(const CSystem& sys, const CThermoTables& t, int q, int nSh
             strOut += sys.m_Solids.GetName(s);
             strOut += ":\t";
             for (int p = pFirst; p <= pLast; ++p)
-                AppendCell(strOut, nFormat, pSolid[static_cast<size_t>(p - 1) * nSolids + s]);
+                AppendCell(strOut, nFormat, pSolid[static_cast<size_t>(p - 1) * t.m_nSolids + s]);
             strOut += "\r\n";
         }
     }
