@@ -42,8 +42,27 @@ std::vector<std::string> Split(const std::string& strLine, char cSep) {
     return cells;
 }
 
-// The CSV (no field of these tables is quoted) as columns by the plain heading.
-std::map<std::string, std::vector<double>> ReadCsv(const std::string& strCsv) {
+// The fields of a CSV line, quoted ones ("V, л") unquoted.
+std::vector<std::string> SplitCsv(const std::string& strLine) {
+    std::vector<std::string> cells(1);
+    bool bQuoted = false;
+    for (size_t i = 0; i < strLine.size(); ++i) {
+        const char ch = strLine[i];
+        if (bQuoted && ch == '"' && i + 1 < strLine.size() && strLine[i + 1] == '"')
+            cells.back() += strLine[++i];
+        else if (ch == '"')
+            bQuoted = !bQuoted;
+        else if (ch == ',' && !bQuoted)
+            cells.emplace_back();
+        else
+            cells.back() += ch;
+    }
+    return cells;
+}
+
+// The CSV as columns by their heading:
+// the plain names (nHeading 0) or the names as written (1).
+std::map<std::string, std::vector<double>> ReadCsv(const std::string& strCsv, int nHeading = 0) {
     std::map<std::string, std::vector<double>> columns;
     std::istringstream in(strCsv);
     std::string strLine;
@@ -51,8 +70,8 @@ std::map<std::string, std::vector<double>> ReadCsv(const std::string& strCsv) {
     for (int n = 0; std::getline(in, strLine); ++n) {
         if (!strLine.empty() && strLine.back() == '\r')
             strLine.pop_back();
-        const std::vector<std::string> cells = Split(strLine, ',');
-        if (n == 0)
+        const std::vector<std::string> cells = SplitCsv(strLine);
+        if (n == nHeading)
             headings = cells;
         else if (n >= 2)
             for (size_t c = 0; c < cells.size() && c < headings.size(); ++c)
