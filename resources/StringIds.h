@@ -15,6 +15,7 @@ constexpr unsigned IDS_DOC_TEMPLATE = 128;       // title, name, type, filter, e
 constexpr unsigned IDS_NEW_COMPONENT = 140;      // name of an added component
 constexpr unsigned IDS_NEW_SPECIES = 143;        // name of an added species
 constexpr unsigned IDS_UNTITLED = 145;           // title of a new system
+constexpr unsigned IDS_NEW_SOLID = 3140;         // name of an added solid phase
 
 // Information view and the log of a run (printf formats, CR LF).
 constexpr unsigned IDS_SYSTEM_TITLE_LINE = 135;  // %s: the system's title

@@ -73,8 +73,8 @@ TEST_F(Views, SelectingANodeShowsItsViewAndTheRootShowsInformationAgain) {
     QTreeWidgetItem* pRoot = Tree().topLevelItem(0);
     const char* const kPages[] = {"Окно компонентной матрицы", "Окно матрицы плана",
                                   "Окно объемов и значений pX", "Окно равновесных концентраций",
-                                  "Окно графиков"};
-    for (int k = 1; k <= 5; ++k) {
+                                  "Окно графиков", "Окно твердых фаз"};
+    for (int k = 1; k <= 6; ++k) {
         ClickNode(pRoot->child(k - 1));
         EXPECT_EQ(Tree().GetShownView(), k);
         auto* pPage = qobject_cast<QLabel*>(Tree().GetView(k));
