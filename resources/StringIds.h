@@ -22,6 +22,7 @@ constexpr unsigned IDS_SYSTEM_TITLE_LINE = 135;  // %s: the system's title
 constexpr unsigned IDS_SYSTEM_COUNTS = 148;      // components, species, plan points
 constexpr unsigned IDS_TITRATION_NOTE = 149;     // concentrations from titrant volumes
 constexpr unsigned IDS_BUFFER_NOTE = 150;        // %s: the buffer species
+constexpr unsigned IDS_SOLIDS_COUNT = 3143;      // number of solid phases, when there are any
 constexpr unsigned IDS_POINT_ERROR = 154;        // point, error parameter
 constexpr unsigned IDS_POINT_OK = 155;           // point, iterations, initial guesses
 constexpr unsigned IDS_POINT_STOPPED = 156;      // point at which the user stopped
