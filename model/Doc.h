@@ -203,6 +203,12 @@ public:
     /// lgK of solid s, its formation constant from the free components
     /// (= -lg Ksp); stored as lgK·ln10.
     bool SetSolidLgK(int s, double dLgK, IDocView* pSource);
+    /// A block of numbers pasted at solid s0, data column d0 of the solids'
+    /// grid (0 lgK, 1 lg Ksp stored as -lgK, 2.. the components); aValues
+    /// holds nRows·nCols values row by row. Refused when it runs past the
+    /// last solid or the last component.
+    bool PasteSolidBlock(int s0, int d0, int nRows, int nCols, const std::vector<double>& aValues,
+                         IDocView* pSource);
 
     /// Total of component c at point p; refused in titration mode.
     bool SetPlanTotal(int p, int c, double dValue, IDocView* pSource);

@@ -626,3 +626,27 @@ bool CDoc::SetSolidLgK(int s, double dLgK, IDocView* pSource) {
     return SolidEdit(res::TXT_STEP_SOLID_LGK, MODIFIED_DATA, HINT_DATA, pSource,
                      [&](CSolidPhases& solids) { solids.m_aLnK[Size(s)] = dLgK * TAVO_LN10; });
 }
+
+bool CDoc::PasteSolidBlock(int s0, int d0, int nRows, int nCols, const std::vector<double>& aValues,
+                           IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    const int nc = m_system.m_nComponents;
+    if (nRows < 1 || nCols < 1 || !InRange(s0, m_system.m_Solids.m_nSolids) ||
+        s0 + nRows > m_system.m_Solids.m_nSolids || !InRange(d0, nc + 2) || d0 + nCols > nc + 2 ||
+        aValues.size() != Size(nRows) * Size(nCols))
+        return false;
+    return SolidEdit(res::TXT_STEP_PASTE, MODIFIED_DATA, HINT_DATA, pSource,
+                     [&](CSolidPhases& solids) {
+                         for (int r = 0; r < nRows; ++r)
+                             for (int k = 0; k < nCols; ++k) {
+                                 const size_t s = Size(s0 + r);
+                                 const int d = d0 + k;
+                                 const double v = aValues[Size(r) * nCols + k];
+                                 if (d >= 2)
+                                     solids.m_aMatrix[s * nc + (d - 2)] = v;
+                                 else // a solubility product is the constant's negative
+                                     solids.m_aLnK[s] = (d == 0 || v == 0 ? v : -v) * TAVO_LN10;
+                             }
+                     });
+}

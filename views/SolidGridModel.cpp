@@ -109,6 +109,11 @@ bool CSolidGridModel::GetCommandState(unsigned nCommand, const CGridSel& sel,
         state.m_bEnabled =
             bIdle && sel.m_nRow >= 1 && sel.m_nRow <= m_doc.m_system.m_Solids.m_nSolids;
         return true;
+    case res::ID_PASTE_BLOCK: // numbers: not into the names
+        state.m_bEnabled = bIdle && sel.m_nRow >= 1 &&
+                           sel.m_nRow <= m_doc.m_system.m_Solids.m_nSolids && sel.m_nCol >= 1 &&
+                           sel.m_nCol <= GetNameColumn();
+        return true;
     default:
         return CGridModel::GetCommandState(nCommand, sel, state);
     }
@@ -136,4 +141,22 @@ bool CSolidGridModel::RunCommand(unsigned nCommand, const CGridSel& sel) {
     default:
         return false;
     }
+}
+
+bool CSolidGridModel::StoreBlock(int s0, int d0, int nRows, int nCols,
+                                 const std::vector<double>& aValues) {
+    if (d0 + nCols > GetNameColumn()) {
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_SOLID_PASTE_NAMES),
+                              platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
+    return m_doc.PasteSolidBlock(s0, d0, nRows, nCols, aValues, m_pView);
+}
+
+bool CSolidGridModel::TakeRowsPastEnd(int nRows, int nRoomRows) const {
+    platform::ShowMessage(
+        platform::Utf8ToCp1251(Substitute(res::TXT_SOLID_PASTE_TOO_LONG,
+                                          {std::to_string(nRows), std::to_string(nRoomRows)})),
+        platform::MSG_ICON_EXCLAMATION);
+    return false;
 }

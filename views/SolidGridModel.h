@@ -27,4 +27,8 @@ public:
 protected:
     void GetShape(int& nRows, int& nCols) const override;
     std::string CellText(int nRow, int nCol) const override;
+    /// Numbers only, within the solids there are: a block never adds a solid.
+    bool StoreBlock(int s0, int d0, int nRows, int nCols,
+                    const std::vector<double>& aValues) override;
+    bool TakeRowsPastEnd(int nRows, int nRoomRows) const override;
 };

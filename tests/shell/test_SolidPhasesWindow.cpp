@@ -13,7 +13,9 @@
 #include "shell/ViewRegistry.h"
 #include "views/ui/SolidPhasesView.h"
 
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <cmath>
@@ -206,6 +208,33 @@ TEST_F(SolidPhasesWindow, RemovingASolidAsksAndTheConcentrationsShowItsResults) 
     Press(Qt::ControlModifier, Qt::Key_Z);
     EXPECT_TRUE(sys.m_bResultsValid);
     EXPECT_EQ(Row(conc, 4).mid(ns), (QStringList{"0.00025", "0", "0", "-1.25"}));
+}
+
+TEST_F(SolidPhasesWindow, CtrlVPastesATableOfSolubilityProductsAndRowsIntoTheGrid) {
+    const double row[] = {0, 0, 0};
+    Solids().Add("Cu(OH)_2", row, 3, 0);
+    Solids().Add("CuO", row, 3, 0);
+    Doc().Broadcast(HINT_SOLIDS);
+    CSolidPhasesView& view = ShowSolids();
+    const std::vector<uint8_t> before = Saved();
+    QApplication::clipboard()->setText(QStringLiteral("8.7\t-2\t1\t0\n7.62\t-2\t1\t0\n"));
+    viewtest::ClickCell(view, 1, 2);
+    QTest::keyClick(view.GetGrid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Row(view, 1), (QStringList{"-8.7", "8.7", "-2", "1", "0", "Cu(OH)_2"}));
+    EXPECT_EQ(Row(view, 2), (QStringList{"-7.62", "7.62", "-2", "1", "0", "CuO"}));
+    EXPECT_TRUE(Messages().empty());
+    Press(Qt::ControlModifier, Qt::Key_Z);
+    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(Row(view, 1), (QStringList{"0", "0", "0", "0", "0", "Cu(OH)_2"}));
+
+    // Into the edit box, a value pastes as typed.
+    QApplication::clipboard()->setText(QStringLiteral("-19.3"));
+    viewtest::ClickCell(view, 1, 1);
+    view.GetEdit()->setFocus();
+    view.GetEdit()->selectAll();
+    QTest::keyClick(view.GetEdit(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(view.GetEdit(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(Solids().m_aLnK[0], -19.3 * TAVO_LN10);
 }
 
 TEST_F(SolidPhasesWindow, SavedAndOpenedAgainTheSolidsAreThere) {

@@ -6,6 +6,7 @@
 #include "model/DocFile.h"
 #include "platform/CodePage.h"
 #include "resources/CommandIds.h"
+#include "resources/FixedTexts.h"
 #include "views/ConcGridModel.h"
 #include "views/SolidGridModel.h"
 
@@ -150,6 +151,50 @@ TEST_F(GridTest, SolidCommandsFollowTheCurrentRowAndAskBeforeRemoving) {
     EXPECT_FALSE(Enabled(m, res::ID_REMOVE_SOLID, Sel(1, 1)));
     EXPECT_EQ(m.GetEditRefusal(0, 0), 144u);
     StopPretending();
+}
+
+TEST_F(GridTest, ABlockOfConstantsAndCoefficientsIsPastedAsOneStep) {
+    gridtest::BuildDiacid3(m_doc.m_system);
+    AddTwoSolids(m_doc.m_system);
+    CSolidGridModel m(m_doc);
+    m.Refresh();
+    m_doc.SetModifiedFlag(MODIFIED_NONE);
+    auto saved = [&] {
+        std::vector<uint8_t> bytes;
+        StoreDocument(m_doc.m_system, m_doc.m_graphics, bytes);
+        return bytes;
+    };
+    const std::vector<uint8_t> before = saved();
+    const CSolidPhases& sol = m_doc.m_system.m_Solids;
+    EXPECT_TRUE(Enabled(m, res::ID_PASTE_BLOCK, Sel(1, 2)));
+    EXPECT_FALSE(Enabled(m, res::ID_PASTE_BLOCK, Sel(1, 5))); // the names
+    EXPECT_FALSE(Enabled(m, res::ID_PASTE_BLOCK, Sel(3, 1)));
+
+    // lg Ksp and both coefficients of each solid, as a spreadsheet copies them.
+    ASSERT_TRUE(m.PasteBlock(Sel(1, 2), "8,3\t1\t1\r\n-12.5\t2\t0\r\n"));
+    EXPECT_DOUBLE_EQ(sol.m_aLnK[0], -8.3 * TAVO_LN10);
+    EXPECT_DOUBLE_EQ(sol.m_aLnK[1], 12.5 * TAVO_LN10);
+    EXPECT_EQ(sol.m_aMatrix, (std::vector<double>{1, 1, 2, 0}));
+    EXPECT_STREQ(m_doc.GetUndoName(), res::TXT_STEP_PASTE);
+    EXPECT_TRUE(m_messages.m_entries.empty());
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_EQ(saved(), before);
+    EXPECT_FALSE(m_doc.CanUndo());
+
+    // Refused, with a message each and nothing changed: more rows than
+    // solids, numbers into the names, a cell that is not a number.
+    EXPECT_FALSE(m.PasteBlock(Sel(2, 1), "1\n2"));
+    EXPECT_FALSE(m.PasteBlock(Sel(1, 4), "1\t2"));
+    EXPECT_FALSE(m.PasteBlock(Sel(1, 1), "1\tx"));
+    ASSERT_EQ(m_messages.m_entries.size(), 3u);
+    EXPECT_EQ(platform::Cp1251ToUtf8(m_messages.m_entries[0].strText),
+              "Блок не вставлен: в нем строк 2, а от текущей строки до конца списка твердых фаз "
+              "их 1. Сначала добавьте твердые фазы.");
+    EXPECT_EQ(m_messages.m_entries[1].strText, platform::Utf8ToCp1251(res::TXT_SOLID_PASTE_NAMES));
+    EXPECT_EQ(saved(), before);
+    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_FALSE(m_doc.PasteSolidBlock(1, 0, 2, 1, {1, 2}, nullptr));
+    EXPECT_FALSE(m_doc.PasteSolidBlock(0, 3, 1, 2, {1, 2}, nullptr));
 }
 
 // ---- The solids in the concentration grid ----

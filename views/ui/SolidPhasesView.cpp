@@ -4,6 +4,8 @@
 #include "resources/FixedTexts.h"
 #include "views/ui/GridWidget.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +20,22 @@ CSolidPhasesView::CSolidPhasesView(CDoc& doc, QWidget* pParent)
     m_pNote->setWordWrap(true);
     if (auto* pLayout = qobject_cast<QGridLayout*>(layout()))
         pLayout->addWidget(m_pNote, 2, 0, 1, 2);
+    AddMenuCommand(res::ID_PASTE_BLOCK, QString::fromUtf8(res::TXT_PASTE_BLOCK),
+                   FindMenuCommand(res::ID_NUMBER_FORMAT));
+}
+
+bool CSolidPhasesView::CanPasteIntoGrid() const {
+    CCommandState state;
+    return GetModel().GetCommandState(res::ID_PASTE_BLOCK, GetGrid()->GetSel(), state) &&
+           state.m_bEnabled;
+}
+
+void CSolidPhasesView::PasteIntoGrid() {
+    const CGridSel sel = GetGrid()->GetSel();
+    if (!CheckRefusal(GetModel().GetEditRefusal(sel.m_nRow - 1, sel.m_nCol - 1)))
+        return;
+    if (Model().PasteBlock(sel, QApplication::clipboard()->text().toStdString()))
+        Refill();
 }
 
 void CSolidPhasesView::OnCommand(unsigned nId) {
@@ -36,6 +54,10 @@ void CSolidPhasesView::OnCommand(unsigned nId) {
     case res::ID_REMOVE_SOLID:
         if (Model().RunCommand(nId, GetGrid()->GetSel()))
             Refill();
+        break;
+    case res::ID_PASTE_BLOCK:
+        if (CanPasteIntoGrid())
+            PasteIntoGrid();
         break;
     default:
         CFormBaseView::OnCommand(nId);

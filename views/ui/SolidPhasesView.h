@@ -15,6 +15,12 @@ public:
     void OnCommand(unsigned nId) override;
     QLabel* GetNote() const { return m_pNote; }
 
+protected:
+    /// Ctrl+V in the grid pastes a block of constants and coefficients, as
+    /// "Вставить блок" does, wherever that command is available.
+    bool CanPasteIntoGrid() const override;
+    void PasteIntoGrid() override;
+
 private:
     CSolidGridModel& Model() const { return static_cast<CSolidGridModel&>(GetModel()); }
     QLabel* m_pNote = nullptr;
