@@ -4,8 +4,6 @@
 #include "resources/FixedTexts.h"
 #include "views/ui/GridWidget.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,20 +20,6 @@ CSolidPhasesView::CSolidPhasesView(CDoc& doc, QWidget* pParent)
         pLayout->addWidget(m_pNote, 2, 0, 1, 2);
     AddMenuCommand(res::ID_PASTE_BLOCK, QString::fromUtf8(res::TXT_PASTE_BLOCK),
                    FindMenuCommand(res::ID_NUMBER_FORMAT));
-}
-
-bool CSolidPhasesView::CanPasteIntoGrid() const {
-    CCommandState state;
-    return GetModel().GetCommandState(res::ID_PASTE_BLOCK, GetGrid()->GetSel(), state) &&
-           state.m_bEnabled;
-}
-
-void CSolidPhasesView::PasteIntoGrid() {
-    const CGridSel sel = GetGrid()->GetSel();
-    if (!CheckRefusal(GetModel().GetEditRefusal(sel.m_nRow - 1, sel.m_nCol - 1)))
-        return;
-    if (Model().PasteBlock(sel, QApplication::clipboard()->text().toStdString()))
-        Refill();
 }
 
 void CSolidPhasesView::OnCommand(unsigned nId) {

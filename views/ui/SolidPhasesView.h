@@ -18,8 +18,8 @@ public:
 protected:
     /// Ctrl+V in the grid pastes a block of constants and coefficients, as
     /// "Вставить блок" does, wherever that command is available.
-    bool CanPasteIntoGrid() const override;
-    void PasteIntoGrid() override;
+    bool CanPasteIntoGrid() const override { return IsBlockPasteEnabled(); }
+    void PasteIntoGrid() override { PasteClipboardBlock(); }
 
 private:
     CSolidGridModel& Model() const { return static_cast<CSolidGridModel&>(GetModel()); }
