@@ -237,6 +237,41 @@ TEST_F(SolidPhasesWindow, CtrlVPastesATableOfSolubilityProductsAndRowsIntoTheGri
     EXPECT_DOUBLE_EQ(Solids().m_aLnK[0], -19.3 * TAVO_LN10);
 }
 
+// A run in the window: copper(II) hydroxide comes down as the titration
+// with NaOH goes on; the view shows what the run found at every point.
+TEST_F(SolidPhasesWindow, ARunFillsTheSolidColumnsOfTheConcentrations) {
+    const double row[] = {-2, 1, 0};
+    Solids().Add("Cu(OH)_2", row, 3, -8.7 * TAVO_LN10);
+    Doc().Broadcast(HINT_SOLIDS);
+    CFormBaseView& conc = ShowNode(shell::NODE_CONC);
+    ASSERT_TRUE(Frame().ExecuteCommand(res::ID_CALC_START));
+    FinishRun();
+    ASSERT_TRUE(Doc().m_system.m_bResultsValid);
+    ASSERT_EQ(Doc().GetRunResult().m_nFailed, 0);
+    const CSystem& sys = Doc().m_system;
+    const int ns = sys.m_nSpecies;
+    int nPresent = 0;
+    for (int p = 0; p < sys.m_nPoints; ++p) {
+        SCOPED_TRACE(p);
+        const QStringList cells = Row(conc, p + 1).mid(ns);
+        ASSERT_EQ(cells.size(), 2);
+        const double dAmount = cells[0].toDouble(), dSI = cells[1].toDouble();
+        const double dRun = Solids().m_aAmount[static_cast<size_t>(p)];
+        EXPECT_NEAR(dAmount, dRun, 1e-5 * dRun); // shown to six digits
+        EXPECT_GE(dAmount, 0);
+        if (dAmount > 0) {
+            ++nPresent;
+            EXPECT_LT(std::fabs(dSI), 1e-9);
+        } else {
+            EXPECT_LT(dSI, 0);
+        }
+    }
+    // Not at the start (acid), but once enough hydroxide is in.
+    EXPECT_EQ(Row(conc, 1).mid(ns)[0], "0");
+    EXPECT_GT(nPresent, 0);
+    EXPECT_LT(nPresent, sys.m_nPoints);
+}
+
 TEST_F(SolidPhasesWindow, SavedAndOpenedAgainTheSolidsAreThere) {
     CSolidPhasesView& view = ShowSolids();
     viewtest::RunMenuCommand(view, res::ID_ADD_SOLID);
