@@ -5,7 +5,7 @@
 #include "model/Doc.h"
 #include "views/ui/CR5View.h"
 #include "views/ui/GridWidget.h"
-#include "views/ViewHooks.h"
+#include "platform/ProfileHooks.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -109,7 +109,7 @@ BENCHMARK(BM_ConcGridScrollPage)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    UseMemoryProfile();
+    platform::UseMemoryProfile();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

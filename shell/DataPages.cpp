@@ -1,6 +1,7 @@
 #include "shell/DataPages.h"
 
 #include "graphs/ui/GraphDlgUtil.h"
+#include "platform/ProfileHooks.h"
 #include "resources/StringIds.h"
 #include "shell/MainFrame.h"
 #include "shell/Profile.h"
@@ -27,6 +28,7 @@ template <class TView> void RegisterPage(int nNode) {
 }
 
 std::optional<CViewHooks> g_savedHooks;
+std::optional<platform::CProfileHooks> g_savedProfile;
 
 } // namespace
 
@@ -48,11 +50,16 @@ void InstallViewHooks(IProfileStore* pProfile) {
             pFrame->SetOperationsMenu(pMenu, res::IDS_OPERATIONS_MENU);
     };
     if (pProfile != nullptr) {
-        hooks.fnGetProfile = [pProfile](const std::string& strSection, const std::string& strName) {
+        platform::CProfileHooks& profile = platform::GetProfileHooks();
+        if (!g_savedProfile)
+            g_savedProfile = profile;
+        profile.fnGetProfile = [pProfile](const std::string& strSection,
+                                          const std::string& strName) {
             return pProfile->GetProfileString(strSection, strName, std::string());
         };
-        hooks.fnWriteProfile = [pProfile](const std::string& strSection, const std::string& strName,
-                                          const std::string& strValue) {
+        profile.fnWriteProfile = [pProfile](const std::string& strSection,
+                                            const std::string& strName,
+                                            const std::string& strValue) {
             pProfile->WriteProfileString(strSection, strName, strValue);
         };
     }
@@ -63,6 +70,10 @@ void RestoreViewHooks() {
     if (g_savedHooks) {
         GetViewHooks() = *g_savedHooks;
         g_savedHooks.reset();
+    }
+    if (g_savedProfile) {
+        platform::GetProfileHooks() = *g_savedProfile;
+        g_savedProfile.reset();
     }
 }
 

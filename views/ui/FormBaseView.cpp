@@ -1,6 +1,7 @@
 #include "views/ui/FormBaseView.h"
 
 #include "platform/MessageSink.h"
+#include "platform/ProfileHooks.h"
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "resources/MenuTable.h"
@@ -135,7 +136,7 @@ std::string CFormBaseView::GetHelpKeyword() const {
 }
 
 void CFormBaseView::OnInitialUpdate() {
-    CViewHooks& hooks = GetViewHooks();
+    platform::CProfileHooks& hooks = platform::GetProfileHooks();
     const std::string strStored = hooks.fnGetProfile(FORMATS_SECTION, m_pModel->GetClassName());
     if (strStored.empty())
         hooks.fnWriteProfile(FORMATS_SECTION, m_pModel->GetClassName(), g_aNumberFormats[0]);
@@ -275,7 +276,7 @@ void CFormBaseView::OnNumberFormat() {
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_pModel->SetFormat(dlg.GetFormat().toStdString());
-    GetViewHooks().fnWriteProfile(FORMATS_SECTION, m_pModel->GetClassName(), m_pModel->GetFormat());
+    platform::GetProfileHooks().fnWriteProfile(FORMATS_SECTION, m_pModel->GetClassName(), m_pModel->GetFormat());
     Refill();
 }
 

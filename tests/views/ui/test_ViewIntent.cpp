@@ -8,7 +8,7 @@
 #include "resources/FixedTexts.h"
 #include "views/ui/CR2View.h"
 #include "views/ui/CR3View.h"
-#include "views/ViewHooks.h"
+#include "platform/ProfileHooks.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -22,7 +22,7 @@ class ViewIntent : public GridTest {
 protected:
     void SetUp() override {
         GridTest::SetUp();
-        UseMemoryProfile();
+        platform::UseMemoryProfile();
         gridtest::BuildDiacid3(m_doc.m_system);
         m_doc.SetModifiedFlag(MODIFIED_NONE);
     }

@@ -8,7 +8,7 @@
 #include "views/ui/CR3View.h"
 #include "views/ui/CR5View.h"
 #include "views/NumberFormat.h"
-#include "views/ViewHooks.h"
+#include "platform/ProfileHooks.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ using namespace viewtest;
 namespace {
 
 TEST(ViewWorkflow, ASystemTypedInFromNothingIsCalculatedAndRead) {
-    UseMemoryProfile();
+    platform::UseMemoryProfile();
     platform::CManualTimers timers;
     platform::CMessageRecorder messages;
     CDoc doc;
