@@ -8,6 +8,7 @@ namespace res {
 constexpr unsigned IDS_GRAPH_IMPOSSIBLE = 113;   // no graph before the concentrations
 constexpr unsigned IDS_BASIS_ZERO_COEFF = 114;   // cross coefficient zero: no basis change
 constexpr unsigned IDS_TOO_MANY_SPECIES = 117;   // over the limit of 960 species
+constexpr unsigned IDS_EDIT_DURING_RUN = 144;    // no edit while a calculation runs
 constexpr unsigned IDS_RUN_STOPPED = 157;        // the user stopped the calculation
 
 // Document.

@@ -2,6 +2,7 @@
 
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 
 namespace {
 constexpr unsigned IDS_VIEW_NAME = 170;
@@ -40,7 +41,7 @@ unsigned CVolumesGridModel::GetEditRefusal(int, int) const {
     if (!TakesValues())
         return IDS_NO_MODE;
     if (IsCalculating())
-        return IDS_EDIT_DURING_RUN;
+        return res::IDS_EDIT_DURING_RUN;
     return 0;
 }
 
