@@ -1,7 +1,7 @@
 #include "platform/ProfileHooks.h"
 
 #include "platform/ProductKey.h"
-#include "platform/Registry.h"
+#include "platform/Profile.h"
 
 #include <map>
 #include <memory>
@@ -9,27 +9,19 @@
 
 namespace platform {
 
-namespace {
-
-std::string ProfileKey(const std::string& strSection) {
-    return std::string(kProductKey.data()) + "\\" + strSection;
-}
-
-} // namespace
-
 CProfileHooks& GetProfileHooks() {
+    // The user's profile as the program keeps it; the store is opened at each
+    // call, so that it follows the registry's root as it stands then.
     static CProfileHooks hooks = [] {
         CProfileHooks h;
         h.fnGetProfile = [](const std::string& strSection, const std::string& strName) {
-            std::string strValue;
-            CRegistry().GetString(HIVE_CURRENT_USER, ProfileKey(strSection), strName, strValue);
-            return strValue;
+            return CreateUserProfile(kProductMaker, kProductTitle)
+                ->GetProfileString(strSection, strName, std::string());
         };
         h.fnWriteProfile = [](const std::string& strSection, const std::string& strName,
                               const std::string& strValue) {
-            CRegistry reg;
-            if (reg.CreateKey(HIVE_CURRENT_USER, ProfileKey(strSection)))
-                reg.SetString(HIVE_CURRENT_USER, ProfileKey(strSection), strName, strValue);
+            CreateUserProfile(kProductMaker, kProductTitle)
+                ->WriteProfileString(strSection, strName, strValue);
         };
         return h;
     }();

@@ -1,7 +1,7 @@
 // The program's settings as the layers below the frame read and write them:
 // replaceable functions over the profile. By default they use the user's
-// registry store under the product's key; the frame points them at its own
-// profile, and tests keep theirs in memory.
+// profile of the product (platform/Profile.h); the frame points them at its
+// own, and tests keep theirs in memory.
 #pragma once
 
 #include <functional>

@@ -1,10 +1,10 @@
 #include "shell/DataPages.h"
 
 #include "graphs/ui/GraphDlgUtil.h"
+#include "platform/Profile.h"
 #include "platform/ProfileHooks.h"
 #include "resources/StringIds.h"
 #include "shell/MainFrame.h"
-#include "shell/Profile.h"
 #include "shell/ViewRegistry.h"
 #include "shell/help/HelpHook.h"
 #include "views/ViewHooks.h"
