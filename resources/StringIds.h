@@ -26,6 +26,16 @@ constexpr unsigned IDS_POINT_ERROR = 154;        // point, error parameter
 constexpr unsigned IDS_POINT_OK = 155;           // point, iterations, initial guesses
 constexpr unsigned IDS_POINT_STOPPED = 156;      // point at which the user stopped
 
+// The report (printf formats, CR LF), after the title and counts above.
+constexpr unsigned IDS_FILE_ACCESS = 118;        // %s: a file that could not be written
+constexpr unsigned IDS_REPORT_TITRATION = 175;   // initial volume, titrant concentration
+constexpr unsigned IDS_REPORT_TITRANT_ROW = 176; // a component's initial and titrant amounts
+constexpr unsigned IDS_REPORT_VOLUMES = 177;     // heading of the titrant volumes
+constexpr unsigned IDS_REPORT_PLAN = 178;        // heading of the plan totals
+constexpr unsigned IDS_REPORT_MATRIX = 179;      // heading of the stoichiometric matrix
+constexpr unsigned IDS_REPORT_RESULTS = 180;     // heading of the equilibrium concentrations
+constexpr unsigned IDS_REPORT_PX = 181;          // %s: the buffer species, heading of its pX
+
 // Graphs.
 constexpr unsigned IDS_XAXIS_FAILED = 160;       // the X values could not be computed
 constexpr unsigned IDS_GRAPH_VALUES_FAILED = 161; // the graph values could not be computed
