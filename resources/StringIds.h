@@ -47,8 +47,22 @@ constexpr unsigned IDS_OPERATIONS_MENU = 139;    // "Операции"
 constexpr unsigned IDS_LOG_WINDOW = 153;
 constexpr unsigned IDS_DATA_MANAGER = 166;
 constexpr unsigned IDS_INFO_WINDOW = 167;
+constexpr unsigned IDS_COMPONENTS_WINDOW = 168;
+constexpr unsigned IDS_PLAN_WINDOW = 169;
+constexpr unsigned IDS_VOLUMES_WINDOW = 170;
+constexpr unsigned IDS_CONC_WINDOW = 171;
 constexpr unsigned IDS_GRAPHS_WINDOW = 172;
 constexpr unsigned IDS_HELP_CONTENTS = 173;
 constexpr unsigned IDS_RUN_PARAMETERS = 182;
+constexpr unsigned IDS_ACTIVITY_PAGE = 183;     // the calculation parameters' pages
+constexpr unsigned IDS_CHARGES_PAGE = 184;
+constexpr unsigned IDS_BUFFER_PAGE = 185;
+
+// The data manager's nodes below the system.
+constexpr unsigned IDS_NODE_COMPONENTS = 130;
+constexpr unsigned IDS_NODE_PLAN = 131;
+constexpr unsigned IDS_NODE_VOLUMES = 132;
+constexpr unsigned IDS_NODE_CONC = 133;
+constexpr unsigned IDS_NODE_GRAPHS = 134;
 
 } // namespace res

@@ -12,10 +12,17 @@
 
 namespace {
 
-constexpr unsigned kNodeText[] = {0, 130, 131, 132, 133, 134};
+constexpr unsigned kNodeText[] = {0,
+                                  res::IDS_NODE_COMPONENTS,
+                                  res::IDS_NODE_PLAN,
+                                  res::IDS_NODE_VOLUMES,
+                                  res::IDS_NODE_CONC,
+                                  res::IDS_NODE_GRAPHS};
 // Name of each data view (its help keyword too): what a plain page shows
 // until the view exists.
-constexpr unsigned kViewName[] = {167, 168, 169, 170, 171, 172};
+constexpr unsigned kViewName[] = {res::IDS_INFO_WINDOW, res::IDS_COMPONENTS_WINDOW,
+                                  res::IDS_PLAN_WINDOW, res::IDS_VOLUMES_WINDOW,
+                                  res::IDS_CONC_WINDOW, res::IDS_GRAPHS_WINDOW};
 
 QString Utf8(unsigned nId) {
     return QString::fromStdString(res::LoadStrUtf8(nId));

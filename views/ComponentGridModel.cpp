@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr unsigned IDS_VIEW_NAME = 168;
+constexpr unsigned IDS_VIEW_NAME = res::IDS_COMPONENTS_WINDOW;
 constexpr unsigned IDS_LGK = 136;
 constexpr unsigned IDS_SPECIES = 137;
 constexpr unsigned IDS_FIXED_ROW = 141;

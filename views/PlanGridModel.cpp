@@ -5,7 +5,7 @@
 #include "resources/StringIds.h"
 
 namespace {
-constexpr unsigned IDS_VIEW_NAME = 169;
+constexpr unsigned IDS_VIEW_NAME = res::IDS_PLAN_WINDOW;
 constexpr unsigned IDS_TITRATION_PLAN = 146;
 constexpr uint32_t PLAN_VIEW_MASK = 365;
 } // namespace

@@ -5,7 +5,7 @@
 #include "resources/StringIds.h"
 
 namespace {
-constexpr unsigned IDS_VIEW_NAME = 170;
+constexpr unsigned IDS_VIEW_NAME = res::IDS_VOLUMES_WINDOW;
 constexpr unsigned IDS_NO_MODE = 151;
 // Of the hints the only one that changes this grid from outside is 32
 // (points inserted or removed in the plan); the point count also changes with
