@@ -1,6 +1,7 @@
 # Fails when a source file under ROOT includes a header of a higher layer, or
-# when the Qt-free folder of a layer includes a header of a ui/ folder. The layers, bottom
-# up; folders of one rank do not include each other. An include is a quoted
+# when the Qt-free folder of a layer includes a header of a ui/ folder. The
+# layers are listed bottom up; folders of one rank do not include each other,
+# and a layer's ui/ folder sits above its Qt-free one. An include is a quoted
 # path rooted at the project (model/Doc.h); one without a folder, or whose
 # first folder is not a layer (tavo/plugin.h, the public header), stays out.
 # tests/, bench/ and fuzz/ may include any layer.

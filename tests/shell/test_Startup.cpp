@@ -2,10 +2,10 @@
 #include "ShellFixture.h"
 
 #include "calc/RunWorkers.h"
+#include "platform/Registry.h"
 #include "resources/CommandIds.h"
 #include "shell/ProgramCommands.h"
 #include "shell/plugins/PluginHost.h"
-#include "platform/Registry.h"
 #include "views/ui/R1View.h"
 
 #include <QAction>
