@@ -35,8 +35,8 @@ CApp::~CApp() {
     if (m_pRecovery)
         m_pRecovery->Remove();
     shell::RestoreViewHooks();
-    if (m_fnOldCalcHelp)
-        calcui::SetHelpHandler(std::move(*m_fnOldCalcHelp));
+    if (m_fnOldHelp)
+        platform::SetHelpHandler(std::move(*m_fnOldHelp));
 }
 
 std::string CApp::GetAppDir(const std::string& strProgramPath) {
@@ -63,10 +63,11 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
     m_recent.ReadList();
     shell::InstallViewHooks(m_pProfile.get());
     shell::ApplyUndoMemorySetting(*m_pProfile, m_doc);
-    // The calculation dialogs' Help goes where the frame's does.
-    if (!m_fnOldCalcHelp)
-        m_fnOldCalcHelp =
-            calcui::SetHelpHandler([](const char* pszKeyword) { InvokeHelp(pszKeyword); });
+    // Help asked for anywhere (dialogs, views, the calculation pages) goes
+    // where the frame's does.
+    if (!m_fnOldHelp)
+        m_fnOldHelp =
+            platform::SetHelpHandler([](const char* pszKeyword) { InvokeHelp(pszKeyword); });
     // Runs use the worker count the user chose in the calculation parameters.
     SetRunWorkers(ReadRunWorkersSetting(platform::CRegistry()));
 

@@ -1,12 +1,10 @@
 #include "shell/DataPages.h"
 
-#include "graphs/ui/GraphDlgUtil.h"
 #include "platform/Profile.h"
 #include "platform/ProfileHooks.h"
 #include "resources/StringIds.h"
 #include "shell/MainFrame.h"
 #include "shell/ViewRegistry.h"
-#include "shell/help/HelpHook.h"
 #include "views/ViewHooks.h"
 #include "views/ui/CR2View.h"
 #include "views/ui/CR3View.h"
@@ -43,8 +41,6 @@ void InstallViewHooks(IProfileStore* pProfile) {
     CViewHooks& hooks = GetViewHooks();
     if (!g_savedHooks)
         g_savedHooks = hooks;
-    hooks.fnHelp = [](const char* pszKeyword) { InvokeHelp(pszKeyword); };
-    SetDlgHelpHandler([](const char* pszKeyword) { InvokeHelp(pszKeyword); });
     hooks.fnSetOperationsMenu = [](QMenu* pMenu) {
         if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
             pFrame->SetOperationsMenu(pMenu, res::IDS_OPERATIONS_MENU);
@@ -66,7 +62,6 @@ void InstallViewHooks(IProfileStore* pProfile) {
 }
 
 void RestoreViewHooks() {
-    SetDlgHelpHandler({});
     if (g_savedHooks) {
         GetViewHooks() = *g_savedHooks;
         g_savedHooks.reset();

@@ -36,8 +36,8 @@ public:
 /// Makes the tree's nodes 1-4 show the grid views.
 void RegisterGridPages();
 
-/// Points the data views' hooks (help, the "Операции" entry) at the main
-/// window frame and their profile at pProfile; Restore undoes it.
+/// Points the data views' hook (the "Операции" entry) at the main window
+/// frame and the profile hooks at pProfile; Restore undoes it.
 void InstallViewHooks(IProfileStore* pProfile);
 void RestoreViewHooks();
 

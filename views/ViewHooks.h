@@ -1,7 +1,7 @@
-// What the data views need from the rest of the program, as replaceable
-// functions: help by keyword and the "Операции" entry of the menu bar. Both
-// do nothing until the frame installs its own. The number formats are kept
-// in the profile (platform/ProfileHooks.h).
+// What the data views need from the frame, as a replaceable function: the
+// "Операции" entry of the menu bar, nothing until the frame installs its own.
+// Help goes through platform/HelpRequest.h and the number formats are kept in
+// the profile (platform/ProfileHooks.h), as for every layer.
 #pragma once
 
 #include <functional>
@@ -9,8 +9,6 @@
 class QMenu;
 
 struct CViewHooks {
-    /// Opens the help page of a keyword (UTF-8).
-    std::function<void(const char* pszKeyword)> fnHelp;
     /// Installs pMenu (null: none) as the fourth menu-bar entry "Операции".
     std::function<void(QMenu* pMenu)> fnSetOperationsMenu;
 };

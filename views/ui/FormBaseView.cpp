@@ -1,5 +1,6 @@
 #include "views/ui/FormBaseView.h"
 
+#include "platform/HelpRequest.h"
 #include "platform/MessageSink.h"
 #include "platform/ProfileHooks.h"
 #include "resources/CommandIds.h"
@@ -237,7 +238,7 @@ void CFormBaseView::EndEdit(bool bCommit) {
 }
 
 void CFormBaseView::GetHelpForEnableEdit() {
-    GetViewHooks().fnHelp(GetHelpKeyword().c_str());
+    platform::RequestHelp(GetHelpKeyword().c_str());
 }
 
 void CFormBaseView::OnEditCopy() {

@@ -4,6 +4,7 @@
 
 #include "model/RoundTrip.h"
 #include "platform/CodePage.h"
+#include "platform/HelpRequest.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "views/ui/CR2View.h"
@@ -14,7 +15,6 @@
 #include "views/ui/ModeDialogs.h"
 #include "views/ui/PointDialogs.h"
 #include "platform/ProfileHooks.h"
-#include "views/ViewHooks.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -42,10 +42,10 @@ protected:
         platform::UseMemoryProfile();
         gridtest::BuildDiacid3(m_doc.m_system);
         m_doc.SetModifiedFlag(MODIFIED_NONE);
-        GetViewHooks().fnHelp = [this](const char* psz) { m_helpAsked.push_back(psz); };
+        platform::SetHelpHandler([this](const char* psz) { m_helpAsked.push_back(psz); });
     }
     void TearDown() override {
-        GetViewHooks().fnHelp = [](const char*) {};
+        platform::SetHelpHandler({});
         GridTest::TearDown();
     }
     std::vector<std::string> m_helpAsked;
