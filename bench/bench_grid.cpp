@@ -3,9 +3,9 @@
 // under 100 ms including the paint of what is shown: cells are formatted only
 // when painted. A case whose fastest run misses the bound reports an error.
 #include "model/Doc.h"
+#include "platform/ProfileHooks.h"
 #include "views/ui/CR5View.h"
 #include "views/ui/GridWidget.h"
-#include "platform/ProfileHooks.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -102,7 +102,8 @@ std::string FormatReportHead(const CSystem& sys) {
         AppendFormat(str, Str(res::IDS_BUFFER_NOTE), {BufferName(sys)});
 
     if (bTitration) {
-        AppendFormat(str, Str(res::IDS_REPORT_TITRATION), {sys.m_dInitialVolume, sys.m_dTitrantConc});
+        AppendFormat(str, Str(res::IDS_REPORT_TITRATION),
+                     {sys.m_dInitialVolume, sys.m_dTitrantConc});
         for (int c = 0; c < nc; ++c)
             AppendFormat(str, Str(res::IDS_REPORT_TITRANT_ROW),
                          {sys.GetName(c), sys.m_pInitialConc[c], sys.m_pTitrantAmount[c]});

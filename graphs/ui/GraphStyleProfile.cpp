@@ -21,8 +21,9 @@ void WriteFlag(const char* pszEntry, bool bOn) {
 
 GraphStyle LoadGraphStyle() {
     GraphStyle style;
-    style.m_nStyle =
-        platform::GetProfileHooks().fnGetProfile(kSection, "Style") == "classic" ? GS_CLASSIC : GS_PUBLICATION;
+    style.m_nStyle = platform::GetProfileHooks().fnGetProfile(kSection, "Style") == "classic"
+                         ? GS_CLASSIC
+                         : GS_PUBLICATION;
     style.m_bGrid = ReadFlag("Grid", false);
     style.m_bMarkers = ReadFlag("Markers", true);
     style.m_bPH = ReadFlag("pH", true);
@@ -31,7 +32,8 @@ GraphStyle LoadGraphStyle() {
 }
 
 void SaveGraphStyle(const GraphStyle& style) {
-    platform::GetProfileHooks().fnWriteProfile(kSection, "Style", style.IsClassic() ? "classic" : "publication");
+    platform::GetProfileHooks().fnWriteProfile(kSection, "Style",
+                                               style.IsClassic() ? "classic" : "publication");
     WriteFlag("Grid", style.m_bGrid);
     WriteFlag("Markers", style.m_bMarkers);
     WriteFlag("pH", style.m_bPH);

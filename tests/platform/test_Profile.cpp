@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 // The user's config folder, redirected to a fresh folder for one test.
 class CConfigHome {
 public:
-    CConfigHome() : m_dir(fs::temp_directory_path() / ("tavo-profile-" + std::to_string(getpid()))) {
+    CConfigHome()
+        : m_dir(fs::temp_directory_path() / ("tavo-profile-" + std::to_string(getpid()))) {
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         if (const char* psz = std::getenv("XDG_CONFIG_HOME")) {

@@ -116,9 +116,8 @@ TEST_F(Startup, PluginCommandsInTheFrameFollowTheirHost) {
     std::filesystem::create_directories(plugins);
     std::filesystem::copy_file(std::filesystem::path(TAVO_PLUGIN_FIXTURES_DIR) / "first.so",
                                plugins / "plugin.so");
-    CApp::SetPluginLoader([&](CMainFrame& frame) {
-        InstallProgramCommands(frame, program.path().toStdString());
-    });
+    CApp::SetPluginLoader(
+        [&](CMainFrame& frame) { InstallProgramCommands(frame, program.path().toStdString()); });
     const bool bStarted = Start();
     CApp::SetPluginLoader(nullptr);
     ASSERT_TRUE(bStarted);

@@ -291,7 +291,8 @@ void CFormBaseView::OnNumberFormat() {
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_pModel->SetFormat(dlg.GetFormat().toStdString());
-    platform::GetProfileHooks().fnWriteProfile(FORMATS_SECTION, m_pModel->GetClassName(), m_pModel->GetFormat());
+    platform::GetProfileHooks().fnWriteProfile(FORMATS_SECTION, m_pModel->GetClassName(),
+                                               m_pModel->GetFormat());
     Refill();
 }
 

@@ -11,10 +11,10 @@
 #include "graphs/ui/R6View.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
+#include "platform/ProfileHooks.h"
 #include "resources/CommandIds.h"
 #include "samples/SampleGraphs.h"
 #include "samples/SampleSystems.h"
-#include "platform/ProfileHooks.h"
 
 #include <QAction>
 #include <QClipboard>

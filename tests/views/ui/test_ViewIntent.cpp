@@ -4,11 +4,11 @@
 #include "ViewTestUtil.h"
 
 #include "platform/CodePage.h"
+#include "platform/ProfileHooks.h"
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "views/ui/CR2View.h"
 #include "views/ui/CR3View.h"
-#include "platform/ProfileHooks.h"
 
 #include <QClipboard>
 #include <QMenu>

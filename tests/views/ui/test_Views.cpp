@@ -5,6 +5,7 @@
 #include "model/RoundTrip.h"
 #include "platform/CodePage.h"
 #include "platform/HelpRequest.h"
+#include "platform/ProfileHooks.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "views/ui/CR2View.h"
@@ -14,7 +15,6 @@
 #include "views/ui/FormatDlg.h"
 #include "views/ui/ModeDialogs.h"
 #include "views/ui/PointDialogs.h"
-#include "platform/ProfileHooks.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -629,7 +629,8 @@ TEST_F(ViewTest, NumberFormatFromTheProfileAndTheDialog) {
 TEST_F(ViewTest, AMissingFormatIsStoredAsG) {
     CR5View view(m_doc);
     view.OnInitialUpdate();
-    EXPECT_EQ(platform::GetProfileHooks().fnGetProfile(CFormBaseView::FORMATS_SECTION, "CR5View"), "%g");
+    EXPECT_EQ(platform::GetProfileHooks().fnGetProfile(CFormBaseView::FORMATS_SECTION, "CR5View"),
+              "%g");
 }
 
 TEST(FormatDlg, SelectsTheGivenFormatOrElseG) {
