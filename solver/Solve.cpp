@@ -114,6 +114,7 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
             std::memcpy(w.pB, pB, sizeof(double) * m);
         std::memcpy(w.pB2, in.pLnK, sizeof(double) * in.nConst);
     }
+    w.sparse.Off();
     memo.BeginRecording();
     if (SelectPass1(w) != 0)
         return kNoBasis;
@@ -128,6 +129,7 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
         for (int j = 0; j < m; ++j)
             rowT[j] = w.pA[static_cast<std::size_t>(j) * n + i];
     }
+    w.sparse.Build(w);
     memo.EndRecording(in, pB);
     return kOk;
 }
