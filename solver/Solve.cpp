@@ -50,6 +50,7 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
     const std::size_t nm = static_cast<std::size_t>(n) * m;
     w.pWeight = in.pWeight;
     w.pPhase = in.pPhase;
+    w.pSparse = &w.sparse; // until a basis of the memo is taken or recorded
     *pFlagrep = 0;
 
     // The activity-corrected constants go straight into the work, or beside
@@ -101,7 +102,7 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
     // The same inputs as the call whose basis the work holds: only this
     // call's totals go through the same exchanges, when they take them.
     if (memo.Matches(in, pB)) {
-        if (memo.Replay(w))
+        if (memo.Replay(w, in))
             return AllFinite(w.pX, n) ? kOk : kFailure;
         if (n > 0)
             std::memcpy(w.pX, in.pTotal, sizeof(double) * n);
@@ -114,8 +115,8 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
             std::memcpy(w.pB, pB, sizeof(double) * m);
         std::memcpy(w.pB2, in.pLnK, sizeof(double) * in.nConst);
     }
-    w.sparse.Off();
-    memo.BeginRecording();
+    memo.BeginRecording(w);
+    w.pSparse->Off();
     if (SelectPass1(w) != 0)
         return kNoBasis;
     SelectPass2(w);
@@ -129,8 +130,8 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
         for (int j = 0; j < m; ++j)
             rowT[j] = w.pA[static_cast<std::size_t>(j) * n + i];
     }
-    w.sparse.Build(w);
-    memo.EndRecording(in, pB);
+    w.pSparse->Build(w);
+    memo.EndRecording(in, pB, w);
     return kOk;
 }
 

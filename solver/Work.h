@@ -46,8 +46,10 @@ struct CWork {
     /// unless the caller turns it on (CBasisMemo::Enable).
     CBasisMemo memo;
 
-    /// The non-zero terms of pAT, built with it after the passes.
+    /// The non-zero terms of pAT, built with it after the passes: those of
+    /// the work itself, or of the memo's basis that the work holds.
     CSparseTerms sparse;
+    CSparseTerms* pSparse = &sparse;
 
     CWork() = default;
     CWork(const CWork&) = delete;

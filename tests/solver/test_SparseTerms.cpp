@@ -71,7 +71,7 @@ TEST(SparseTerms, EvaluationGivesTheBitsOfTheDenseLoops) {
         ASSERT_TRUE(w.Allocate(size.n, size.m, size.m));
         int nLf = 0, nFlagrep = 0;
         ASSERT_EQ(zolv::Prepare(w, s.Input(), &nLf, &nFlagrep), 0);
-        nSparse += w.sparse.IsOn() ? 1 : 0;
+        nSparse += w.pSparse->IsOn() ? 1 : 0;
         const std::string strWhat = std::to_string(size.n) + "×" + std::to_string(size.m);
         for (int rep = 0; rep < 8; ++rep) {
             for (int i = 0; i < size.n; ++i)
@@ -111,7 +111,7 @@ TEST(SparseTerms, OverflowingProductsAreNotFiniteEitherWay) {
     ASSERT_TRUE(w.Allocate(20, 300, 300));
     int nLf = 0, nFlagrep = 0;
     ASSERT_EQ(zolv::Prepare(w, s.Input(), &nLf, &nFlagrep), 0);
-    ASSERT_TRUE(w.sparse.IsOn());
+    ASSERT_TRUE(w.pSparse->IsOn());
     for (int i = 0; i < 20; ++i)
         w.pL[i] = 0;
     std::size_t nAt = 0;
@@ -120,8 +120,8 @@ TEST(SparseTerms, OverflowingProductsAreNotFiniteEitherWay) {
     ASSERT_LT(nAt, 300u);
     w.pAT[nAt] = 1e308;
     w.pB[nAt] = std::log(50.0); // a concentration of 50 at these ln values
-    w.sparse.Build(w);
-    ASSERT_TRUE(w.sparse.IsOn());
+    w.pSparse->Build(w);
+    ASSERT_TRUE(w.pSparse->IsOn());
     const SEvaluation dense = EvaluateOnce(w, false);
     const SEvaluation sparse = EvaluateOnce(w, true);
     EXPECT_FALSE(dense.bFinite);
@@ -172,7 +172,7 @@ TEST(SparseTerms, WholeCallsGiveTheBitsOfTheDenseLoops) {
             EXPECT_EQ(rand[0], rand[1]) << strWhat;
             EXPECT_TRUE(SameBits(conc[0], conc[1])) << strWhat;
             ++nCalls;
-            nSparseCalls += work[1].sparse.IsOn() ? 1 : 0;
+            nSparseCalls += work[1].pSparse->IsOn() ? 1 : 0;
         }
         EXPECT_GT(nSparseCalls, 0) << size.n << "×" << size.m;
     }
