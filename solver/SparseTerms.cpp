@@ -4,6 +4,7 @@
 #include "Solve.h"
 #include "Work.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -86,10 +87,13 @@ bool CSparseTerms::Collect(const CWork& w) {
     }
     m_aT.resize(m_aProdSpecies.size());
 
-    // Entry (i, k) of species j goes to bucket 4·q(i, k) + j mod 4; counted
-    // first, then filled in species order, so that each bucket is ascending.
+    // Entry (i, k) of species j goes to partial sum j mod 4 of entry
+    // q(i, k). The four sums of an entry are laid out side by side, term by
+    // term, so that they run as four independent chains; a sum shorter than
+    // the longest of its entry is padded with +0·+0, which leaves it as it is.
+    // Counted first, then filled in species order.
     const std::size_t nPairs = static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2;
-    m_aJacBegin.assign(4 * nPairs + 1, 0);
+    m_aCount.assign(4 * nPairs, 0);
     auto slotsOf = [&](int j) {
         m_aSlots.clear();
         for (int i = 0; i < n; ++i)
@@ -100,14 +104,20 @@ bool CSparseTerms::Collect(const CWork& w) {
         slotsOf(j);
         for (std::size_t a = 0; a < m_aSlots.size(); ++a)
             for (std::size_t b = 0; b <= a; ++b)
-                ++m_aJacBegin[4 * PackedPos(m_aSlots[a], m_aSlots[b]) + (j & 3) + 1];
+                ++m_aCount[4 * PackedPos(m_aSlots[a], m_aSlots[b]) + (j & 3)];
     }
-    for (std::size_t q = 1; q < m_aJacBegin.size(); ++q)
-        m_aJacBegin[q] += m_aJacBegin[q - 1];
+    m_aJacBegin.assign(nPairs + 1, 0);
+    for (std::size_t q = 0; q < nPairs; ++q) {
+        const int* c = m_aCount.data() + 4 * q;
+        const int nLongest = std::max(std::max(c[0], c[1]), std::max(c[2], c[3]));
+        m_aJacBegin[q + 1] = m_aJacBegin[q] + 4 * nLongest;
+    }
     const std::size_t nTerms = static_cast<std::size_t>(m_aJacBegin.back());
-    m_aJacT.resize(nTerms);
-    m_aJacA.resize(nTerms);
-    std::vector<int> aAt(m_aJacBegin.begin(), m_aJacBegin.end() - 1);
+    const int nZero = static_cast<int>(m_aT.size()); // a product that stays +0
+    m_aT.push_back(0.0);
+    m_aJacT.assign(nTerms, nZero);
+    m_aJacA.assign(nTerms, 0.0);
+    std::fill(m_aCount.begin(), m_aCount.end(), 0);
     for (int j = 0; j < m; ++j) {
         slotsOf(j);
         for (std::size_t a = 0; a < m_aSlots.size(); ++a) {
@@ -115,8 +125,10 @@ bool CSparseTerms::Collect(const CWork& w) {
             const int nPlace = m_aPlace[static_cast<std::size_t>(i) * m + j];
             for (std::size_t b = 0; b <= a; ++b) {
                 const int k = m_aSlots[b];
+                const std::size_t q = PackedPos(i, k);
+                int& nTaken = m_aCount[4 * q + (j & 3)];
                 const std::size_t nAt =
-                    static_cast<std::size_t>(aAt[4 * PackedPos(i, k) + (j & 3)]++);
+                    static_cast<std::size_t>(m_aJacBegin[q] + 4 * nTaken++ + (j & 3));
                 m_aJacT[nAt] = nPlace;
                 m_aJacA[nAt] = At(w, k, j);
             }
@@ -162,16 +174,17 @@ bool CSparseTerms::Evaluate(CWork& w, double* conc, double* pResMax) {
     }
 
     const std::size_t nPairs = static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2;
-    const int* pBegin = m_aJacBegin.data();
-    for (std::size_t q = 0; q < nPairs; ++q, pBegin += 4) {
-        double s[4];
-        for (int c = 0; c < 4; ++c) {
-            double sum = 0;
-            for (int x = pBegin[c]; x < pBegin[c + 1]; ++x)
-                sum += t[m_aJacT[x]] * m_aJacA[x];
-            s[c] = sum;
+    const int* pJT = m_aJacT.data();
+    const double* pJA = m_aJacA.data();
+    for (std::size_t q = 0; q < nPairs; ++q) {
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (int x = m_aJacBegin[q]; x < m_aJacBegin[q + 1]; x += 4) {
+            s0 += t[pJT[x]] * pJA[x];
+            s1 += t[pJT[x + 1]] * pJA[x + 1];
+            s2 += t[pJT[x + 2]] * pJA[x + 2];
+            s3 += t[pJT[x + 3]] * pJA[x + 3];
         }
-        const double v = (s[0] + s[2]) + (s[1] + s[3]);
+        const double v = (s0 + s2) + (s1 + s3);
         w.pJ[q] = v;
         bFinite &= std::isfinite(v);
     }

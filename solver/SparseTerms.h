@@ -37,7 +37,7 @@ public:
     /// checked that every w.pL is finite.
     bool Evaluate(CWork& w, double* conc, double* pResMax);
 
-    /// Products in all Jacobian entries (for the tests and the benchmarks).
+    /// Terms of all Jacobian entries, padding included (for the benchmarks).
     size_t JacobianTerms() const { return m_aJacT.size(); }
 
 private:
@@ -51,10 +51,10 @@ private:
     // m_aProdBegin[8i + c] .. [8i + c + 1]; their values go to m_aT.
     std::vector<int> m_aProdBegin, m_aProdSpecies;
     std::vector<double> m_aProdA, m_aT;
-    // Jacobian entry q (packed), class c (species index mod 4): entries
-    // m_aJacBegin[4q + c] .. [4q + c + 1], each a product's place in m_aT
-    // and the matrix entry it is multiplied by.
-    std::vector<int> m_aJacBegin, m_aJacT;
+    // Jacobian entry q (packed): terms m_aJacBegin[q] .. [q + 1], four
+    // partial sums (species index mod 4) side by side, each term a product's
+    // place in m_aT and the matrix entry it is multiplied by.
+    std::vector<int> m_aJacBegin, m_aJacT, m_aCount;
     std::vector<double> m_aJacA;
     std::vector<int> m_aPlace; ///< N×M: place in m_aT of slot i's product with species j
     std::vector<int> m_aSlots; ///< the non-zero slots of one species
