@@ -5,6 +5,7 @@
 #include "Work.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -23,6 +24,7 @@ bool CBasisMemo::Enable(int nComp, int nSpecies, int nConst) {
         return true;
     m_bOn = m_bInputs = m_bRecording = false;
     m_nCurrent = m_nRecordingTo = -1;
+    m_nOthersMissed = m_nOthersSkipped = 0;
     try {
         const size_t n = static_cast<size_t>(nComp), m = static_cast<size_t>(nSpecies);
         m_aBIn.assign(m, 0.0);
@@ -52,6 +54,7 @@ void CBasisMemo::Invalidate() {
         b.bValid = false;
     m_bInputs = false;
     m_nCurrent = -1;
+    m_nOthersMissed = m_nOthersSkipped = 0;
 }
 
 bool CBasisMemo::Matches(const SInput& in, const double* pBCorrected) const {
@@ -68,7 +71,8 @@ bool CBasisMemo::Matches(const SInput& in, const double* pBCorrected) const {
 bool CBasisMemo::Room(size_t nEvents, size_t nRows, int n) {
     const SBasis& b = m_aBases[static_cast<size_t>(m_nRecordingTo)];
     if (b.aEvents.size() + nEvents > m_nEventsMax ||
-        b.aRows.size() + nRows * static_cast<size_t>(n) > m_nRowsMax * static_cast<size_t>(n))
+        (nRows > 0 &&
+         b.aRows.size() + nRows * static_cast<size_t>(n) > m_nRowsMax * static_cast<size_t>(n)))
         m_bRecording = false;
     return m_bRecording;
 }
@@ -165,29 +169,45 @@ void CBasisMemo::EndRecording(const SInput& in, const double* pBCorrected, const
     m_nCurrent = m_nRecordingTo;
 }
 
-// Tries the kept bases, the one in the work first, then the others from the
-// latest used: each from the call's own totals.
+// Tries the basis in the work first, then the others from the latest used:
+// each from the call's own totals. Where the others have not replayed for a
+// while (totals that drift on, as in a titration) they are tried only now
+// and then, so that a call that falls back pays little more than the passes.
 bool CBasisMemo::Replay(CWork& w, const SInput& in) {
-    const size_t nBytes = sizeof(double) * static_cast<size_t>(w.nComp);
-    int aOrder[kBases];
-    int nOrder = 0;
-    if (m_nCurrent >= 0 && m_aBases[static_cast<size_t>(m_nCurrent)].bValid)
-        aOrder[nOrder++] = m_nCurrent;
-    for (int b = 0; b < kBases; ++b)
-        if (b != m_nCurrent && m_aBases[static_cast<size_t>(b)].bValid)
-            aOrder[nOrder++] = b;
-    std::sort(aOrder + (m_nCurrent >= 0 ? 1 : 0), aOrder + nOrder, [this](int a, int b) {
-        return m_aBases[static_cast<size_t>(a)].nUsed > m_aBases[static_cast<size_t>(b)].nUsed;
-    });
-    for (int k = 0; k < nOrder; ++k) {
-        if (k > 0 && nBytes > 0)
-            std::memcpy(w.pX, in.pTotal, nBytes);
-        const int nBasis = aOrder[k];
-        if (Walk(m_aBases[static_cast<size_t>(nBasis)], w)) {
-            Install(nBasis, w);
-            ++m_nReplayed;
-            return true;
+    if (m_nCurrent >= 0 && m_aBases[static_cast<size_t>(m_nCurrent)].bValid &&
+        Walk(m_aBases[static_cast<size_t>(m_nCurrent)], w)) {
+        Install(m_nCurrent, w);
+        ++m_nReplayed;
+        return true;
+    }
+    const bool bTryOthers = m_nOthersMissed < kOthersMissedMax || ++m_nOthersSkipped % 32 == 0;
+    if (bTryOthers) {
+        const size_t nBytes = sizeof(double) * static_cast<size_t>(w.nComp);
+        int aOrder[kBases];
+        int nOrder = 0;
+        // Latest used first (an insertion into the few kept so far).
+        for (int b = 0; b < kBases; ++b) {
+            if (b == m_nCurrent || !m_aBases[static_cast<size_t>(b)].bValid)
+                continue;
+            const std::uint64_t nUsed = m_aBases[static_cast<size_t>(b)].nUsed;
+            int k = nOrder++;
+            for (; k > 0 && m_aBases[static_cast<size_t>(aOrder[k - 1])].nUsed < nUsed; --k)
+                aOrder[k] = aOrder[k - 1];
+            aOrder[k] = b;
         }
+        for (int k = 0; k < nOrder; ++k) {
+            if (nBytes > 0)
+                std::memcpy(w.pX, in.pTotal, nBytes);
+            const int nBasis = aOrder[k];
+            if (Walk(m_aBases[static_cast<size_t>(nBasis)], w)) {
+                Install(nBasis, w);
+                m_nOthersMissed = 0;
+                ++m_nReplayed;
+                return true;
+            }
+        }
+        if (nOrder > 0)
+            ++m_nOthersMissed;
     }
     ++m_nFellBack;
     return false;

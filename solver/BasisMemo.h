@@ -99,6 +99,11 @@ private:
     int m_nCurrent = -1;          ///< basis whose arrays the work holds
     int m_nRecordingTo = -1;
     std::uint64_t m_nClock = 0;
+    /// Calls in a row whose totals none of the other bases replayed, and
+    /// calls since that did not try them.
+    static constexpr int kOthersMissedMax = 2 * kBases;
+    int m_nOthersMissed = 0;
+    unsigned m_nOthersSkipped = 0;
     long m_nReplayed = 0, m_nFellBack = 0;
 };
 
