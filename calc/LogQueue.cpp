@@ -1,7 +1,5 @@
 #include "calc/LogQueue.h"
 
-#include "platform/CodePage.h"
-
 #include <chrono>
 
 void CLogQueue::ClearText() {
@@ -9,7 +7,6 @@ void CLogQueue::ClearText() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_aPending.clear();
-        m_aCp1251.clear();
         m_nPendingBytes = 0;
         m_bCleared = true;
         if (!m_bNotified) {
@@ -23,14 +20,6 @@ void CLogQueue::ClearText() {
 }
 
 void CLogQueue::AppendText(const std::string& strText) {
-    Append(strText, false);
-}
-
-void CLogQueue::AppendCp1251(const std::string& strText) {
-    Append(strText, m_nForm == LOG_FORM_TERMINAL);
-}
-
-void CLogQueue::Append(const std::string& strText, bool bCp1251) {
     std::function<void()> fnNotify;
     bool bWake = false;
     {
@@ -38,12 +27,6 @@ void CLogQueue::Append(const std::string& strText, bool bCp1251) {
         const size_t nBefore = m_nPendingBytes;
         // Each text kept as it came: a backlog never doubles in a copy.
         m_aPending.push_back(strText);
-        try {
-            m_aCp1251.push_back(bCp1251 ? 1 : 0);
-        } catch (...) {
-            m_aPending.pop_back();
-            throw;
-        }
         m_nPendingBytes += strText.size();
         if (!m_bNotified) {
             m_bNotified = true;
@@ -80,30 +63,16 @@ bool CLogQueue::Take(std::string& strText, bool& bCleared) {
 }
 
 bool CLogQueue::TakeAll(std::vector<std::string>& aTexts, bool& bCleared) {
-    std::vector<char> aCp1251;
-    bool bAny = false;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        aTexts.clear();
-        aTexts.swap(m_aPending);
-        aCp1251.swap(m_aCp1251);
-        bCleared = m_bCleared;
-        bAny = m_bCleared || m_nPendingBytes > 0;
-        m_nPendingBytes = 0;
-        m_bCleared = false;
-        m_bNotified = false;
-        m_bWakeForText = false;
-        m_tTaken = std::chrono::steady_clock::now();
-    }
-    // Converted here, on the taker's thread, outside the lock.
-    std::string strUtf8;
-    for (size_t i = 0; i < aTexts.size() && i < aCp1251.size(); ++i) {
-        if (aCp1251[i] == 0)
-            continue;
-        strUtf8.clear();
-        platform::AppendCp1251AsTerminal(strUtf8, aTexts[i]);
-        aTexts[i].swap(strUtf8);
-    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    aTexts.clear();
+    aTexts.swap(m_aPending);
+    bCleared = m_bCleared;
+    const bool bAny = m_bCleared || m_nPendingBytes > 0;
+    m_nPendingBytes = 0;
+    m_bCleared = false;
+    m_bNotified = false;
+    m_bWakeForText = false;
+    m_tTaken = std::chrono::steady_clock::now();
     return bAny;
 }
 

@@ -22,9 +22,6 @@ public:
     LogForm GetForm() const override { return m_nForm; }
     void ClearText() override;
     void AppendText(const std::string& strText) override;
-    /// In terminal form: cp1251 text, converted by Take and TakeAll.
-    bool ConvertsCp1251() const override { return m_nForm == LOG_FORM_TERMINAL; }
-    void AppendCp1251(const std::string& strText) override;
 
     /// Takes what was queued since the last call. bCleared is true when the
     /// log was cleared in between (the shown text is then replaced, not
@@ -55,10 +52,7 @@ private:
     const LogForm m_nForm;
     std::mutex m_mutex;
     std::condition_variable m_cv;
-    void Append(const std::string& strText, bool bCp1251);
-
     std::vector<std::string> m_aPending; ///< the texts appended, in order
-    std::vector<char> m_aCp1251;         ///< by text: still in cp1251
     size_t m_nPendingBytes = 0;
     bool m_bCleared = false;
     bool m_bNotified = false;

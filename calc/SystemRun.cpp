@@ -151,7 +151,6 @@ private:
     const int m_nWorkers;
     ILogSink* m_pLog = nullptr;
     LogForm m_nLogForm = LOG_FORM_LINES;
-    bool m_bLogCp1251 = false; ///< batches go to AppendCp1251, the log converts them
     IReportRowSink* m_pRows = nullptr;
     CRunContext m_ctx;
     std::uint32_t m_nRand = 0; ///< the generator as one worker would have it now
@@ -209,11 +208,6 @@ CRunner::Outcome CRunner::Run() {
     }
     m_nBatchLimit = ChooseLogBatch(m_s);
     m_ctx.Prepare(m_s, m_pLog, m_pRows != nullptr);
-    // One worker solves on this thread: a log that converts batches itself
-    // takes them in cp1251, so that the conversion runs where it is read.
-    m_bLogCp1251 = m_pLog != nullptr && m_nWorkers <= 1 && m_pLog->ConvertsCp1251();
-    if (m_bLogCp1251)
-        m_ctx.m_nLogForm = m_nLogForm = LOG_FORM_BATCHES;
     m_nRand = zolv::g_nRandNext;
     Outcome nOutcome = RUN_STOPPED;
     try {
@@ -250,12 +244,8 @@ void CRunner::AddStopped(SChunk& chunk) {
 }
 
 void CRunner::FlushLog() {
-    if (!m_strBatch.empty()) {
-        if (m_bLogCp1251)
-            m_pLog->AppendCp1251(m_strBatch);
-        else
-            m_pLog->AppendText(m_strBatch);
-    }
+    if (!m_strBatch.empty())
+        m_pLog->AppendText(m_strBatch);
     m_strBatch.clear();
     m_nBatchPoints = 0;
 }

@@ -20,9 +20,4 @@ public:
     virtual void ClearText() = 0;
     /// Appends strText (cp1251, lines end in CR LF).
     virtual void AppendText(const std::string& strText) = 0;
-    /// A sink of terminal form may also take batches in cp1251 and convert
-    /// them itself where they are taken, off the run's thread: true when it
-    /// does, and then AppendCp1251 takes such a batch.
-    virtual bool ConvertsCp1251() const { return false; }
-    virtual void AppendCp1251(const std::string& strText) { AppendText(strText); }
 };
