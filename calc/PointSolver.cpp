@@ -26,8 +26,23 @@ void CRunContext::Prepare(CSystem& s, const ILogSink* pLog, bool bRows) {
     m_bActivity = (s.m_nFlags & SF_ACTIVITY) != 0;
     m_bBuffer = (s.m_nFlags & SF_BUFFER) != 0;
     m_aPhases.assign(static_cast<size_t>(s.m_nSpecies > 0 ? s.m_nSpecies : 0), 0);
-    if (bLog)
+    if (bLog) {
         m_strUnsettledFormat = res::LoadStr(IDS_RUN_UNSETTLED);
+        // The conversion to a terminal's text maps each byte on its own,
+        // keeps digits, % and d as they are and makes no byte of them from
+        // any other, so the formats converted once give the lines converted
+        // one by one.
+        const std::string* pFormats[3] = {&g_strOkFormat, &g_strErrFormat,
+                                          &m_strUnsettledFormat};
+        std::string* pLines[3] = {&m_strOkLine, &m_strErrLine, &m_strUnsettledLine};
+        for (int i = 0; i < 3; ++i) {
+            pLines[i]->clear();
+            if (m_nLogForm == LOG_FORM_TERMINAL)
+                platform::AppendCp1251AsTerminal(*pLines[i], *pFormats[i]);
+            else
+                *pLines[i] = *pFormats[i];
+        }
+    }
     if (!m_bBuffer)
         return;
     const int nc = s.m_nComponents, ns = s.m_nSpecies, np = s.m_nPoints;
@@ -67,10 +82,7 @@ void CPointSolver::AddLine(SPointOutcome& out, const std::string& strFormat,
     if (!m_ctx.m_bLog)
         return;
     FormatInts(m_strLine, strFormat, args);
-    if (m_ctx.m_nLogForm == LOG_FORM_TERMINAL)
-        platform::AppendCp1251AsTerminal(out.m_strLines, m_strLine);
-    else
-        out.m_strLines += m_strLine;
+    out.m_strLines += m_strLine;
     out.m_aLineEnds.push_back(static_cast<unsigned>(out.m_strLines.size()));
 }
 
@@ -158,9 +170,9 @@ void CPointSolver::Solve(int p, std::uint32_t nRand, SPointOutcome& out) {
             return;
         }
         if (nCode != 0)
-            AddLine(out, g_strErrFormat, {p + 1, nCode});
+            AddLine(out, m_ctx.m_strErrLine, {p + 1, nCode});
         else if (!m_ctx.m_bActivity)
-            AddLine(out, g_strOkFormat, {p + 1, nIter, nApprox});
+            AddLine(out, m_ctx.m_strOkLine, {p + 1, nIter, nApprox});
         if (m_ctx.m_bBuffer)
             PutBack(p);
         if (!m_ctx.m_bActivity) {
@@ -177,7 +189,7 @@ void CPointSolver::Solve(int p, std::uint32_t nRand, SPointOutcome& out) {
                 out.m_nKind = POINT_FAILED;
             } else {
                 out.m_nKind = POINT_UNSETTLED;
-                AddLine(out, m_ctx.m_strUnsettledFormat, {p + 1, nCycles, nTotal, nApprox});
+                AddLine(out, m_ctx.m_strUnsettledLine, {p + 1, nCycles, nTotal, nApprox});
             }
             return;
         }
@@ -193,7 +205,7 @@ void CPointSolver::Solve(int p, std::uint32_t nRand, SPointOutcome& out) {
                 out.m_nKind = POINT_FAILED;
             } else {
                 out.m_nKind = POINT_SOLVED;
-                AddLine(out, g_strOkFormat, {p + 1, nTotal, nApprox});
+                AddLine(out, m_ctx.m_strOkLine, {p + 1, nTotal, nApprox});
             }
             return;
         }

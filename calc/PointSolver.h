@@ -25,6 +25,8 @@ struct CRunContext {
     bool m_bBuffer = false;
     std::vector<int> m_aPhases; ///< one phase: ns zeros
     std::string m_strUnsettledFormat;
+    /// The point lines' formats in the log's form (a terminal's in UTF-8).
+    std::string m_strOkLine, m_strErrLine, m_strUnsettledLine;
 
     // Buffer mode: the reduced system the solver sees, and what the point
     // needs of the full one.
