@@ -224,6 +224,12 @@ CRunner::Outcome CRunner::Run() {
 // Solves point p into the chunk: its outcome and its texts.
 void CRunner::Solve(CPointSolver& solver, SPointOutcome& out, int p, std::uint32_t nRand,
                     SChunk& chunk) const {
+    // A failed point keeps what the solver last wrote; never a stale row of
+    // an earlier calculation. Each row is cleared where it is solved, not all
+    // of them on this thread before the workers start; a run that does not
+    // complete clears them all.
+    double* pRow = m_s.m_pConc + static_cast<size_t>(p) * m_s.m_nSpecies;
+    std::fill(pRow, pRow + m_s.m_nSpecies, 0.0);
     solver.Solve(p, nRand, out);
     if (m_ctx.m_bRows && out.m_nKind != POINT_STOPPED)
         AppendReportRows(chunk.m_strRows, m_s, m_s.m_nSpecies, p, p + 1);
@@ -640,9 +646,6 @@ void CSystem::RunThread(CSystem* pSystem) {
     CSystem& s = *pSystem;
     bool bCompleted = false;
     try {
-        // A failed point keeps what the solver last wrote; never a stale row
-        // of an earlier calculation.
-        s.ClearResults();
         CRunner runner(s, s.m_nRunWorkers);
         bCompleted = runner.Run() == CRunner::RUN_COMPLETED;
     } catch (...) {
