@@ -142,7 +142,35 @@ template <int NFix> void Mult(const double* s, const double* x, double* y, int n
     }
 }
 
+template <int N>
+inline __attribute__((always_inline)) int Step(double* a, const double* x, double* y,
+                                               const double* eps, int* ier) {
+    if (Invert<N>(a, N, eps, ier) == -1)
+        return -1;
+    Mult<N>(a, x, y, N);
+    return *ier;
+}
+
 } // namespace
+
+int STEP_PACKED(double* a, const double* x, double* y, int n, const double* eps, int* ier) {
+    if (n <= g_nUnrollMax) {
+        switch (n) {
+        case 1:
+            return Step<1>(a, x, y, eps, ier);
+        case 2:
+            return Step<2>(a, x, y, eps, ier);
+        case 3:
+            return Step<3>(a, x, y, eps, ier);
+        default:
+            break;
+        }
+    }
+    if (INVERT_PACKED(a, n, eps, ier) == -1)
+        return -1;
+    MULT_PACKED(a, x, y, n);
+    return *ier;
+}
 
 int FACTOR_PACKED(double* a, int n, const double* eps, int* ier) {
     if (n < 0) {

@@ -175,11 +175,10 @@ int Iterate(CWork& w, double* conc, const void* hStop, int* pLf, int* pFlagrep) 
         bool bStepOk = bEvalFinite;
         if (bStepOk) {
             int ierInvert = 0;
-            ier = INVERT_PACKED(w.pJ, n, &eps, &ierInvert);
+            ier = STEP_PACKED(w.pJ, w.pR, w.pStep, n, &eps, &ierInvert);
             bStepOk = ier != -1;
         }
         if (bStepOk) {
-            MULT_PACKED(w.pJ, w.pR, w.pStep, n);
             stepMax = 0;
             for (int i = 0; i < n; ++i) {
                 bStepOk &= std::isfinite(w.pStep[i]);

@@ -265,3 +265,48 @@ TEST(Packed, KernelsGiveTheBitsOfOneChainPerSum) {
 }
 
 } // namespace
+
+namespace {
+
+// The Newton step gives the bits and the code of the inverse and the product
+// made one after the other, at every order and through the unrolled bodies,
+// and leaves the step alone where the matrix is not positive definite.
+TEST(Packed, StepIsTheInverseAndTheProduct) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int n = 0; n <= 8; ++n) {
+        for (int rep = 0; rep < 20; ++rep) {
+            const std::size_t nPacked = static_cast<std::size_t>(n) * (n + 1) / 2;
+            std::vector<double> s(nPacked), x(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                for (int k = 0; k <= i; ++k)
+                    s[zolv::PackedPos(i, k)] = i == k ? (rep % 7 == 3 ? -1.0 : 3 + u(rng)) : u(rng);
+            if (rep % 5 == 1 && n > 1) // significance lost at the last step
+                s[zolv::PackedPos(n - 1, n - 1)] = 1e-9;
+            for (double& v : x)
+                v = u(rng);
+            std::vector<double> inverse = s, product(static_cast<std::size_t>(n), 7.0);
+            int ierRef = 0;
+            if (INVERT_PACKED(inverse.data(), n, &kEps, &ierRef) != -1)
+                MULT_PACKED(inverse.data(), x.data(), product.data(), n);
+            for (const int nUnrollMax : {0, zolv::g_nUnrollMax}) {
+                const int nSaved = zolv::g_nUnrollMax;
+                zolv::g_nUnrollMax = nUnrollMax;
+                std::vector<double> a = s, y(static_cast<std::size_t>(n), 7.0);
+                int ier = 12345;
+                const int nCode = zolv::STEP_PACKED(a.data(), x.data(), y.data(), n, &kEps, &ier);
+                zolv::g_nUnrollMax = nSaved;
+                EXPECT_EQ(nCode, ierRef) << n;
+                EXPECT_EQ(ier, ierRef) << n;
+                if (ierRef != -1) {
+                    EXPECT_EQ(std::memcmp(a.data(), inverse.data(), sizeof(double) * nPacked), 0)
+                        << n;
+                }
+                EXPECT_EQ(std::memcmp(y.data(), product.data(), sizeof(double) * y.size()), 0)
+                    << n;
+            }
+        }
+    }
+}
+
+} // namespace
