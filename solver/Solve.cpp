@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace zolv {
 
@@ -239,8 +240,10 @@ int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint3
     if (bValid && n > 0)
         bValid = in.pTotal != nullptr && in.pMatrix != nullptr;
 
-    CWork wOwn;
-    CWork& w = pWork != nullptr ? *pWork : wOwn;
+    // A work of its own only for a caller that keeps none: a run's calls
+    // would otherwise make and drop one each.
+    std::optional<CWork> own;
+    CWork& w = pWork != nullptr ? *pWork : own.emplace();
     if (!bValid || !w.Reserve(n, m, in.nConst)) {
         *pLf = 0;
         *pFlagrep = 0;
