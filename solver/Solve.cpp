@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 namespace zolv {
 
@@ -226,8 +225,12 @@ int Solve(const SInput& in, double* conc, const void* hStop, int* pLf, int* pFla
     return code;
 }
 
-int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint32_t* pRand,
-                   SCounters* pOut, CWork* pWork) {
+namespace {
+
+// The call on a work: the caller's, kept from call to call (bKept), or one
+// made for this call alone.
+int SolveOn(CWork& w, bool bKept, const SInput& in, double* conc, const void* hStop,
+            std::uint32_t* pRand, SCounters* pOut) {
     int* pLf = &pOut->nLf;
     int* pFlagrep = &pOut->nFlagrep;
     pOut->nDraws = 0;
@@ -240,10 +243,6 @@ int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint3
     if (bValid && n > 0)
         bValid = in.pTotal != nullptr && in.pMatrix != nullptr;
 
-    // A work of its own only for a caller that keeps none: a run's calls
-    // would otherwise make and drop one each.
-    std::optional<CWork> own;
-    CWork& w = pWork != nullptr ? *pWork : own.emplace();
     if (!bValid || !w.Reserve(n, m, in.nConst)) {
         *pLf = 0;
         *pFlagrep = 0;
@@ -260,7 +259,7 @@ int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint3
 
     // A work kept from call to call keeps its basis too; a fresh one would
     // only pay for recording it.
-    if (pWork != nullptr && !w.memo.Enable(n, m, in.nConst))
+    if (bKept && !w.memo.Enable(n, m, in.nConst))
         w.memo.Invalidate();
     w.pRand = pRand;
     int code = kFailure;
@@ -273,6 +272,18 @@ int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint3
     }
     pOut->nDraws = w.nDraws;
     return code;
+}
+
+} // namespace
+
+int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint32_t* pRand,
+                   SCounters* pOut, CWork* pWork) {
+    if (pWork != nullptr)
+        return SolveOn(*pWork, true, in, conc, hStop, pRand, pOut);
+    // A work of its own only for a caller that keeps none: a run's calls
+    // would otherwise make and drop one each.
+    CWork own;
+    return SolveOn(own, false, in, conc, hStop, pRand, pOut);
 }
 
 } // namespace zolv
