@@ -130,7 +130,7 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
         for (int j = 0; j < m; ++j)
             rowT[j] = w.pA[static_cast<std::size_t>(j) * n + i];
     }
-    w.pSparse->Build(w);
+    w.pSparse->Build(w, w.sparseScratch);
     memo.EndRecording(in, pB, w);
     return kOk;
 }

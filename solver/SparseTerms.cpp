@@ -25,7 +25,7 @@ inline double At(const CWork& w, int i, int j) {
 
 } // namespace
 
-void CSparseTerms::Build(const CWork& w) {
+void CSparseTerms::Build(const CWork& w, CSparseScratch& scratch) {
     m_bOn = false;
     const int n = w.nComp, m = w.nSpecies;
     if (n < 2 || m < 1)
@@ -42,14 +42,17 @@ void CSparseTerms::Build(const CWork& w) {
     if (nTerms * kLanesPerTerm >= nPairs * static_cast<std::size_t>(w.nPad))
         return;
     try {
-        m_bOn = Collect(w);
+        m_bOn = Collect(w, scratch);
     } catch (const std::bad_alloc&) {
         m_bOn = false;
     }
 }
 
-bool CSparseTerms::Collect(const CWork& w) {
+bool CSparseTerms::Collect(const CWork& w, CSparseScratch& scratch) {
     const int n = w.nComp, m = w.nSpecies;
+    std::vector<int>& aPlace = scratch.aPlace;
+    std::vector<int>& aSlots = scratch.aSlots;
+    std::vector<int>& aCount = scratch.aCount;
     const std::size_t nm = static_cast<std::size_t>(n) * static_cast<std::size_t>(m);
 
     m_aExpBegin.assign(static_cast<std::size_t>(m) + 1, 0);
@@ -69,14 +72,14 @@ bool CSparseTerms::Collect(const CWork& w) {
     m_aProdBegin.assign(8 * static_cast<std::size_t>(n) + 1, 0);
     m_aProdSpecies.clear();
     m_aProdA.clear();
-    m_aPlace.assign(nm, -1);
+    aPlace.assign(nm, -1);
     for (int i = 0; i < n; ++i) {
         for (int c = 0; c < 8; ++c) {
             for (int j = c; j < m; j += 8) {
                 const double a = At(w, i, j);
                 if (a == 0)
                     continue;
-                m_aPlace[static_cast<std::size_t>(i) * m + j] =
+                aPlace[static_cast<std::size_t>(i) * m + j] =
                     static_cast<int>(m_aProdSpecies.size());
                 m_aProdSpecies.push_back(j);
                 m_aProdA.push_back(a);
@@ -93,22 +96,22 @@ bool CSparseTerms::Collect(const CWork& w) {
     // the longest of its entry is padded with +0·+0, which leaves it as it is.
     // Counted first, then filled in species order.
     const std::size_t nPairs = static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2;
-    m_aCount.assign(4 * nPairs, 0);
+    aCount.assign(4 * nPairs, 0);
     auto slotsOf = [&](int j) {
-        m_aSlots.clear();
+        aSlots.clear();
         for (int i = 0; i < n; ++i)
             if (At(w, i, j) != 0)
-                m_aSlots.push_back(i);
+                aSlots.push_back(i);
     };
     for (int j = 0; j < m; ++j) {
         slotsOf(j);
-        for (std::size_t a = 0; a < m_aSlots.size(); ++a)
+        for (std::size_t a = 0; a < aSlots.size(); ++a)
             for (std::size_t b = 0; b <= a; ++b)
-                ++m_aCount[4 * PackedPos(m_aSlots[a], m_aSlots[b]) + (j & 3)];
+                ++aCount[4 * PackedPos(aSlots[a], aSlots[b]) + (j & 3)];
     }
     m_aJacBegin.assign(nPairs + 1, 0);
     for (std::size_t q = 0; q < nPairs; ++q) {
-        const int* c = m_aCount.data() + 4 * q;
+        const int* c = aCount.data() + 4 * q;
         const int nLongest = std::max(std::max(c[0], c[1]), std::max(c[2], c[3]));
         m_aJacBegin[q + 1] = m_aJacBegin[q] + 4 * nLongest;
     }
@@ -117,16 +120,16 @@ bool CSparseTerms::Collect(const CWork& w) {
     m_aT.push_back(0.0);
     m_aJacT.assign(nTerms, nZero);
     m_aJacA.assign(nTerms, 0.0);
-    std::fill(m_aCount.begin(), m_aCount.end(), 0);
+    std::fill(aCount.begin(), aCount.end(), 0);
     for (int j = 0; j < m; ++j) {
         slotsOf(j);
-        for (std::size_t a = 0; a < m_aSlots.size(); ++a) {
-            const int i = m_aSlots[a];
-            const int nPlace = m_aPlace[static_cast<std::size_t>(i) * m + j];
+        for (std::size_t a = 0; a < aSlots.size(); ++a) {
+            const int i = aSlots[a];
+            const int nPlace = aPlace[static_cast<std::size_t>(i) * m + j];
             for (std::size_t b = 0; b <= a; ++b) {
-                const int k = m_aSlots[b];
+                const int k = aSlots[b];
                 const std::size_t q = PackedPos(i, k);
-                int& nTaken = m_aCount[4 * q + (j & 3)];
+                int& nTaken = aCount[4 * q + (j & 3)];
                 const std::size_t nAt =
                     static_cast<std::size_t>(m_aJacBegin[q] + 4 * nTaken++ + (j & 3));
                 m_aJacT[nAt] = nPlace;

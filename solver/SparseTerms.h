@@ -24,12 +24,20 @@ struct CWork;
 /// Off: every evaluation runs dense (the tests compare both ways).
 extern bool g_bSparseTerms;
 
+/// What only the collection of the terms needs, kept once per work rather
+/// than with every basis a memo keeps: the place in the products of slot i's
+/// product with species j (N×M), the non-zero slots of one species, and the
+/// terms counted per partial sum.
+struct CSparseScratch {
+    std::vector<int> aPlace, aSlots, aCount;
+};
+
 class CSparseTerms {
 public:
     /// Collects the terms of the work's transposed matrix (pAT), and turns
     /// the sparse evaluation on when it costs less than the dense one. Never
     /// throws: without memory the evaluation stays dense.
-    void Build(const CWork& w);
+    void Build(const CWork& w, CSparseScratch& scratch);
     void Off() { m_bOn = false; }
     bool IsOn() const { return m_bOn; }
 
@@ -41,7 +49,7 @@ public:
     size_t JacobianTerms() const { return m_aJacT.size(); }
 
 private:
-    bool Collect(const CWork& w);
+    bool Collect(const CWork& w, CSparseScratch& scratch);
 
     bool m_bOn = false;
     // Exponent of species j: slots and entries m_aExpBegin[j] .. [j + 1].
@@ -54,10 +62,8 @@ private:
     // Jacobian entry q (packed): terms m_aJacBegin[q] .. [q + 1], four
     // partial sums (species index mod 4) side by side, each term a product's
     // place in m_aT and the matrix entry it is multiplied by.
-    std::vector<int> m_aJacBegin, m_aJacT, m_aCount;
+    std::vector<int> m_aJacBegin, m_aJacT;
     std::vector<double> m_aJacA;
-    std::vector<int> m_aPlace; ///< N×M: place in m_aT of slot i's product with species j
-    std::vector<int> m_aSlots; ///< the non-zero slots of one species
 };
 
 } // namespace zolv

@@ -50,6 +50,7 @@ struct CWork {
     /// the work itself, or of the memo's basis that the work holds.
     CSparseTerms sparse;
     CSparseTerms* pSparse = &sparse;
+    CSparseScratch sparseScratch;
 
     CWork() = default;
     CWork(const CWork&) = delete;

@@ -120,7 +120,7 @@ TEST(SparseTerms, OverflowingProductsAreNotFiniteEitherWay) {
     ASSERT_LT(nAt, 300u);
     w.pAT[nAt] = 1e308;
     w.pB[nAt] = std::log(50.0); // a concentration of 50 at these ln values
-    w.pSparse->Build(w);
+    w.pSparse->Build(w, w.sparseScratch);
     ASSERT_TRUE(w.pSparse->IsOn());
     const SEvaluation dense = EvaluateOnce(w, false);
     const SEvaluation sparse = EvaluateOnce(w, true);
