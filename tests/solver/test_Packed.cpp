@@ -298,6 +298,8 @@ TEST(Packed, StepIsTheInverseAndTheProduct) {
                 zolv::g_nUnrollMax = nSaved;
                 EXPECT_EQ(nCode, ierRef) << n;
                 EXPECT_EQ(ier, ierRef) << n;
+                if (n == 0)
+                    continue; // nothing to compare, and no arrays to hand memcmp
                 if (ierRef != -1) {
                     EXPECT_EQ(std::memcmp(a.data(), inverse.data(), sizeof(double) * nPacked), 0)
                         << n;
