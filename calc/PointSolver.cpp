@@ -4,6 +4,7 @@
 #include "calc/Thermo.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "solver/Solids.h"
 #include "solver/Solve.h"
@@ -29,12 +30,15 @@ void CRunContext::Prepare(CSystem& s, const ILogSink* pLog, bool bRows) {
     m_bBuffer = (s.m_nFlags & SF_BUFFER) != 0;
     m_aPhases.assign(static_cast<size_t>(s.m_nSpecies > 0 ? s.m_nSpecies : 0), 0);
     if (bLog) {
+        m_strOkFormat = res::LoadStr(res::IDS_POINT_OK);
+        m_strErrFormat = res::LoadStr(res::IDS_POINT_ERROR);
+        m_strStopFormat = res::LoadStr(res::IDS_POINT_STOPPED);
         m_strUnsettledFormat = res::LoadStr(IDS_RUN_UNSETTLED);
         // The conversion to a terminal's text maps each byte on its own,
         // keeps digits, % and d as they are and makes no byte of them from
         // any other, so the formats converted once give the lines converted
         // one by one.
-        const std::string* pFormats[3] = {&g_strOkFormat, &g_strErrFormat,
+        const std::string* pFormats[3] = {&m_strOkFormat, &m_strErrFormat,
                                           &m_strUnsettledFormat};
         std::string* pLines[3] = {&m_strOkLine, &m_strErrLine, &m_strUnsettledLine};
         for (int i = 0; i < 3; ++i) {
@@ -304,7 +308,7 @@ void CPointSolver::SolvePoint(int p, std::uint32_t nRand, SPointOutcome& out) {
         if (nCode == ZOLV_CANCELLED) {
             out.m_nKind = POINT_STOPPED;
             if (m_ctx.m_bLog) // StopRun appends it
-                FormatInts(out.m_strStopLine, g_strStopFormat, {p + 1});
+                FormatInts(out.m_strStopLine, m_ctx.m_strStopFormat, {p + 1});
             return;
         }
         if (nCode != 0)
