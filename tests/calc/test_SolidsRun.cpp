@@ -7,6 +7,7 @@
 #include "calc/RunState.h"
 #include "calc/RunWorkers.h"
 #include "calc/Thermo.h"
+#include "samples/SampleSystems.h"
 #include "solver/Solve.h"
 #include "solver/zolv.h"
 
@@ -528,6 +529,44 @@ TEST_F(SolidsRunTest, BufferModeWithActivitiesMeetsTheConditions) {
         EXPECT_GT(nPresent, 3) << nPX;
         EXPECT_LT(nPresent, s.m_nPoints) << nPX;
     }
+}
+
+// ---- The samples ----
+
+// The samples with solids meet the conditions at every point: the copper
+// hydroxide comes down during the titration and stays, and each of the two
+// hydroxides comes down and redissolves along the pH, the two of them
+// present together in between.
+TEST_F(SolidsRunTest, TheSamplesWithSolidsMeetTheConditions) {
+    {
+        CSystem s;
+        BuildCopperHydroxideTitration(s);
+        Run(s);
+        ExpectConditionsEverywhere(s);
+        EXPECT_FALSE(Present(s, 0, 0));
+        EXPECT_TRUE(Present(s, s.m_nPoints - 1, 0));
+        EXPECT_GT(Amount(s, s.m_nPoints - 1, 0), 1e-3);
+    }
+    CSystem s;
+    BuildAluminiumZincHydroxides(s);
+    Run(s);
+    ExpectConditionsEverywhere(s);
+    int nBoth = 0;
+    for (int i = 0; i < 2; ++i) {
+        int nFirst = -1, nLast = -1;
+        for (int p = 0; p < s.m_nPoints; ++p)
+            if (Present(s, p, i)) {
+                nFirst = nFirst < 0 ? p : nFirst;
+                nLast = p;
+            }
+        EXPECT_GT(nFirst, 0) << s.m_Solids.GetName(i);
+        EXPECT_LT(nLast, s.m_nPoints - 1) << s.m_Solids.GetName(i);
+        for (int p = nFirst; p <= nLast; ++p)
+            EXPECT_TRUE(Present(s, p, i)) << s.m_Solids.GetName(i) << ", point " << p + 1;
+    }
+    for (int p = 0; p < s.m_nPoints; ++p)
+        nBoth += Present(s, p, 0) && Present(s, p, 1);
+    EXPECT_GT(nBoth, 5);
 }
 
 // ---- The log, failures and several workers ----
