@@ -121,6 +121,24 @@ BENCHMARK(BM_WorkersLimits40x960)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Solid phases: the run with them, against the same plan without them.
+void BM_RunHydroxideTitration10000(benchmark::State& state) {
+    RunWhole(state, BuildHydroxideTitration, static_cast<int>(state.range(0)));
+}
+void BM_RunHydroxideTitrationNoSolid10000(benchmark::State& state) {
+    RunWhole(state, BuildHydroxideTitrationNoSolid, static_cast<int>(state.range(0)));
+}
+void BM_RunHydroxidesAgainstPH10000(benchmark::State& state) {
+    RunWhole(state, BuildHydroxidesAgainstPH, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_RunHydroxideTitration10000)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunHydroxideTitrationNoSolid10000)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RunHydroxidesAgainstPH10000)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_RunTitration10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareTitration10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunLarge20x300)->Unit(benchmark::kMillisecond)->UseRealTime();
