@@ -7,6 +7,7 @@
 #include "calc/RunState.h"
 #include "calc/RunWorkers.h"
 #include "calc/Thermo.h"
+#include "platform/MessageSink.h"
 #include "samples/SampleSystems.h"
 #include "solver/Solve.h"
 #include "solver/zolv.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace calctest;
@@ -621,6 +623,30 @@ TEST_F(SolidsRunTest, APhaseRuleFailureIsAFailedPoint) {
     EXPECT_FALSE(Present(s, 0, 0));
     EXPECT_FALSE(Present(s, 0, 1));
     ExpectConditions(s, 1);
+}
+
+// A run stopped half-way leaves no results of the solids, as it leaves no
+// concentrations; the next run of the same system gives them all again.
+TEST_F(SolidsRunTest, AStoppedRunLeavesNoAmounts) {
+    CSystem s;
+    BuildCopperAgainstPH(s, 1e-4, 0, PHGrid(4, 14.5, 211));
+    SetRunWorkers(1);
+    CGateLog log(s, 3 + 2 * 120); // date, system, blank, 120 points with their solids
+    platform::CMessageRecorder messages;
+    ASSERT_TRUE(s.StartRun(&log));
+    while (!log.Held())
+        std::this_thread::yield();
+    s.StopRun();
+    EXPECT_FALSE(s.m_bRunCompleted);
+    EXPECT_FALSE(s.m_bResultsValid);
+    ASSERT_EQ(s.m_Solids.m_aAmount.size(), 211u);
+    for (int p = 0; p < s.m_nPoints; ++p) {
+        EXPECT_EQ(Amount(s, p, 0), 0) << "point " << p + 1;
+        EXPECT_FALSE(Present(s, p, 0)) << "point " << p + 1;
+    }
+    Run(s);
+    ExpectConditionsEverywhere(s);
+    EXPECT_TRUE(Present(s, 100, 0)); // pH 9
 }
 
 struct SSolidsPrint {
