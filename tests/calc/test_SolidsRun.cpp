@@ -345,6 +345,31 @@ TEST_F(SolidsRunTest, TitrationDilutesTheSolidWithTheSolution) {
     EXPECT_EQ(nPresent, s.m_nPoints - 1);
 }
 
+// Chloride fixed by pCl (the buffer component is the second one): where
+// [Ag+]·[Cl-] would pass Ksp the silver comes down to Ksp/[Cl-].
+TEST_F(SolidsRunTest, AFixedSecondComponentFoldsIntoTheSolid) {
+    const std::vector<double> aPCl{1, 2, 3, 4, 5, 6, 7};
+    const double dAg = 1e-4, ksp = std::pow(10.0, kLgKspAgCl);
+    CSystem s;
+    BuildAgCl(s, std::vector<double>(aPCl.size(), dAg));
+    s.m_nFlags = SF_BUFFER;
+    s.m_nBufferComponent = 1;
+    for (int p = 0; p < s.m_nPoints; ++p)
+        s.m_pPX[p] = aPCl[static_cast<size_t>(p)];
+    Run(s);
+    ExpectConditionsEverywhere(s);
+    for (int p = 0; p < s.m_nPoints; ++p) {
+        const double cl = std::pow(10.0, -aPCl[static_cast<size_t>(p)]);
+        const bool bSaturated = dAg * cl > ksp;
+        const std::string strAt = "pCl " + std::to_string(aPCl[static_cast<size_t>(p)]);
+        EXPECT_EQ(Present(s, p, 0), bSaturated) << strAt;
+        ExpectNearRel(Conc(s, p, 0), bSaturated ? ksp / cl : dAg, 1e-12, strAt + ", [Ag+]");
+        ExpectNearRel(Conc(s, p, 1), cl, 1e-12, strAt + ", [Cl-]");
+        if (bSaturated)
+            ExpectNearRel(Amount(s, p, 0), dAg - ksp / cl, 1e-12, strAt + ", AgCl");
+    }
+}
+
 // ---- Copper(II) hydroxide against pH (buffer mode, H+ fixed) ----
 
 // Cu(OH)2(s) + 2H+ = Cu2+ + 2H2O, lg *Ks = 8.34 (Ksp 2.2e-20, Kw 1e-14);
