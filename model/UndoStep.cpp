@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,14 +79,32 @@ void CopySystemData(const CSystem& src, CSystem& dst, bool bResults) {
     CopyArray(dst.m_pPX, src.m_pPX, np);
     CopyArray(dst.m_pTitrantAmount, src.m_pTitrantAmount, nc);
     CopyArray(dst.m_pInitialConc, src.m_pInitialConc, nc);
+    // The solids go with the shape they are written over; their results
+    // with the concentrations.
+    const CSolidPhases& solSrc = src.m_Solids;
+    CSolidPhases& solDst = dst.m_Solids;
+    solDst.m_nSolids = solSrc.m_nSolids;
+    solDst.m_aNames = solSrc.m_aNames;
+    solDst.m_aMatrix = solSrc.m_aMatrix;
+    solDst.m_aLnK = solSrc.m_aLnK;
+    if (bResults) {
+        solDst.m_aAmount = solSrc.m_aAmount;
+        solDst.m_aSI = solSrc.m_aSI;
+        solDst.m_aPresent = solSrc.m_aPresent;
+    }
     CUndoSettings settings;
     settings.Take(src);
     settings.SwapWith(dst);
 }
 
 size_t SystemBytes(const CSystem& s) {
-    return s.m_nCapNames + sizeof(double) * (4 * s.m_nCapSpecies + s.m_nCapMatrix + s.m_nCapPlan +
-                                             s.m_nCapConc + 2 * s.m_nCapPoints);
+    const CSolidPhases& sol = s.m_Solids;
+    const size_t nSolids = sol.m_aNames.capacity() + sol.m_aPresent.capacity() +
+                           sizeof(double) * (sol.m_aMatrix.capacity() + sol.m_aLnK.capacity() +
+                                             sol.m_aAmount.capacity() + sol.m_aSI.capacity());
+    return s.m_nCapNames + nSolids +
+           sizeof(double) * (4 * s.m_nCapSpecies + s.m_nCapMatrix + s.m_nCapPlan + s.m_nCapConc +
+                             2 * s.m_nCapPoints);
 }
 
 void SwapGraphSettings(CGraphics& a, CGraphics& b) {
@@ -176,6 +195,7 @@ bool CUndoStep::Apply(CSystem& sys, CGraphics& graphics, bool bKeepResults) {
             try {
                 snap.EnsureConc(snap.m_nSpecies, snap.m_nPoints);
                 snap.ClearResults();
+                snap.m_Solids.ClearResults(snap.m_nPoints);
             } catch (const std::bad_alloc&) {
                 return false;
             }
@@ -188,6 +208,10 @@ bool CUndoStep::Apply(CSystem& sys, CGraphics& graphics, bool bKeepResults) {
             std::free(snap.m_pConc);
             snap.m_pConc = nullptr;
             snap.m_nCapConc = 0;
+            CSolidPhases& sol = snap.m_Solids;
+            std::vector<double>().swap(sol.m_aAmount);
+            std::vector<double>().swap(sol.m_aSI);
+            std::vector<unsigned char>().swap(sol.m_aPresent);
         }
     }
     for (CSpanRecord& record : m_spans) {
