@@ -1,8 +1,9 @@
 // The calculation run against the bare solver calls it makes, the run with 1
 // to 16 workers (argument 0: the run's own choice; "workers" is the count it
 // took). The speedup of n workers is the time of 1 over the time of n; the
-// runs aim at 0.7·n up to 8 workers on an otherwise idle machine. tavo-cli
-// as a whole process is timed by bench_cli.
+// runs aim at 0.7·n up to 8 workers on an otherwise idle machine. A system
+// with solid phases is timed with them and without them on the same plan.
+// tavo-cli as a whole process is timed by bench_cli.
 #include "BenchSystems.h"
 #include "RunFixtures.h"
 #include "calc/RunWorkers.h"
