@@ -3,6 +3,10 @@
 // out by hand (s = √Ksp in water, SI = 2·lg C + lgK below saturation).
 #include "CliRunner.h"
 
+#include "model/System.h"
+#include "platform/CodePage.h"
+#include "samples/SampleSystems.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -242,6 +246,74 @@ TEST(CliSolids, PlotFractionsOfTheComponentAsked) {
                     std::string::npos)
             << r.strErr;
     }
+}
+
+// The samples with solid phases, calculated by tavo-cli and exported at full
+// precision: at every point each mass balance holds to 1e-12 of its terms, a
+// present solid is at saturation within 1e-9, an absent one is not above it,
+// and each index is the one the exported concentrations give.
+TEST(CliSolids, SamplesMeetTheConditionsOfEquilibriumAtEveryPoint) {
+    int nWithSolids = 0;
+    for (const SampleDef& sample : g_aSamples) {
+        CSystem s;
+        sample.pfnBuild(s);
+        if (s.m_Solids.IsEmpty())
+            continue;
+        ++nWithSolids;
+        SCOPED_TRACE(sample.pszFile);
+        CTempDir dir;
+        const std::string strCsv = dir.File("r.csv");
+        const Result r = RunCli({"export", Sample(sample.pszFile), "-o", strCsv});
+        ASSERT_EQ(r.nExit, 0) << r.strErr;
+        std::map<std::string, std::vector<double>> t = ReadCsv(ReadAll(strCsv), 1);
+        const int nc = s.m_nComponents, ns = s.m_nSpecies, nSolids = s.m_Solids.m_nSolids;
+        auto name = [](const char* pszCp1251) { return platform::Cp1251ToUtf8(pszCp1251); };
+        int nPresent = 0, nAbsent = 0;
+        for (int p = 0; p < s.m_nPoints; ++p) {
+            for (int c = 0; c < nc; ++c) {
+                if ((s.m_nFlags & SF_BUFFER) && c == s.m_nBufferComponent)
+                    continue; // fixed by its pX, not by a balance
+                double dHeld = 0, dScale = 0;
+                for (int j = 0; j < ns; ++j) {
+                    const double d = s.m_pMatrix[j * nc + c] * t["[" + name(s.GetName(j)) + "]"].at(p);
+                    dHeld += d;
+                    dScale += std::fabs(d);
+                }
+                for (int k = 0; k < nSolids; ++k) {
+                    const double d = s.m_Solids.m_aMatrix[k * nc + c] *
+                                     t["n(" + name(s.m_Solids.GetName(k)) + ")"].at(p);
+                    dHeld += d;
+                    dScale += std::fabs(d);
+                }
+                EXPECT_NEAR(dHeld, t["C(" + name(s.GetName(c)) + ")"].at(p), 1e-12 * dScale)
+                    << "component " << c << " point " << p + 1;
+            }
+            for (int k = 0; k < nSolids; ++k) {
+                const std::string strSolid = name(s.m_Solids.GetName(k));
+                const double n = t["n(" + strSolid + ")"].at(p), si = t["SI(" + strSolid + ")"].at(p);
+                double dSI = s.m_Solids.m_aLnK[k] / TAVO_LN10;
+                for (int c = 0; c < nc; ++c)
+                    if (s.m_Solids.m_aMatrix[k * nc + c] != 0)
+                        dSI += s.m_Solids.m_aMatrix[k * nc + c] *
+                               std::log10(t["[" + name(s.GetName(c)) + "]"].at(p));
+                if ((s.m_nFlags & SF_ACTIVITY) == 0) {
+                    EXPECT_NEAR(si, dSI, 1e-9) << strSolid << " point " << p + 1;
+                }
+                EXPECT_GE(n, 0) << strSolid << " point " << p + 1;
+                if (n > 0) {
+                    ++nPresent;
+                    EXPECT_NEAR(si, 0, 1e-9) << strSolid << " point " << p + 1;
+                } else {
+                    ++nAbsent;
+                    EXPECT_LE(si, 1e-9) << strSolid << " point " << p + 1;
+                }
+            }
+        }
+        // Each sample shows its solids both coming down and absent.
+        EXPECT_GT(nPresent, 0);
+        EXPECT_GT(nAbsent, 0);
+    }
+    EXPECT_GE(nWithSolids, 2);
 }
 
 } // namespace
