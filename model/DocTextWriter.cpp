@@ -168,6 +168,22 @@ void AppendSelection(std::string& str, const SpeciesSet& set) {
     str += '\n';
 }
 
+// The solid phases a graph draws, only when it draws one: a document whose
+// graphs draw none reads as it did before solids could be drawn.
+void AppendSolidSelection(std::string& str, const SolidSet& set, int nSolids) {
+    if (!set.AnyOf(nSolids))
+        return;
+    Key(str, "solids");
+    std::string strList;
+    for (int s = 0; s < nSolids; ++s)
+        if (set.Has(s)) {
+            if (!strList.empty())
+                strList += ' ';
+            strList += std::to_string(s);
+        }
+    str += strList + '\n';
+}
+
 void AppendAxis(std::string& str, const char* pszKey, const GraphAxis& axis) {
     Key(str, pszKey);
     if (axis.m_nXKind < kAxisKindCount)
@@ -329,6 +345,7 @@ std::string FormatDocText(const CSystem& sys, const CGraphics& g) {
     Section(str, kSecGraphLog);
     AppendGraphFlags(str, g.m_Log.m_nGraphFlags);
     AppendSelection(str, g.m_Log.m_Selected);
+    AppendSolidSelection(str, g.m_Log.m_SelectedSolids, sol.m_nSolids);
     AppendAxis(str, "axis-x", g.m_Log.m_AxisX);
     AppendAxis(str, "axis-y", g.m_Log.m_AxisY);
 
@@ -337,6 +354,7 @@ std::string FormatDocText(const CSystem& sys, const CGraphics& g) {
     KeyInt(str, "total-component", g.m_Frac.m_nTotalComponent);
     KeyInt(str, "coef-component", g.m_Frac.m_nCoefComponent);
     AppendSelection(str, g.m_Frac.m_Selected);
+    AppendSolidSelection(str, g.m_Frac.m_SelectedSolids, sol.m_nSolids);
     AppendAxis(str, "axis-x", g.m_Frac.m_AxisX);
     AppendAxis(str, "axis-y", g.m_Frac.m_AxisY);
 
