@@ -140,6 +140,18 @@ void AppendWords(std::string& str, uint32_t nValue, const Term* pTerms, size_t n
     str += strWords.empty() ? kNone : strWords;
 }
 
+// The numbers 0..n-1 that fnHas takes, blank-separated; empty for none.
+template <class F> std::string NumberList(int n, F fnHas) {
+    std::string strList;
+    for (int i = 0; i < n; ++i)
+        if (fnHas(i)) {
+            if (!strList.empty())
+                strList += ' ';
+            strList += std::to_string(i);
+        }
+    return strList;
+}
+
 void AppendSelection(std::string& str, const SpeciesSet& set) {
     Key(str, "selected");
     bool bAll = true, bNibbles = true;
@@ -150,13 +162,7 @@ void AppendSelection(std::string& str, const SpeciesSet& set) {
     if (bAll) {
         str += kAll;
     } else if (bNibbles) {
-        std::string strList;
-        for (int j = 0; j < GRAPH_SPECIES; ++j)
-            if (set.Has(j)) {
-                if (!strList.empty())
-                    strList += ' ';
-                strList += std::to_string(j);
-            }
+        const std::string strList = NumberList(GRAPH_SPECIES, [&](int j) { return set.Has(j); });
         str += strList.empty() ? kNone : strList;
     } else {
         str += kWords;
@@ -174,14 +180,7 @@ void AppendSolidSelection(std::string& str, const SolidSet& set, int nSolids) {
     if (!set.AnyOf(nSolids))
         return;
     Key(str, "solids");
-    std::string strList;
-    for (int s = 0; s < nSolids; ++s)
-        if (set.Has(s)) {
-            if (!strList.empty())
-                strList += ' ';
-            strList += std::to_string(s);
-        }
-    str += strList + '\n';
+    str += NumberList(nSolids, [&](int s) { return set.Has(s); }) + '\n';
 }
 
 void AppendAxis(std::string& str, const char* pszKey, const GraphAxis& axis) {

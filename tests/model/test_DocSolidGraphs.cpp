@@ -3,8 +3,10 @@
 // every other document keeps its bytes.
 #include "DocTestUtil.h"
 
+#include "model/Doc.h"
 #include "model/DocText.h"
 #include "platform/CodePage.h"
+#include "resources/FixedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +182,28 @@ TEST(DocSolidGraphs, TextFormRefusesSolidsAGraphCannotDraw) {
         EXPECT_EQ(strUtf8.rfind(std::string(c.pszLine) + ": ", 0), 0u) << strUtf8;
         EXPECT_NE(strUtf8.find(c.pszReason), std::string::npos) << strUtf8;
     }
+}
+
+TEST(DocSolidGraphs, AChangeOfTheDrawnSolidsIsUndoneWithTheGraphSettings) {
+    CDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    AddTwoSolids(doc.m_system);
+    doc.m_graphics.m_Frac.m_SelectedSolids.Set(0, true);
+    ASSERT_TRUE(doc.ChangeGraphSettings(res::TXT_STEP_GRAPH, [&] {
+        doc.m_graphics.m_Frac.m_SelectedSolids.Set(0, false);
+        doc.m_graphics.m_Frac.m_SelectedSolids.Set(1, true);
+        doc.m_graphics.m_Log.m_SelectedSolids.Set(1, true);
+        doc.SetModifiedFlag(MODIFIED_GRAPHS);
+        return true;
+    }));
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_TRUE(doc.m_graphics.m_Frac.m_SelectedSolids.Has(0));
+    EXPECT_FALSE(doc.m_graphics.m_Frac.m_SelectedSolids.Has(1));
+    EXPECT_FALSE(doc.m_graphics.m_Log.m_SelectedSolids.AnyOf(2));
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_FALSE(doc.m_graphics.m_Frac.m_SelectedSolids.Has(0));
+    EXPECT_TRUE(doc.m_graphics.m_Frac.m_SelectedSolids.Has(1));
+    EXPECT_TRUE(doc.m_graphics.m_Log.m_SelectedSolids.Has(1));
 }
 
 } // namespace
