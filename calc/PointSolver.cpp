@@ -5,9 +5,11 @@
 #include "model/System.h"
 #include "platform/CodePage.h"
 #include "resources/StringTable.h"
+#include "solver/Solids.h"
 #include "solver/Solve.h"
 #include "solver/zolv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +30,7 @@ void CRunContext::Prepare(CSystem& s, const ILogSink* pLog, bool bRows) {
     m_aPhases.assign(static_cast<size_t>(s.m_nSpecies > 0 ? s.m_nSpecies : 0), 0);
     if (bLog)
         m_strUnsettledFormat = res::LoadStr(IDS_RUN_UNSETTLED);
+    PrepareSolids(s);
     if (!m_bBuffer)
         return;
     const int nc = s.m_nComponents, ns = s.m_nSpecies, np = s.m_nPoints;
@@ -47,6 +50,38 @@ void CRunContext::Prepare(CSystem& s, const ILogSink* pLog, bool bRows) {
     m_nsR = ns - 1;
 }
 
+void CRunContext::PrepareSolids(CSystem& s) {
+    CSolidPhases& sol = s.m_Solids;
+    m_nSolids = sol.m_nSolids;
+    if (m_nSolids <= 0)
+        return;
+    const size_t nc = static_cast<size_t>(s.m_nComponents), n = static_cast<size_t>(m_nSolids);
+    // StartRun sized the results; a run started another way gets them here.
+    if (sol.m_aAmount.size() != n * static_cast<size_t>(std::max(s.m_nPoints, 0)))
+        sol.ClearResults(s.m_nPoints);
+    if (m_bLog) {
+        m_strSolidsFormat = res::LoadStr(IDS_RUN_SOLIDS);
+        m_strNoSolids = res::LoadStr(IDS_RUN_NO_SOLIDS);
+    }
+    m_pSolidMatrix = sol.m_aMatrix.data();
+    m_pSolidLnK = sol.m_aLnK.data();
+    if (!m_bBuffer)
+        return;
+    // The fixed component leaves the solids' rows as it leaves the species'.
+    const size_t b = static_cast<size_t>(s.m_nBufferComponent);
+    m_aSolidMatrixR.clear();
+    m_aSolidNu.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = 0; k < nc; ++k) {
+            const double a = sol.m_aMatrix[i * nc + k];
+            if (k == b)
+                m_aSolidNu[i] = a;
+            else
+                m_aSolidMatrixR.push_back(a);
+        }
+    m_pSolidMatrix = m_aSolidMatrixR.data();
+}
+
 void SPointOutcome::Clear() {
     m_nKind = POINT_SOLVED;
     m_nLastCode = 0;
@@ -55,11 +90,18 @@ void SPointOutcome::Clear() {
     m_strStopLine.clear();
     m_nDraws = 0;
     m_nRandStart = m_nRandEnd = 0;
+    m_aSolidsStart.clear();
+    m_aSolidsEnd.clear();
 }
 
 CPointSolver::CPointSolver(const CRunContext& ctx) : m_ctx(ctx), m_s(*ctx.m_pSystem) {
     if (ctx.m_bBuffer)
         m_aKPrime.assign(static_cast<size_t>(m_s.m_nSpecies), 0.0);
+    if (ctx.m_nSolids > 0) {
+        m_aSolids.assign(static_cast<size_t>(ctx.m_nSolids), 0);
+        if (ctx.m_bBuffer)
+            m_aSolidKPrime.assign(static_cast<size_t>(ctx.m_nSolids), 0.0);
+    }
 }
 
 void CPointSolver::AddLine(SPointOutcome& out, const std::string& strFormat,
@@ -67,11 +109,56 @@ void CPointSolver::AddLine(SPointOutcome& out, const std::string& strFormat,
     if (!m_ctx.m_bLog)
         return;
     FormatInts(m_strLine, strFormat, args);
+    AppendLine(out);
+}
+
+void CPointSolver::AppendLine(SPointOutcome& out) const {
     if (m_ctx.m_nLogForm == LOG_FORM_TERMINAL)
         platform::AppendCp1251AsTerminal(out.m_strLines, m_strLine);
     else
         out.m_strLines += m_strLine;
     out.m_aLineEnds.push_back(static_cast<unsigned>(out.m_strLines.size()));
+}
+
+// "Точка №p — Твердые фазы: A, B" after the point's own line: the names of
+// the solids present, or the word for none.
+void CPointSolver::AddSolidsLine(SPointOutcome& out, int p) {
+    if (!m_ctx.m_bLog)
+        return;
+    FormatInts(m_strLine, m_ctx.m_strSolidsFormat, {p + 1});
+    std::string strNames;
+    for (int i = 0; i < m_ctx.m_nSolids; ++i) {
+        if (!m_aSolids[static_cast<size_t>(i)])
+            continue;
+        if (!strNames.empty())
+            strNames += ", ";
+        strNames += m_s.m_Solids.GetName(i);
+    }
+    if (strNames.empty())
+        strNames = m_ctx.m_strNoSolids;
+    const size_t nAt = m_strLine.find("%s");
+    if (nAt != std::string::npos)
+        m_strLine.replace(nAt, 2, strNames);
+    else
+        m_strLine += strNames;
+    AppendLine(out);
+}
+
+// The point's end with solids: the set it hands on, its flags in the
+// results (none for a point that has no result) and its log line.
+void CPointSolver::EndSolids(int p, SPointOutcome& out) {
+    const int n = m_ctx.m_nSolids;
+    if (n <= 0)
+        return;
+    out.m_aSolidsEnd.assign(m_aSolids.begin(), m_aSolids.end());
+    if (out.m_nKind == POINT_STOPPED)
+        return;
+    const bool bResult = out.m_nKind == POINT_SOLVED || out.m_nKind == POINT_UNSETTLED;
+    unsigned char* pFlags = m_s.m_Solids.m_aPresent.data() + static_cast<size_t>(p) * n;
+    for (int i = 0; i < n; ++i)
+        pFlags[i] = bResult ? m_aSolids[static_cast<size_t>(i)] : 0;
+    if (bResult)
+        AddSolidsLine(out, p);
 }
 
 // Working constants of the reduced system at point p: the fixed buffer
@@ -86,6 +173,10 @@ void CPointSolver::ComputeKPrime(int p) {
         m_aKPrime[j] = 0;
     for (int j = m_ctx.m_ncR; j < m_ctx.m_nsR; ++j)
         m_aKPrime[j] = m_ctx.m_aLnKR[j] - m_ctx.m_aNu[j + 1] * TAVO_LN10 * dP;
+    for (int i = 0; i < m_ctx.m_nSolids; ++i)
+        m_aSolidKPrime[static_cast<size_t>(i)] =
+            m_ctx.m_pSystem->m_Solids.m_aLnK[static_cast<size_t>(i)] -
+            m_ctx.m_aSolidNu[static_cast<size_t>(i)] * TAVO_LN10 * dP;
 }
 
 void CPointSolver::PutBack(int p) {
@@ -129,6 +220,15 @@ int CPointSolver::Call(int p, std::uint32_t* pRand, int* pIter, int* pApprox, in
     }
     double* pConc = m_s.m_pConc + static_cast<size_t>(p) * s.m_nSpecies;
     zolv::SCounters counters;
+    if (m_ctx.m_nSolids > 0) {
+        int nNewton = 0;
+        const int nCode = CallWithSolids(p, in, pConc, pRand, counters, &nNewton);
+        // The steps with solids present are iterations of the point too.
+        *pIter = 50 * counters.nFlagrep + counters.nLf + nNewton;
+        *pApprox = counters.nFlagrep + 1;
+        *pDraws += counters.nDraws;
+        return nCode;
+    }
     const int nCode = zolv::SolveReentrant(in, pConc, s.m_hStopEvent, pRand, &counters, &m_work);
     *pIter = 50 * counters.nFlagrep + counters.nLf;
     *pApprox = counters.nFlagrep + 1;
@@ -136,9 +236,42 @@ int CPointSolver::Call(int p, std::uint32_t* pRand, int* pIter, int* pApprox, in
     return nCode;
 }
 
-void CPointSolver::Solve(int p, std::uint32_t nRand, SPointOutcome& out) {
-    const CSystem& s = m_s;
+// The solution with the solids of the system, from the set in m_aSolids,
+// which comes back as the set found. Amounts and indices go to row p of the
+// results.
+int CPointSolver::CallWithSolids(int p, const zolv::SInput& in, double* pConc,
+                                 std::uint32_t* pRand, zolv::SCounters& counters, int* pNewton) {
+    CSolidPhases& sol = m_s.m_Solids;
+    const size_t nAt = static_cast<size_t>(p) * static_cast<size_t>(m_ctx.m_nSolids);
+    zolv::SSolidInput solids;
+    solids.pMatrix = m_ctx.m_pSolidMatrix;
+    solids.pLnK = m_ctx.m_bBuffer ? m_aSolidKPrime.data() : m_ctx.m_pSolidLnK;
+    solids.nSolids = m_ctx.m_nSolids;
+    zolv::SSolidOutcome outcome;
+    const int nCode =
+        zolv::SolveWithSolids(in, solids, pConc, sol.m_aAmount.data() + nAt, sol.m_aSI.data() + nAt,
+                              m_aSolids.data(), m_s.m_hStopEvent, pRand, &outcome, &m_work);
+    counters = outcome.counters;
+    *pNewton = outcome.nNewton;
+    return nCode;
+}
+
+void CPointSolver::Solve(int p, std::uint32_t nRand, SPointOutcome& out,
+                         const unsigned char* pSolids) {
     out.Clear();
+    if (m_ctx.m_nSolids > 0) {
+        if (pSolids != nullptr)
+            std::copy(pSolids, pSolids + m_ctx.m_nSolids, m_aSolids.begin());
+        else
+            std::fill(m_aSolids.begin(), m_aSolids.end(), 0);
+        out.m_aSolidsStart.assign(m_aSolids.begin(), m_aSolids.end());
+    }
+    SolvePoint(p, nRand, out);
+    EndSolids(p, out);
+}
+
+void CPointSolver::SolvePoint(int p, std::uint32_t nRand, SPointOutcome& out) {
+    const CSystem& s = m_s;
     out.m_nRandStart = nRand;
     double dPrevI = 0;
     m_aGamma[0] = m_aGamma[1] = 1.0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/LogSink.h"
+#include "solver/Solve.h"
 #include "solver/Work.h"
 
 class CSystem;
@@ -33,10 +34,21 @@ struct CRunContext {
     std::vector<double> m_aMatrixR, m_aLnKR, m_aChargesR, m_aPlanR;
     std::vector<double> m_aNu; ///< column b of the full matrix
 
+    // Solid phases: none in most systems, and then none of this is used.
+    int m_nSolids = 0;
+    const double* m_pSolidMatrix = nullptr; ///< [m_nSolids*nc] as the solver sees it
+    const double* m_pSolidLnK = nullptr;    ///< [m_nSolids] outside buffer mode
+    std::vector<double> m_aSolidMatrixR;    ///< buffer mode: the matrix without column b
+    std::vector<double> m_aSolidNu;         ///< buffer mode: column b of the solids
+    std::string m_strSolidsFormat, m_strNoSolids; ///< the point's solids line (cp1251)
+
     /// Fills the context from the system; in buffer mode makes the reduced
     /// copy (what RemoveComponent(b, false) would leave, on copies). pLog is
     /// the run's log (may be null).
     void Prepare(CSystem& s, const ILogSink* pLog, bool bRows);
+
+private:
+    void PrepareSolids(CSystem& s);
 };
 
 /// How a point ended, for the run's counters.
@@ -51,6 +63,10 @@ struct SPointOutcome {
     std::string m_strStopLine;                      ///< when stopped: the stopped line (cp1251)
     int m_nDraws = 0;                               ///< values the point drew from the generator
     std::uint32_t m_nRandStart = 0, m_nRandEnd = 0; ///< generator before and after
+    /// With solids: the set of present solids the point started from and the
+    /// one it ended with (nSolids flags each); the next point starts from the
+    /// latter. A failed point ends with the set it started from.
+    std::vector<unsigned char> m_aSolidsStart, m_aSolidsEnd;
 
     void Clear();
 };
@@ -61,19 +77,29 @@ class CPointSolver {
 public:
     explicit CPointSolver(const CRunContext& ctx);
 
-    /// Solves point p with the generator in state nRand; fills out.
-    void Solve(int p, std::uint32_t nRand, SPointOutcome& out);
+    /// Solves point p with the generator in state nRand; fills out. With
+    /// solids, pSolids (nSolids flags) is the set the point starts from.
+    void Solve(int p, std::uint32_t nRand, SPointOutcome& out,
+               const unsigned char* pSolids = nullptr);
 
 private:
     int Call(int p, std::uint32_t* pRand, int* pIter, int* pApprox, int* pDraws);
+    int CallWithSolids(int p, const zolv::SInput& in, double* pConc, std::uint32_t* pRand,
+                       zolv::SCounters& counters, int* pNewton);
     void ComputeKPrime(int p);
     void PutBack(int p);
     void AddLine(SPointOutcome& out, const std::string& strFormat, std::initializer_list<int> args);
+    void AppendLine(SPointOutcome& out) const;
+    void AddSolidsLine(SPointOutcome& out, int p);
+    void SolvePoint(int p, std::uint32_t nRand, SPointOutcome& out);
+    void EndSolids(int p, SPointOutcome& out);
 
     const CRunContext& m_ctx;
     CSystem& m_s;
     double m_aGamma[2] = {1.0, 1.0};
     std::vector<double> m_aKPrime; ///< working ln constants of the reduced system
+    std::vector<double> m_aSolidKPrime; ///< buffer mode: the solids' working ln constants
+    std::vector<unsigned char> m_aSolids; ///< the set of present solids of the point in work
     std::string m_strLine;
     zolv::CWork m_work; ///< the solver's working set, kept from call to call
 };

@@ -21,6 +21,8 @@ constexpr unsigned IDS_RUN_UNSETTLED = 3101;   ///< point whose ionic strength d
 constexpr unsigned IDS_RUN_BUFFER_ONE = 3102;  ///< buffer mode with one component
 constexpr unsigned IDS_RUN_BUFFER_COMP = 3103; ///< buffer component is not a component
 constexpr unsigned IDS_RUN_BUSY = 3104;        ///< a calculation is already running
+constexpr unsigned IDS_RUN_SOLIDS = 3110;      ///< the solids present at a point: %d, then %s
+constexpr unsigned IDS_RUN_NO_SOLIDS = 3111;   ///< the word of that line for none
 
 /// A log line: the %d conversions of strFormat replaced by args in order and
 /// %% by %; any other conversion, or a %d past the arguments, is copied as it

@@ -124,20 +124,31 @@ private:
         std::string m_strLines;
         std::vector<size_t> m_aLineEnds; ///< a log that counts lines: each line's end
         std::string m_strRows;
+        /// With solids: per point the set it started from, then the set it
+        /// ended with, nSolids flags each.
+        std::vector<unsigned char> m_aSolids;
 
         void Clear() {
             m_aPoints.clear();
             m_strLines.clear();
             m_aLineEnds.clear();
             m_strRows.clear();
+            m_aSolids.clear();
+        }
+        const unsigned char* SolidsStart(size_t i, int n) const {
+            return m_aSolids.data() + 2 * i * static_cast<size_t>(n);
+        }
+        const unsigned char* SolidsEnd(size_t i, int n) const {
+            return SolidsStart(i, n) + n;
         }
     };
 
     void Header();
     void AppendLog(const std::string& strCp1251);
     void Solve(CPointSolver& solver, SPointOutcome& out, int p, std::uint32_t nRand,
-               SChunk& chunk) const;
-    static void AddStopped(SChunk& chunk);
+               const unsigned char* pSolids, SChunk& chunk) const;
+    void AddStopped(SChunk& chunk) const;
+    bool StartsAsOneWorker(const SChunk& chunk, size_t i) const;
     bool Commit(int p, const SChunk& chunk, size_t i);
     bool CommitWhole(int pBegin, const SChunk& chunk);
     void CountOutcome(int p, PointKind nKind);
@@ -154,6 +165,8 @@ private:
     IReportRowSink* m_pRows = nullptr;
     CRunContext m_ctx;
     std::uint32_t m_nRand = 0; ///< the generator as one worker would have it now
+    int m_nSolids = 0;
+    std::vector<unsigned char> m_aSolidsNow; ///< the set one worker would start the next point from
     std::string m_strLine;
     SPointOutcome m_out;   ///< the run thread's point in work
     SChunk m_one;          ///< a point solved on the run thread
@@ -209,6 +222,8 @@ CRunner::Outcome CRunner::Run() {
     m_nBatchLimit = ChooseLogBatch(m_s);
     m_ctx.Prepare(m_s, m_pLog, m_pRows != nullptr);
     m_nRand = zolv::g_nRandNext;
+    m_nSolids = m_ctx.m_nSolids;
+    m_aSolidsNow.assign(static_cast<size_t>(m_nSolids), 0); // the first point: none present
     Outcome nOutcome = RUN_STOPPED;
     try {
         nOutcome = m_nWorkers > 1 ? RunParallel() : RunSequential();
@@ -223,8 +238,14 @@ CRunner::Outcome CRunner::Run() {
 
 // Solves point p into the chunk: its outcome and its texts.
 void CRunner::Solve(CPointSolver& solver, SPointOutcome& out, int p, std::uint32_t nRand,
-                    SChunk& chunk) const {
-    solver.Solve(p, nRand, out);
+                    const unsigned char* pSolids, SChunk& chunk) const {
+    solver.Solve(p, nRand, out, pSolids);
+    if (m_nSolids > 0) {
+        chunk.m_aSolids.insert(chunk.m_aSolids.end(), out.m_aSolidsStart.begin(),
+                               out.m_aSolidsStart.end());
+        chunk.m_aSolids.insert(chunk.m_aSolids.end(), out.m_aSolidsEnd.begin(),
+                               out.m_aSolidsEnd.end());
+    }
     if (m_ctx.m_bRows && out.m_nKind != POINT_STOPPED)
         AppendReportRows(chunk.m_strRows, m_s, m_s.m_nSpecies, p, p + 1);
     const size_t nBase = chunk.m_strLines.size();
@@ -238,9 +259,21 @@ void CRunner::Solve(CPointSolver& solver, SPointOutcome& out, int p, std::uint32
 }
 
 // A point left unsolved after a stop in its chunk; the run ends before it.
-void CRunner::AddStopped(SChunk& chunk) {
+void CRunner::AddStopped(SChunk& chunk) const {
     chunk.m_aPoints.push_back({POINT_STOPPED, ZOLV_CANCELLED, 0, 0, 0, chunk.m_strLines.size(),
                                chunk.m_aLineEnds.size(), chunk.m_strRows.size()});
+    chunk.m_aSolids.resize(chunk.m_aSolids.size() + 2 * static_cast<size_t>(m_nSolids), 0);
+}
+
+// Whether point i of the chunk began as one worker would begin it: from the
+// generator's true state when it drew, and from the set of solids the point
+// before it really ended with. A point that did not is solved again.
+bool CRunner::StartsAsOneWorker(const SChunk& chunk, size_t i) const {
+    const SChunk::SPoint& pt = chunk.m_aPoints[i];
+    if (pt.m_nDraws > 0 && pt.m_nRandStart != m_nRand)
+        return false;
+    return m_nSolids == 0 ||
+           std::equal(m_aSolidsNow.begin(), m_aSolidsNow.end(), chunk.SolidsStart(i, m_nSolids));
 }
 
 void CRunner::FlushLog() {
@@ -287,6 +320,10 @@ bool CRunner::Commit(int p, const SChunk& chunk, size_t i) {
         m_pRows->AppendRows(std::string_view(chunk.m_strRows).substr(nAt, pt.m_nRowsEnd - nAt), 1);
     }
     CountOutcome(p, pt.m_nKind);
+    if (m_nSolids > 0) {
+        const unsigned char* pEnd = chunk.SolidsEnd(i, m_nSolids);
+        std::copy(pEnd, pEnd + m_nSolids, m_aSolidsNow.begin());
+    }
     // The row is final: a buffer point has its component back, an activity
     // point its last cycle done.
     m_s.m_nRunPointsDone.store(p + 1, std::memory_order_release);
@@ -317,7 +354,9 @@ bool CRunner::CommitWhole(int pBegin, const SChunk& chunk) {
     if (m_pLog != nullptr && m_nLogForm == LOG_FORM_LINES)
         return false;
     std::uint32_t nRand = m_nRand;
-    for (const SChunk::SPoint& pt : chunk.m_aPoints) {
+    const unsigned char* pSolids = m_aSolidsNow.data();
+    for (size_t i = 0; i < chunk.m_aPoints.size(); ++i) {
+        const SChunk::SPoint& pt = chunk.m_aPoints[i];
         if (pt.m_nKind == POINT_STOPPED)
             return false;
         if (pt.m_nDraws > 0) {
@@ -325,8 +364,15 @@ bool CRunner::CommitWhole(int pBegin, const SChunk& chunk) {
                 return false;
             nRand = pt.m_nRandEnd;
         }
+        if (m_nSolids > 0) {
+            if (!std::equal(pSolids, pSolids + m_nSolids, chunk.SolidsStart(i, m_nSolids)))
+                return false;
+            pSolids = chunk.SolidsEnd(i, m_nSolids);
+        }
     }
     m_nRand = nRand;
+    if (m_nSolids > 0)
+        std::copy(pSolids, pSolids + m_nSolids, m_aSolidsNow.begin());
     int p = pBegin;
     for (const SChunk::SPoint& pt : chunk.m_aPoints)
         CountOutcome(p++, pt.m_nKind);
@@ -353,21 +399,28 @@ CRunner::Outcome CRunner::RunSequential() {
     CPointSolver solver(m_ctx);
     for (int p = 0; p < m_s.m_nPoints; ++p) {
         m_one.Clear();
-        Solve(solver, m_out, p, m_nRand, m_one);
+        Solve(solver, m_out, p, m_nRand, m_aSolidsNow.data(), m_one);
         if (!Commit(p, m_one, 0))
             return RUN_STOPPED;
     }
     return RUN_COMPLETED;
 }
 
-// Solves point p again from the generator's state one worker would have, on
-// the row as one worker finds it (zeros: a call that ends before its first
-// evaluation leaves the row as it was), into m_one.
+// Solves point p again from the generator's state and the set of solids one
+// worker would have, on the rows as one worker finds them (zeros: a call
+// that ends before its first evaluation leaves a row as it was), into m_one.
 void CRunner::Redo(CPointSolver& solver, int p) {
     double* pRow = m_s.m_pConc + static_cast<size_t>(p) * m_s.m_nSpecies;
     std::fill(pRow, pRow + m_s.m_nSpecies, 0.0);
+    if (m_nSolids > 0) {
+        CSolidPhases& sol = m_s.m_Solids;
+        const size_t nAt = static_cast<size_t>(p) * m_nSolids, nEnd = nAt + m_nSolids;
+        std::fill(sol.m_aAmount.begin() + nAt, sol.m_aAmount.begin() + nEnd, 0.0);
+        std::fill(sol.m_aSI.begin() + nAt, sol.m_aSI.begin() + nEnd, 0.0);
+        std::fill(sol.m_aPresent.begin() + nAt, sol.m_aPresent.begin() + nEnd, 0);
+    }
     m_one.Clear();
-    Solve(solver, m_out, p, m_nRand, m_one);
+    Solve(solver, m_out, p, m_nRand, m_aSolidsNow.data(), m_one);
 }
 
 void CRunner::Worker() {
@@ -376,6 +429,10 @@ void CRunner::Worker() {
         CPointSolver solver(m_ctx);
         SPointOutcome out;
         const int np = m_s.m_nPoints;
+        // The worker's guess at the set a chunk's first point starts from:
+        // the set of the last point it solved. The run takes the point only
+        // when the guess was right, and solves it again otherwise.
+        std::vector<unsigned char> aSolids(static_cast<size_t>(m_nSolids), 0);
         while (!m_bQuit.load(std::memory_order_relaxed) && !m_s.m_hStopEvent->IsSet()) {
             const int k = m_nNext.fetch_add(1, std::memory_order_relaxed);
             const int pBegin = k * m_nChunk;
@@ -405,8 +462,10 @@ void CRunner::Worker() {
                     AddStopped(*pChunk);
                     continue;
                 }
-                Solve(solver, out, p, m_nRandAtStart, *pChunk);
+                Solve(solver, out, p, m_nRandAtStart, aSolids.data(), *pChunk);
                 bStopped = pChunk->m_aPoints.back().m_nKind == POINT_STOPPED;
+                if (!out.m_aSolidsEnd.empty())
+                    std::copy(out.m_aSolidsEnd.begin(), out.m_aSolidsEnd.end(), aSolids.begin());
             }
             {
                 const std::lock_guard<std::mutex> lock(m_mutex);
@@ -511,7 +570,7 @@ CRunner::Outcome CRunner::RunParallel() {
                 return RUN_STOPPED;
             }
             bool bTaken = false;
-            if (pt.m_nKind != POINT_STOPPED && pt.m_nDraws > 0 && pt.m_nRandStart != m_nRand) {
+            if (pt.m_nKind != POINT_STOPPED && !StartsAsOneWorker(*pChunk, i)) {
                 Redo(solver, p);
                 bTaken = Commit(p, m_one, 0);
             } else {
@@ -587,6 +646,9 @@ bool CSystem::StartRun(ILogSink* pLog, int nDoneTimer, IReportRowSink* pRows) {
     }
     try {
         m_aRunPointFailed.assign(static_cast<size_t>(std::max(m_nPoints, 0)), 0);
+        // The solids' results are sized here, before the worker exists, so
+        // that their readers never see them move.
+        m_Solids.ClearResults(std::max(m_nPoints, 0));
     } catch (const std::bad_alloc&) {
         platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_RUN_NO_MEMORY),
                               platform::MSG_ICON_STOP);
@@ -652,6 +714,7 @@ void CSystem::RunThread(CSystem* pSystem) {
         const std::lock_guard<std::mutex> lock(s.m_finishedRowsLock);
         s.m_nRunPointsDone.store(0);
         s.ClearResults();
+        s.m_Solids.ClearResults(std::max(s.m_nPoints, 0));
     }
     s.m_bRunCompleted = bCompleted;
     {

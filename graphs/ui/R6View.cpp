@@ -121,7 +121,8 @@ void CR6View::ChooseFirstGraphIfUnchosen() {
         return;
     g.RecalcY(GraphMask(GK_FRACTION));
     g.RecalcX(GraphMask(GK_FRACTION));
-    m_doc.SetModifiedFlag(MODIFIED_GRAPHS);
+    // The program's own choice, made again after any first run: the user
+    // changed nothing, so closing asks no save question. A later save keeps it.
 }
 
 void CR6View::SetGraphStyle(const GraphStyle& style) {

@@ -521,7 +521,7 @@ TEST(GraphViewStyle, AFirstRunShowsAGraphOnlyInThePublicationStyle) {
             EXPECT_EQ(f.g.GetKind(), GK_FRACTION);
             EXPECT_TRUE(f.g.m_Frac.m_bXValid && f.g.m_Frac.m_bYValid);
             EXPECT_TRUE(f.g.m_Frac.m_Selected.Has(1)); // B^2-, the first component past H^+
-            EXPECT_TRUE(f.doc.IsModified()) << "the choice is the document's to save";
+            EXPECT_FALSE(f.doc.IsModified()) << "the user changed nothing";
         }
         f.doc.RemoveView(&view);
     }
