@@ -178,9 +178,7 @@ TEST(DocSolidGraphs, TextFormRefusesSolidsAGraphCannotDraw) {
             continue;
         }
         ASSERT_FALSE(bRead);
-        const std::string strUtf8 = platform::Cp1251ToUtf8(strError);
-        EXPECT_EQ(strUtf8.rfind(std::string(c.pszLine) + ": ", 0), 0u) << strUtf8;
-        EXPECT_NE(strUtf8.find(c.pszReason), std::string::npos) << strUtf8;
+        ExpectTextError(strError, c.pszLine, c.pszReason);
     }
 }
 
