@@ -6,6 +6,7 @@
 #include "calc/RunWorkers.h"
 #include "graphs/GraphRows.h"
 #include "graphs/Graphics.h"
+#include "samples/SampleGraphs.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,28 @@ TEST(SolidGraphsRun, SharesOfSilverAddUpAndTheAmountHasGapsWhereTheSolidIsAbsent
     // the salt is down.
     EXPECT_EQ(nAbsent, 2);
     EXPECT_EQ(nPresent, np - 2);
+}
+
+TEST(SolidGraphsRun, SampleGraphsDrawTheSolidsThatHoldTheFractionsComponent) {
+    CSystem s;
+    BuildSilverChloride(s);
+    const double aOxide[2] = {2, 0}; // Ag_2O(s) over Ag^+ alone: no chloride in it
+    s.m_Solids.Add("Ag_2O(s)", aOxide, 2, 0.0);
+    CGraphics g;
+    SetSampleGraphs(s, g);
+    ASSERT_EQ(g.m_Frac.m_nTotalComponent, 1); // chloride
+    EXPECT_TRUE(g.m_Frac.m_SelectedSolids.Has(0));
+    EXPECT_FALSE(g.m_Frac.m_SelectedSolids.Has(1));
+    EXPECT_TRUE(g.m_Log.m_SelectedSolids.Has(0));
+    EXPECT_TRUE(g.m_Log.m_SelectedSolids.Has(1));
+
+    // A system without solids keeps no choice from the graphs before it.
+    CSystem plain;
+    BuildSilverChloride(plain);
+    plain.m_Solids.Clear();
+    SetSampleGraphs(plain, g);
+    EXPECT_FALSE(g.m_Log.m_SelectedSolids.AnyOf(2));
+    EXPECT_FALSE(g.m_Frac.m_SelectedSolids.AnyOf(2));
 }
 
 } // namespace
