@@ -27,6 +27,7 @@ constexpr uint32_t HINT_TITRATION = 256;    ///< titration settings changed
 constexpr uint32_t HINT_RESULTS = 512;      ///< a calculation produced new results
 constexpr uint32_t HINT_TITLE = 1024;       ///< the title came back through undo or redo
 constexpr uint32_t HINT_UNDO = 2048;        ///< a step was undone or redone: every grid refills
+constexpr uint32_t HINT_SOLIDS = 4096;      ///< a solid phase added, removed or renamed
 constexpr uint32_t HINT_ALL = 0xFFFFFFFFu;
 
 // Modified-flag levels.
@@ -189,6 +190,26 @@ public:
     /// user is reminded to check the graph settings (116) and hint 4 goes out.
     bool ChangeBasis(int k, int s, IDocView* pSource);
 
+    /// The solid phases (hint 4096 when one is added, removed or renamed;
+    /// a coefficient or a constant sends hint 128 like the species' do).
+    /// A new solid has no coefficients and lgK 0 and stands after solid
+    /// nAfter (-1: first); refused with a message at DOC_MAX_SOLIDS.
+    bool AddSolid(int nAfter, IDocView* pSource);
+    bool RemoveSolid(int s, IDocView* pSource);
+    /// Name of solid s, its first NAME_LEN-1 bytes; results stay valid.
+    bool SetSolidName(int s, const char* pszName, IDocView* pSource);
+    /// Coefficient of component c in solid s.
+    bool SetSolidCoefficient(int s, int c, double dValue, IDocView* pSource);
+    /// lgK of solid s, its formation constant from the free components
+    /// (= -lg Ksp); stored as lgK·ln10.
+    bool SetSolidLgK(int s, double dLgK, IDocView* pSource);
+    /// A block of numbers pasted at solid s0, data column d0 of the solids'
+    /// grid (0 lgK, 1 lg Ksp stored as -lgK, 2.. the components); aValues
+    /// holds nRows·nCols values row by row. Refused when it runs past the
+    /// last solid or the last component.
+    bool PasteSolidBlock(int s0, int d0, int nRows, int nCols, const std::vector<double>& aValues,
+                         IDocView* pSource);
+
     /// Total of component c at point p; refused in titration mode.
     bool SetPlanTotal(int p, int c, double dValue, IDocView* pSource);
     /// Inserts nCount points, each after point nAfter, so that they stand
@@ -304,6 +325,10 @@ private:
     void RecordSnapshot();
     void RecordGraphSettings();
     void RecordDerivedPlan();
+    void RecordSolids();
+    /// A step on the solid phases alone: recorded whole, then fnChange.
+    template <class F>
+    bool SolidEdit(const char* pszStep, int nLevel, uint32_t nHint, IDocView* pSource, F fnChange);
     void EndStep(bool bChanged);
     template <class F> void Record(F fnRecord);
     /// One step: fnRecord takes its records, then fnChange makes the change

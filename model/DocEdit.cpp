@@ -2,13 +2,17 @@
 // into a change of the system, its modified level and its hint.
 #include "model/Doc.h"
 
+#include "model/DocFile.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -541,4 +545,108 @@ bool CDoc::PastePointBlock(int p0, int k0, int nRows, int nCols, const std::vect
                           Broadcast(nHint, pSource);
                       return true;
                   });
+}
+
+// ---- Solid phases ----
+
+template <class F>
+bool CDoc::SolidEdit(const char* pszStep, int nLevel, uint32_t nHint, IDocView* pSource,
+                     F fnChange) {
+    return DoStep(
+        pszStep, nLevel, nHint, [&] { RecordSolids(); },
+        [&] {
+            fnChange(m_system.m_Solids);
+            SetModifiedFlag(nLevel);
+            Broadcast(nHint, pSource);
+            return true;
+        });
+}
+
+bool CDoc::AddSolid(int nAfter, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    const CSolidPhases& sol = m_system.m_Solids;
+    if (sol.m_nSolids >= DOC_MAX_SOLIDS) {
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_SOLID_LIMIT),
+                              platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
+    const int s = std::clamp(nAfter + 1, 0, sol.m_nSolids);
+    const int nc = m_system.m_nComponents;
+    std::vector<double> aRow(Size(nc), 0.0);
+    const std::string strName = res::LoadStr(res::IDS_NEW_SOLID);
+    return SolidEdit(
+        res::TXT_STEP_ADD_SOLID, MODIFIED_DATA, HINT_SOLIDS, pSource,
+        [&](CSolidPhases& solids) { solids.Insert(s, strName.c_str(), aRow.data(), nc, 0.0); });
+}
+
+bool CDoc::RemoveSolid(int s, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    if (!InRange(s, m_system.m_Solids.m_nSolids))
+        return false;
+    return SolidEdit(res::TXT_STEP_REMOVE_SOLID, MODIFIED_DATA, HINT_SOLIDS, pSource,
+                     [&](CSolidPhases& solids) { solids.Remove(s); });
+}
+
+bool CDoc::SetSolidName(int s, const char* pszName, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    if (!InRange(s, m_system.m_Solids.m_nSolids) || pszName == nullptr)
+        return false;
+    if (CSystem::IsBlankName(pszName)) {
+        platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_SOLID_NAME_BLANK),
+                              platform::MSG_ICON_EXCLAMATION);
+        return false;
+    }
+    return SolidEdit(res::TXT_STEP_SOLID_NAME, MODIFIED_NAMES, HINT_SOLIDS, pSource,
+                     [&](CSolidPhases& solids) {
+                         solids.SetName(s, pszName);
+                         if (std::strlen(pszName) > NAME_LEN - 1)
+                             platform::ShowMessage(platform::Utf8ToCp1251(res::TXT_SOLID_NAME_CUT),
+                                                   platform::MSG_ICON_INFORMATION);
+                     });
+}
+
+bool CDoc::SetSolidCoefficient(int s, int c, double dValue, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    const int nc = m_system.m_nComponents;
+    if (!InRange(s, m_system.m_Solids.m_nSolids) || !InRange(c, nc))
+        return false;
+    return SolidEdit(res::TXT_STEP_SOLID_COEFFICIENT, MODIFIED_DATA, HINT_DATA, pSource,
+                     [&](CSolidPhases& solids) { solids.m_aMatrix[Size(s) * nc + c] = dValue; });
+}
+
+bool CDoc::SetSolidLgK(int s, double dLgK, IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    if (!InRange(s, m_system.m_Solids.m_nSolids))
+        return false;
+    return SolidEdit(res::TXT_STEP_SOLID_LGK, MODIFIED_DATA, HINT_DATA, pSource,
+                     [&](CSolidPhases& solids) { solids.m_aLnK[Size(s)] = dLgK * TAVO_LN10; });
+}
+
+bool CDoc::PasteSolidBlock(int s0, int d0, int nRows, int nCols, const std::vector<double>& aValues,
+                           IDocView* pSource) {
+    if (RefuseWhileCalculating())
+        return false;
+    const int nc = m_system.m_nComponents;
+    if (nRows < 1 || nCols < 1 || !InRange(s0, m_system.m_Solids.m_nSolids) ||
+        s0 + nRows > m_system.m_Solids.m_nSolids || !InRange(d0, nc + 2) || d0 + nCols > nc + 2 ||
+        aValues.size() != Size(nRows) * Size(nCols))
+        return false;
+    return SolidEdit(res::TXT_STEP_PASTE, MODIFIED_DATA, HINT_DATA, pSource,
+                     [&](CSolidPhases& solids) {
+                         for (int r = 0; r < nRows; ++r)
+                             for (int k = 0; k < nCols; ++k) {
+                                 const size_t s = Size(s0 + r);
+                                 const int d = d0 + k;
+                                 const double v = aValues[Size(r) * nCols + k];
+                                 if (d >= 2)
+                                     solids.m_aMatrix[s * nc + (d - 2)] = v;
+                                 else // a solubility product is the constant's negative
+                                     solids.m_aLnK[s] = (d == 0 || v == 0 ? v : -v) * TAVO_LN10;
+                             }
+                     });
 }

@@ -50,7 +50,8 @@ void CDoc::RecordSnapshot() {
     // still come back valid. When they do not fit the bound or the memory
     // they are given up rather than the step.
     const size_t nResults = static_cast<size_t>(m_system.m_nPoints) *
-                            static_cast<size_t>(m_system.m_nSpecies) * sizeof(double);
+                                static_cast<size_t>(m_system.m_nSpecies) * sizeof(double) +
+                            m_system.m_Solids.m_aAmount.size() * (2 * sizeof(double) + 1);
     const bool bResults = m_undo.HasResults() && nResults < m_undo.GetLimit();
     Record([&](CUndoStep& step) {
         if (bResults) {
@@ -76,6 +77,10 @@ void CDoc::RecordGraphSettings() {
 
 void CDoc::RecordDerivedPlan() {
     Record([&](CUndoStep& step) { step.AddDerivedPlan(m_system); });
+}
+
+void CDoc::RecordSolids() {
+    Record([&](CUndoStep& step) { step.AddSolids(m_system); });
 }
 
 void CDoc::EndStep(bool bChanged) {

@@ -8,15 +8,25 @@
 static_assert(NAME_LEN == 100, "the name records of the solids are NAME_LEN bytes");
 
 void CSolidPhases::Add(const char* pszName, const double* pRow, int nc, double dLnK) {
-    const size_t n = m_aNames.size();
-    m_aNames.resize(n + NAME_LEN, 0);
-    std::strncpy(m_aNames.data() + n, pszName, NAME_LEN - 1);
-    m_aMatrix.insert(m_aMatrix.end(), pRow, pRow + nc);
-    m_aLnK.push_back(dLnK);
+    Insert(m_nSolids, pszName, pRow, nc, dLnK);
+}
+
+void CSolidPhases::Insert(int s, const char* pszName, const double* pRow, int nc, double dLnK) {
+    const size_t n = static_cast<size_t>(s);
+    m_aNames.insert(m_aNames.begin() + n * NAME_LEN, NAME_LEN, 0);
+    std::strncpy(m_aNames.data() + n * NAME_LEN, pszName, NAME_LEN - 1);
+    m_aMatrix.insert(m_aMatrix.begin() + n * nc, pRow, pRow + nc);
+    m_aLnK.insert(m_aLnK.begin() + s, dLnK);
     ++m_nSolids;
     m_aAmount.clear();
     m_aSI.clear();
     m_aPresent.clear();
+}
+
+void CSolidPhases::SetName(int s, const char* pszName) {
+    char* pRecord = m_aNames.data() + static_cast<size_t>(s) * NAME_LEN;
+    std::memset(pRecord, 0, NAME_LEN);
+    std::strncpy(pRecord, pszName, NAME_LEN - 1);
 }
 
 void CSolidPhases::Remove(int s) {

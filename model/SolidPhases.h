@@ -22,6 +22,10 @@ public:
     const char* GetName(int s) const { return m_aNames.data() + static_cast<size_t>(s) * 100; }
     /// Appends a solid of nc coefficients; the name is cut to NAME_LEN-1 bytes.
     void Add(const char* pszName, const double* pRow, int nc, double dLnK);
+    /// Inserts a solid at position s (0..m_nSolids) as Add does.
+    void Insert(int s, const char* pszName, const double* pRow, int nc, double dLnK);
+    /// Name of solid s := its first NAME_LEN-1 bytes of pszName.
+    void SetName(int s, const char* pszName);
     /// Removes solid s (0..m_nSolids-1).
     void Remove(int s);
     void Clear();

@@ -78,14 +78,26 @@ void CopySystemData(const CSystem& src, CSystem& dst, bool bResults) {
     CopyArray(dst.m_pPX, src.m_pPX, np);
     CopyArray(dst.m_pTitrantAmount, src.m_pTitrantAmount, nc);
     CopyArray(dst.m_pInitialConc, src.m_pInitialConc, nc);
+    dst.m_Solids = src.m_Solids;
+    if (!bResults)
+        dst.m_Solids.ClearResults(0);
     CUndoSettings settings;
     settings.Take(src);
     settings.SwapWith(dst);
 }
 
+size_t SolidsBytes(const CSolidPhases& sol) {
+    return sol.m_aNames.size() +
+           sizeof(double) * (sol.m_aMatrix.size() + sol.m_aLnK.size() + sol.m_aAmount.size() +
+                             sol.m_aSI.size()) +
+           sol.m_aPresent.size();
+}
+
 size_t SystemBytes(const CSystem& s) {
-    return s.m_nCapNames + sizeof(double) * (4 * s.m_nCapSpecies + s.m_nCapMatrix + s.m_nCapPlan +
-                                             s.m_nCapConc + 2 * s.m_nCapPoints);
+    return s.m_nCapNames +
+           sizeof(double) * (4 * s.m_nCapSpecies + s.m_nCapMatrix + s.m_nCapPlan + s.m_nCapConc +
+                             2 * s.m_nCapPoints) +
+           SolidsBytes(s.m_Solids);
 }
 
 void SwapGraphSettings(CGraphics& a, CGraphics& b) {
@@ -157,6 +169,11 @@ void CUndoStep::AddGraphSettings(const CGraphics& graphics) {
     CountBytes();
 }
 
+void CUndoStep::AddSolids(const CSystem& sys) {
+    m_pSolids = std::make_unique<CSolidPhases>(sys.m_Solids);
+    CountBytes();
+}
+
 void CUndoStep::AddDerivedPlan(const CSystem& sys) {
     if (sys.IsPlanFromTitration())
         m_bDerivedPlan = true;
@@ -188,6 +205,7 @@ bool CUndoStep::Apply(CSystem& sys, CGraphics& graphics, bool bKeepResults) {
             std::free(snap.m_pConc);
             snap.m_pConc = nullptr;
             snap.m_nCapConc = 0;
+            snap.m_Solids.ClearResults(0);
         }
     }
     for (CSpanRecord& record : m_spans) {
@@ -200,6 +218,8 @@ bool CUndoStep::Apply(CSystem& sys, CGraphics& graphics, bool bKeepResults) {
     }
     if (m_pSettings != nullptr)
         m_pSettings->SwapWith(sys);
+    if (m_pSolids != nullptr)
+        std::swap(*m_pSolids, sys.m_Solids);
     if (m_pGraphics != nullptr)
         SwapGraphSettings(graphics, *m_pGraphics);
     if (m_bDerivedPlan)
@@ -218,5 +238,7 @@ void CUndoStep::CountBytes() {
         n += sizeof(CSystem) + SystemBytes(*m_pSnapshot);
     if (m_pGraphics != nullptr)
         n += sizeof(CGraphics);
+    if (m_pSolids != nullptr)
+        n += sizeof(CSolidPhases) + SolidsBytes(*m_pSolids);
     m_nBytes = n;
 }

@@ -10,6 +10,7 @@
 
 class CSystem;
 class CGraphics;
+class CSolidPhases;
 
 /// The arrays of CSystem a slice record can cover.
 enum EUndoArray {
@@ -62,6 +63,9 @@ public:
     void AddSnapshot(const CSystem& sys, const CGraphics& graphics, bool bResults);
     /// The graph settings alone.
     void AddGraphSettings(const CGraphics& graphics);
+    /// The solid phases whole, their results included: an edit of a solid
+    /// changes them alone, and applying hands each side its own results.
+    void AddSolids(const CSystem& sys);
     /// A titration plan the change recomputes: nothing when the plan now is
     /// exactly what the titration settings give (applying recomputes it), or
     /// else the whole plan.
@@ -101,5 +105,6 @@ private:
     std::unique_ptr<CSystem> m_pSnapshot;
     bool m_bSnapshotResults = false;
     std::unique_ptr<CGraphics> m_pGraphics;
+    std::unique_ptr<CSolidPhases> m_pSolids;
     bool m_bDerivedPlan = false; ///< recompute the titration plan after applying
 };

@@ -20,6 +20,10 @@ constexpr unsigned ID_ADD_SPECIES = 32774;
 constexpr unsigned ID_REMOVE_SPECIES = 32775;
 constexpr unsigned ID_CHANGE_BASIS = 32776;
 
+// Solid phases view.
+constexpr unsigned ID_ADD_SOLID = 33200;
+constexpr unsigned ID_REMOVE_SOLID = 33201;
+
 // Volumes and pX view.
 constexpr unsigned ID_TITRATION_MODE = 32777;
 constexpr unsigned ID_BUFFER_MODE = 32778;
@@ -101,6 +105,7 @@ constexpr unsigned IDR_COMPONENT_MENU = 145;
 constexpr unsigned IDR_CONC_MENU = 146;
 constexpr unsigned IDR_VOLUMES_MENU = 158;
 constexpr unsigned IDR_GRAPH_MENU = 159;
+constexpr unsigned IDR_SOLIDS_MENU = 33202;
 
 // String ids with a fixed role.
 constexpr unsigned AFX_IDS_APP_TITLE = 57344;

@@ -15,12 +15,14 @@ constexpr unsigned IDS_DOC_TEMPLATE = 128;       // title, name, type, filter, e
 constexpr unsigned IDS_NEW_COMPONENT = 140;      // name of an added component
 constexpr unsigned IDS_NEW_SPECIES = 143;        // name of an added species
 constexpr unsigned IDS_UNTITLED = 145;           // title of a new system
+constexpr unsigned IDS_NEW_SOLID = 3140;         // name of an added solid phase
 
 // Information view and the log of a run (printf formats, CR LF).
 constexpr unsigned IDS_SYSTEM_TITLE_LINE = 135;  // %s: the system's title
 constexpr unsigned IDS_SYSTEM_COUNTS = 148;      // components, species, plan points
 constexpr unsigned IDS_TITRATION_NOTE = 149;     // concentrations from titrant volumes
 constexpr unsigned IDS_BUFFER_NOTE = 150;        // %s: the buffer species
+constexpr unsigned IDS_SOLIDS_COUNT = 3143;      // number of solid phases, when there are any
 constexpr unsigned IDS_POINT_ERROR = 154;        // point, error parameter
 constexpr unsigned IDS_POINT_OK = 155;           // point, iterations, initial guesses
 constexpr unsigned IDS_POINT_STOPPED = 156;      // point at which the user stopped

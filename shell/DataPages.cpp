@@ -11,6 +11,7 @@
 #include "views/ui/CR3View.h"
 #include "views/ui/CR4View.h"
 #include "views/ui/CR5View.h"
+#include "views/ui/SolidPhasesView.h"
 
 #include <optional>
 
@@ -35,6 +36,10 @@ void RegisterGridPages() {
     RegisterPage<CR3View>(NODE_PLAN);
     RegisterPage<CR4View>(NODE_VOLUMES);
     RegisterPage<CR5View>(NODE_CONC);
+}
+
+void RegisterSolidPhasesPage() {
+    RegisterPage<CSolidPhasesView>(NODE_SOLIDS);
 }
 
 void InstallViewHooks(IProfileStore* pProfile) {

@@ -1,8 +1,8 @@
-// The grid views in the main window: each of CR2View..CR5View with what the
-// frame asks of a data view. The main menu's Copy and Paste reach the view
-// shown, F1 names its page; the views put their own "Операции" menu into the
-// menu bar through the view hooks, which the frame installs, and join the
-// document for their hints themselves.
+// The grid views in the main window: each of CR2View..CR5View and the solid
+// phases view with what the frame asks of a data view. The main menu's Copy
+// and Paste reach the view shown, F1 names its page; the views put their own
+// "Операции" menu into the menu bar through the view hooks, which the frame
+// installs, and join the document for their hints themselves.
 #pragma once
 
 #include "shell/CommandTarget.h"
@@ -35,6 +35,8 @@ public:
 
 /// Makes the tree's nodes 1-4 show the grid views.
 void RegisterGridPages();
+/// Makes node 6 show the solid phases.
+void RegisterSolidPhasesPage();
 
 /// Points the data views' hooks (help, the "Операции" entry) at the main
 /// window frame and their profile at pProfile; Restore undoes it.

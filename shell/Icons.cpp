@@ -112,8 +112,9 @@ QIcon CommandIcon(unsigned nId) {
 
 QIcon NodeIcon(int k, bool bSelected) {
     static const char* const kNames[] = {"node-info",    "node-components", "node-plan",
-                                         "node-volumes", "node-conc",       "node-graphs"};
-    if (k < 0 || k > 5)
+                                         "node-volumes", "node-conc",       "node-graphs",
+                                         "node-solids"};
+    if (k < 0 || k >= static_cast<int>(std::size(kNames)))
         return QIcon();
     return MakeIcon(QString::fromLatin1(kNames[k]), bSelected ? DrawSelectedFrame : nullptr);
 }

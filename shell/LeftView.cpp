@@ -10,12 +10,16 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 
+#include <iterator>
+
 namespace {
 
-constexpr unsigned kNodeText[] = {0, 130, 131, 132, 133, 134};
+constexpr unsigned kNodeText[] = {0, 130, 131, 132, 133, 134, 3141};
 // Name of each data view (its help keyword too): what a plain page shows
 // until the view exists.
-constexpr unsigned kViewName[] = {167, 168, 169, 170, 171, 172};
+constexpr unsigned kViewName[] = {167, 168, 169, 170, 171, 172, 3142};
+static_assert(std::size(kNodeText) == shell::NODE_COUNT &&
+              std::size(kViewName) == shell::NODE_COUNT);
 
 QString Utf8(unsigned nId) {
     return QString::fromStdString(res::LoadStrUtf8(nId));

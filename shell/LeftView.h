@@ -1,5 +1,5 @@
 // CLeftView: the data manager tree. The root is the system and shows its
-// title; its five children are the data views. Selecting a node shows its
+// title; its six children are the data views. Selecting a node shows its
 // view in the right pane; the tree creates the five views there once and
 // passes the document's update hints on to them.
 #pragma once
@@ -22,7 +22,7 @@ public:
     ~CLeftView() override;
 
     void OnInitialUpdate() override;
-    /// Relays nHint to the data views 1-5 (never to the information view).
+    /// Relays nHint to the data views 1-6 (never to the information view).
     void OnDocHint(uint32_t nHint, IDocView* pSource) override;
 
     /// Shows the view of node k and hides the others.

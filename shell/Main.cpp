@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     CQtTimerHost timers;
     InstallHelpHooks();
     shell::RegisterGridPages();
+    shell::RegisterSolidPhasesPage();
     shell::RegisterGraphsPage();
     // The main window owns the plug-in host; everything of a plug-in ends
     // with the window, inside CApp's lifetime.

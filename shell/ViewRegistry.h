@@ -1,4 +1,4 @@
-// How the data views of the navigation tree's nodes 1-5 join the program.
+// How the data views of the navigation tree's nodes 1-6 join the program.
 // A view's module registers a factory for its node before the main window is
 // created; the tree creates the view over the right pane at its first
 // initial update. A node without a factory shows a plain page naming it.
@@ -37,12 +37,13 @@ enum EViewNode {
     NODE_VOLUMES,
     NODE_CONC,
     NODE_GRAPHS,
+    NODE_SOLIDS, ///< the last node: the numbers of the others stay those of their places
     NODE_COUNT
 };
 
 using FnCreateView = std::function<CViewSlot(CDoc& doc, QWidget* pParent)>;
 
-/// Registers the factory of node nNode (1..5); null removes it.
+/// Registers the factory of node nNode (1..6); null removes it.
 void RegisterDataView(int nNode, FnCreateView fnCreate);
 /// The registered factory, or an empty function.
 const FnCreateView& GetDataViewFactory(int nNode);

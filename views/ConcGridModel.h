@@ -1,5 +1,6 @@
 // The equilibrium concentrations: one row per point, one column per species,
-// read-only.
+// then, when the system has solid phases, two per solid: its amount (mol per
+// litre of solution) and its saturation index. Read-only.
 #pragma once
 
 #include "views/GridModel.h"
@@ -24,4 +25,10 @@ protected:
     /// the concentrations at full precision (they read back to the same
     /// doubles) whatever the view's number format.
     std::string CopyBlockText(const CGridSel& sel) const override;
+
+private:
+    /// The result in data column c (0-based: species, then the solids' pairs)
+    /// at point p; zero for a solid whose results were not sized for the
+    /// plan as it stands.
+    double ResultAt(int p, int c) const;
 };

@@ -163,12 +163,7 @@ bool CGridModel::PasteBlockText(const CGridSel& sel, const std::string& strUtf8)
     // says so: a block copied one row too long must not add a point of zeros.
     const int nRoomRows = std::max(nRows - sel.m_nRow, 0);
     if (static_cast<int>(rows.size()) > nRoomRows &&
-        platform::ShowMessage(platform::Utf8ToCp1251(Substitute(
-                                  res::TXT_PASTE_ADD_POINTS,
-                                  {std::to_string(rows.size()), std::to_string(nRoomRows),
-                                   std::to_string(static_cast<int>(rows.size()) - nRoomRows)})),
-                              platform::MSG_ICON_QUESTION,
-                              platform::MSG_YESNO) != platform::MSG_IDYES)
+        !TakeRowsPastEnd(static_cast<int>(rows.size()), nRoomRows))
         return false;
     return StoreBlock(sel.m_nRow - 1, sel.m_nCol - 1, static_cast<int>(rows.size()),
                       static_cast<int>(nWidth), aValues);
@@ -176,6 +171,14 @@ bool CGridModel::PasteBlockText(const CGridSel& sel, const std::string& strUtf8)
 
 bool CGridModel::StoreBlock(int, int, int, int, const std::vector<double>&) {
     return false;
+}
+
+bool CGridModel::TakeRowsPastEnd(int nRows, int nRoomRows) const {
+    return platform::ShowMessage(
+               platform::Utf8ToCp1251(Substitute(res::TXT_PASTE_ADD_POINTS,
+                                                 {std::to_string(nRows), std::to_string(nRoomRows),
+                                                  std::to_string(nRows - nRoomRows)})),
+               platform::MSG_ICON_QUESTION, platform::MSG_YESNO) == platform::MSG_IDYES;
 }
 
 void CGridModel::SetFormat(const std::string& strFormat) {

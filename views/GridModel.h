@@ -115,6 +115,9 @@ protected:
     /// Stores a parsed block at data cell (r0, c0); see PasteBlock.
     virtual bool StoreBlock(int r0, int c0, int nRows, int nCols,
                             const std::vector<double>& aValues);
+    /// A block of nRows rows pasted where only nRoomRows are left: whether
+    /// to go on. The point grids ask whether to add the points.
+    virtual bool TakeRowsPastEnd(int nRows, int nRoomRows) const;
     /// Parses strUtf8; message 142 and false when it is not a number.
     static bool ParseCellValue(const std::string& strUtf8, double& dValue);
     bool IsCalculating() const;

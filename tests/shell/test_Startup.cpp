@@ -21,10 +21,10 @@ TEST_F(Startup, NoArgumentOpensANewDocumentWithTheInformationView) {
     ASSERT_EQ(Tree().topLevelItemCount(), 1);
     QTreeWidgetItem* pRoot = Tree().topLevelItem(0);
     EXPECT_EQ(pRoot->text(0), U("Без названия"));
-    ASSERT_EQ(pRoot->childCount(), 5);
+    ASSERT_EQ(pRoot->childCount(), 6);
     const char* const kNodes[] = {"Компонентная матрица", "Матрица плана", "Объемы и pX",
-                                  "Равновесные концентрации", "Графики"};
-    for (int k = 0; k < 5; ++k)
+                                  "Равновесные концентрации", "Графики", "Твердые фазы"};
+    for (int k = 0; k < 6; ++k)
         EXPECT_EQ(pRoot->child(k)->text(0), U(kNodes[k])) << k;
     EXPECT_TRUE(pRoot->isExpanded());
     EXPECT_EQ(Tree().currentItem(), pRoot);

@@ -66,6 +66,17 @@ TEST(InfoText, DescribesTheSystemAndItsModes) {
                 "При расчете учитывается буферная концентрация частицы H^+\r\n\r\n"));
 }
 
+TEST(InfoText, CountsTheSolidPhasesWhenThereAreAny) {
+    CSystem sys;
+    sys.Init();
+    const double row[] = {1};
+    sys.m_Solids.Add("S1", row, 1, 0);
+    sys.m_Solids.Add("S2", row, 1, 0);
+    EXPECT_EQ(CR1View::BuildInfoText(sys),
+              W("\r\nСистема: Без названия\r\n\r\nЧисло компонентов: 1\r\nОбщее число частиц: 2\r\n"
+                "Число точек плана: 1\r\n\r\nЧисло твердых фаз: 2\r\n\r\n"));
+}
+
 TEST_F(Views, SelectingANodeShowsItsViewAndTheRootShowsInformationAgain) {
     ASSERT_TRUE(Start());
     Frame().resize(1000, 700);
@@ -73,8 +84,8 @@ TEST_F(Views, SelectingANodeShowsItsViewAndTheRootShowsInformationAgain) {
     QTreeWidgetItem* pRoot = Tree().topLevelItem(0);
     const char* const kPages[] = {"Окно компонентной матрицы", "Окно матрицы плана",
                                   "Окно объемов и значений pX", "Окно равновесных концентраций",
-                                  "Окно графиков"};
-    for (int k = 1; k <= 5; ++k) {
+                                  "Окно графиков", "Окно твердых фаз"};
+    for (int k = 1; k <= 6; ++k) {
         ClickNode(pRoot->child(k - 1));
         EXPECT_EQ(Tree().GetShownView(), k);
         auto* pPage = qobject_cast<QLabel*>(Tree().GetView(k));

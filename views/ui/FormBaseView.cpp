@@ -6,18 +6,18 @@
 #include "resources/MenuTable.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
-#include "views/ui/FormatDlg.h"
-#include "views/ui/GridWidget.h"
 #include "views/NumberFormat.h"
 #include "views/ViewHooks.h"
+#include "views/ui/FormatDlg.h"
+#include "views/ui/GridWidget.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMimeData>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 
 namespace {
 constexpr unsigned IDS_HELP_QUESTION = 147;
@@ -262,6 +262,20 @@ void CFormBaseView::OnEditPaste() {
         m_pEdit->paste();
     else if (pFocus == m_pGrid && CanPasteIntoGrid())
         PasteIntoGrid();
+}
+
+bool CFormBaseView::IsBlockPasteEnabled() const {
+    CCommandState state;
+    return m_pModel->GetCommandState(res::ID_PASTE_BLOCK, m_pGrid->GetSel(), state) &&
+           state.m_bEnabled;
+}
+
+void CFormBaseView::PasteClipboardBlock() {
+    const CGridSel sel = m_pGrid->GetSel();
+    if (!CheckRefusal(m_pModel->GetEditRefusal(sel.m_nRow - 1, sel.m_nCol - 1)))
+        return;
+    if (m_pModel->PasteBlock(sel, QApplication::clipboard()->text().toStdString()))
+        Refill();
 }
 
 void CFormBaseView::ShowPopupMenu(const QPoint& pos) {

@@ -65,6 +65,11 @@ protected:
     virtual bool CanPasteIntoGrid() const { return false; }
     /// Pastes the clipboard's block at the current cell.
     virtual void PasteIntoGrid() {}
+    /// Whether the model offers "Вставить блок" at the current cell.
+    bool IsBlockPasteEnabled() const;
+    /// "Вставить блок": the clipboard's TAB/LF block at the current cell,
+    /// after the cell's refusal; the grid refills when it was stored.
+    void PasteClipboardBlock();
     /// Shows refusal nId followed by the help question; true when nId is 0.
     bool CheckRefusal(unsigned nId);
     /// Adds a command captioned strText before pBefore (null: at the end).

@@ -5,9 +5,6 @@
 #include "views/ui/GridWidget.h"
 #include "views/ui/PointDialogs.h"
 
-#include <QApplication>
-#include <QClipboard>
-
 CPointFormView::CPointFormView(CDoc& doc, std::unique_ptr<CPointGridModel> pModel, unsigned nMenuId,
                                QWidget* pParent)
     : CFormBaseView(doc, std::move(pModel), nMenuId, pParent) {
@@ -70,15 +67,9 @@ void CPointFormView::OnFillColumn() {
 }
 
 bool CPointFormView::CanPasteIntoGrid() const {
-    CCommandState state;
-    return GetModel().GetCommandState(res::ID_PASTE_BLOCK, GetGrid()->GetSel(), state) &&
-           state.m_bEnabled;
+    return IsBlockPasteEnabled();
 }
 
 void CPointFormView::OnPasteBlock() {
-    const CGridSel sel = GetGrid()->GetSel();
-    if (!CheckRefusal(GetModel().GetEditRefusal(sel.m_nRow - 1, sel.m_nCol - 1)))
-        return;
-    if (PointModel().PasteBlock(sel, QApplication::clipboard()->text().toStdString()))
-        Refill();
+    PasteClipboardBlock();
 }

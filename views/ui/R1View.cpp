@@ -52,6 +52,8 @@ std::string CR1View::BuildInfoText(const CSystem& sys) {
     std::string str = "\r\n";
     str += Format(res::LoadStr(res::IDS_SYSTEM_TITLE_LINE), sys.m_szTitle);
     str += Format(res::LoadStr(res::IDS_SYSTEM_COUNTS), sys.m_nComponents, sys.m_nSpecies, sys.m_nPoints);
+    if (!sys.m_Solids.IsEmpty())
+        str += Format(res::LoadStr(res::IDS_SOLIDS_COUNT), sys.m_Solids.m_nSolids);
     if (sys.m_nFlags & SF_TITRATION)
         str += res::LoadStr(res::IDS_TITRATION_NOTE);
     if ((sys.m_nFlags & SF_BUFFER) && sys.m_nBufferComponent >= 0 &&
