@@ -60,6 +60,16 @@ bool SolidSet::AnyOf(int nSolids) const {
     return false;
 }
 
+void SolidSet::Insert(int s) {
+    if (s >= 0 && s < static_cast<int>(m_aOn.size()))
+        m_aOn.insert(m_aOn.begin() + s, 0);
+}
+
+void SolidSet::Remove(int s) {
+    if (s >= 0 && s < static_cast<int>(m_aOn.size()))
+        m_aOn.erase(m_aOn.begin() + s);
+}
+
 // ---- CGraphics ----
 
 namespace {
@@ -162,6 +172,16 @@ GraphKindView GetKindView(const CGraphics& g, uint32_t nKind) {
         return {g.m_Sum.m_pX,      g.m_Sum.m_pY,      &g.m_Sum.m_AxisX,      &g.m_Sum.m_AxisY,
                 g.m_Sum.m_bXValid, g.m_Sum.m_bYValid, g.m_Sum.m_nGraphFlags, &g.m_Sum.m_Selected};
     }
+}
+
+void CGraphics::InsertSolid(int s) {
+    m_Log.m_SelectedSolids.Insert(s);
+    m_Frac.m_SelectedSolids.Insert(s);
+}
+
+void CGraphics::RemoveSolid(int s) {
+    m_Log.m_SelectedSolids.Remove(s);
+    m_Frac.m_SelectedSolids.Remove(s);
 }
 
 void CGraphics::CopySettings(const CGraphics& src) {

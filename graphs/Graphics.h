@@ -58,6 +58,10 @@ struct SolidSet {
     /// Whether any of the first nSolids solids is drawn.
     bool AnyOf(int nSolids) const;
     void Clear() { m_aOn.clear(); }
+    /// A solid inserted at number s: the solids from s on move up one, the new one is not drawn.
+    void Insert(int s);
+    /// Solid s removed: the solids after it move down one.
+    void Remove(int s);
 };
 
 struct GraphAxis {
@@ -166,6 +170,10 @@ public:
     /// and solids, axes, components, coefficients); not the system, the series
     /// or their valid flags.
     void CopySettings(const CGraphics& src);
+    /// Keeps the solids the graphs draw with their solids when solid s is
+    /// inserted into or removed from the system.
+    void InsertSolid(int s);
+    void RemoveSolid(int s);
 
     // Series computation (GraphSeries.cpp).
     /// Marks every series not valid, as after results that were not drawn.

@@ -204,4 +204,55 @@ TEST(DocSolidGraphs, AChangeOfTheDrawnSolidsIsUndoneWithTheGraphSettings) {
     EXPECT_TRUE(doc.m_graphics.m_Log.m_SelectedSolids.Has(1));
 }
 
+TEST(DocSolidGraphs, TheDrawnSolidsStayWithTheirSolidsWhenOneIsAddedOrRemoved) {
+    CDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    AddTwoSolids(doc.m_system); // AgCl(s), Ag2O(s)
+    CGraphics& g = doc.m_graphics;
+    g.m_Frac.m_SelectedSolids.Set(1, true);
+    g.m_Log.m_SelectedSolids.Set(0, true);
+    auto drawn = [&](const SolidSet& set) {
+        std::string str;
+        for (int s = 0; s < doc.m_system.m_Solids.m_nSolids; ++s)
+            if (set.Has(s))
+                str += std::string(doc.m_system.m_Solids.GetName(s)) + ";";
+        return str;
+    };
+    ASSERT_TRUE(doc.AddSolid(-1, nullptr)); // a new first solid
+    ASSERT_EQ(doc.m_system.m_Solids.m_nSolids, 3);
+    EXPECT_EQ(drawn(g.m_Frac.m_SelectedSolids), "Ag2O(s);");
+    EXPECT_EQ(drawn(g.m_Log.m_SelectedSolids), "AgCl(s);");
+    EXPECT_FALSE(g.m_Frac.m_SelectedSolids.Has(0));
+    ASSERT_TRUE(doc.RemoveSolid(1, nullptr)); // AgCl(s)
+    EXPECT_EQ(drawn(g.m_Frac.m_SelectedSolids), "Ag2O(s);");
+    EXPECT_EQ(drawn(g.m_Log.m_SelectedSolids), "");
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(drawn(g.m_Log.m_SelectedSolids), "AgCl(s);");
+    EXPECT_EQ(drawn(g.m_Frac.m_SelectedSolids), "Ag2O(s);");
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_EQ(doc.m_system.m_Solids.m_nSolids, 2);
+    EXPECT_TRUE(g.m_Frac.m_SelectedSolids.Has(1));
+    EXPECT_TRUE(g.m_Log.m_SelectedSolids.Has(0));
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(drawn(g.m_Frac.m_SelectedSolids), "Ag2O(s);");
+}
+
+TEST(SolidSet, InsertAndRemoveMoveTheLaterSolids) {
+    SolidSet set;
+    set.Set(0, true);
+    set.Set(2, true);
+    set.Insert(1);
+    EXPECT_TRUE(set.Has(0));
+    EXPECT_FALSE(set.Has(1));
+    EXPECT_FALSE(set.Has(2));
+    EXPECT_TRUE(set.Has(3));
+    set.Remove(0);
+    EXPECT_FALSE(set.Has(0));
+    EXPECT_TRUE(set.Has(2));
+    set.Insert(9); // past its end: the new solid is not drawn anyway
+    set.Remove(7);
+    EXPECT_TRUE(set.Has(2));
+    EXPECT_FALSE(set.AnyOf(2));
+}
+
 } // namespace
