@@ -213,8 +213,8 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
     const GraphAxis& ax = *v.pAxisX;
     const GraphAxis& ay = *v.pAxisY;
     const int np = sys.m_nPoints;
-    const std::vector<int> aSel = Selected(sys, *v.pSelected); // of the sum
-    const std::vector<GraphRow> aRows = SelectedRows(g, nKind);  // of the other kinds
+    const std::vector<int> aSel = Selected(sys, *v.pSelected);  // of the sum
+    const std::vector<GraphRow> aRows = SelectedRows(g, nKind); // of the other kinds
     const bool bLegend = (v.nFlags & GF_LEGEND) != 0;
 
     // Curves, and the ranges of what they show.

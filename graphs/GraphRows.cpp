@@ -55,7 +55,7 @@ void FillSolidLogRows(const CSystem& sys, const LogGraph& g, double* pY) {
         const size_t i = static_cast<size_t>(p) * sol.m_nSolids + s;
         const double n = sol.m_aAmount[i];
         return sol.m_aPresent[i] != 0 && n > 0.0 ? sign * std::log10(n)
-                                                  : std::numeric_limits<double>::quiet_NaN();
+                                                 : std::numeric_limits<double>::quiet_NaN();
     });
 }
 

@@ -10,8 +10,8 @@
 class CSystem;
 
 struct GraphRow {
-    int m_nRow = 0;          ///< row of the Y buffer: species j, or ns + solid s
-    bool m_bSolid = false;   ///< a solid's curve: absent points are gaps
+    int m_nRow = 0;             ///< row of the Y buffer: species j, or ns + solid s
+    bool m_bSolid = false;      ///< a solid's curve: absent points are gaps
     const char* m_pszName = ""; ///< the name record (cp1251, markup included)
 };
 

@@ -93,8 +93,8 @@ std::string GraphSeriesText(const CGraphics& g, uint32_t nKind) {
                 AppendCell(out, g.m_Log.m_AxisY.m_bLog ? "p" + SpeciesName(sys, j)
                                                        : "lg(" + SpeciesName(sys, j) + ")");
         for (const GraphRow& r : aSolids)
-            AppendCell(out, std::string(g.m_Log.m_AxisY.m_bLog ? "-" : "") + "lg(n(" +
-                                r.m_pszName + "))");
+            AppendCell(out, std::string(g.m_Log.m_AxisY.m_bLog ? "-" : "") + "lg(n(" + r.m_pszName +
+                                "))");
     } else if (nKind == GK_FRACTION) {
         std::string total = SpeciesName(sys, g.m_Frac.m_nTotalComponent);
         for (int j = 0; j < nSel; ++j) {

@@ -161,12 +161,12 @@ void CGraphics::SwapSeries(CGraphics& other) {
 GraphKindView GetKindView(const CGraphics& g, uint32_t nKind) {
     switch (nKind) {
     case GK_LOG:
-        return {g.m_Log.m_pX,      g.m_Log.m_pY,      &g.m_Log.m_AxisX,      &g.m_Log.m_AxisY,
-                g.m_Log.m_bXValid, g.m_Log.m_bYValid, g.m_Log.m_nGraphFlags, &g.m_Log.m_Selected,
-                &g.m_Log.m_SelectedSolids};
+        return {g.m_Log.m_pX,          g.m_Log.m_pY,        &g.m_Log.m_AxisX,
+                &g.m_Log.m_AxisY,      g.m_Log.m_bXValid,   g.m_Log.m_bYValid,
+                g.m_Log.m_nGraphFlags, &g.m_Log.m_Selected, &g.m_Log.m_SelectedSolids};
     case GK_FRACTION:
-        return {g.m_Frac.m_pX,          g.m_Frac.m_pY,         &g.m_Frac.m_AxisX,
-                &g.m_Frac.m_AxisY,      g.m_Frac.m_bXValid,    g.m_Frac.m_bYValid,
+        return {g.m_Frac.m_pX,          g.m_Frac.m_pY,        &g.m_Frac.m_AxisX,
+                &g.m_Frac.m_AxisY,      g.m_Frac.m_bXValid,   g.m_Frac.m_bYValid,
                 g.m_Frac.m_nGraphFlags, &g.m_Frac.m_Selected, &g.m_Frac.m_SelectedSolids};
     default:
         return {g.m_Sum.m_pX,      g.m_Sum.m_pY,      &g.m_Sum.m_AxisX,      &g.m_Sum.m_AxisY,

@@ -37,7 +37,8 @@ void SetSampleGraphs(const CSystem& sys, CGraphics& g) {
     g.m_Frac.m_SelectedSolids.Clear();
     for (int s = 0; s < sol.m_nSolids; ++s) {
         g.m_Log.m_SelectedSolids.Set(s, true);
-        g.m_Frac.m_SelectedSolids.Set(s, sol.m_aMatrix[static_cast<size_t>(s) * nc + nTotal] != 0.0);
+        g.m_Frac.m_SelectedSolids.Set(s,
+                                      sol.m_aMatrix[static_cast<size_t>(s) * nc + nTotal] != 0.0);
     }
 
     g.m_Sum.m_Selected.Reset(true);

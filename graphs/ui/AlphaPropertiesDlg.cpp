@@ -20,7 +20,8 @@ CAlphaPropertiesDlg::CAlphaPropertiesDlg(const CSystem& sys, const SpeciesSet& s
                                          int nTotalComponent, int nCoefComponent, bool bLegend,
                                          bool bLog, bool bStoich, const SolidSet& solids,
                                          QWidget* pParent)
-    : QDialog(pParent), m_set(set), m_solids(solids), m_nTotalComponent(ClampComponent(sys, nTotalComponent)),
+    : QDialog(pParent), m_set(set), m_solids(solids),
+      m_nTotalComponent(ClampComponent(sys, nTotalComponent)),
       m_nCoefComponent(ClampComponent(sys, nCoefComponent)), m_bLegend(bLegend), m_bLog(bLog),
       m_bStoich(bStoich), m_sys(sys) {
     setWindowTitle(DlgText(res::TXT_ALPHA_DLG_CAPTION));
@@ -96,9 +97,8 @@ void CAlphaPropertiesDlg::OnComponentSpecies() {
     m_pList->CheckWhere(
         [&](int j) { return m_sys.m_pMatrix[static_cast<size_t>(j) * nc + c] != 0; });
     if (m_pSolidList != nullptr)
-        m_pSolidList->CheckWhere([&](int s) {
-            return m_sys.m_Solids.m_aMatrix[static_cast<size_t>(s) * nc + c] != 0;
-        });
+        m_pSolidList->CheckWhere(
+            [&](int s) { return m_sys.m_Solids.m_aMatrix[static_cast<size_t>(s) * nc + c] != 0; });
 }
 
 bool CAlphaPropertiesDlg::WeightsDropSpeciesOfBj() const {

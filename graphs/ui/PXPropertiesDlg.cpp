@@ -40,7 +40,8 @@ CPXPropertiesDlg::CPXPropertiesDlg(const CSystem& sys, const SpeciesSet& set, bo
     pLayout->addWidget(m_pNegativeLog);
     pLayout->addWidget(m_pLegend);
     pLayout->addWidget(pGroup, 1);
-    m_pSolidList = AddSolidCheckList(this, pLayout, sys, solids, 33250, res::TXT_PX_DLG_SOLIDS_NOTE);
+    m_pSolidList =
+        AddSolidCheckList(this, pLayout, sys, solids, 33250, res::TXT_PX_DLG_SOLIDS_NOTE);
     pLayout->addWidget(MakeOkCancel(this, res::TXT_BTN_CANCEL));
     resize(440, m_pSolidList != nullptr ? 540 : 420);
 }

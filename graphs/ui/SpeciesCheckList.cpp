@@ -1,9 +1,9 @@
 #include "graphs/ui/SpeciesCheckList.h"
 
+#include "graphs/Graphics.h"
 #include "graphs/ui/FormulaText.h"
 #include "graphs/ui/FormulaViews.h"
 #include "graphs/ui/GraphDlgUtil.h"
-#include "graphs/Graphics.h"
 #include "model/System.h"
 #include "resources/FixedTexts.h"
 

@@ -32,7 +32,8 @@ protected:
         const double aCu[3] = {8e-4, 3e-4, 5e-5}, aCuOH[3] = {2e-4, 2e-4, 5e-5};
         for (int p = 0; p < 3; ++p) {
             Plan(p, 0) = 1e-3, Plan(p, 1) = 1e-2;
-            C(p, 0) = aCu[p], C(p, 1) = 1e-6 * (p + 1), C(p, 2) = 1e-8 / (p + 1), C(p, 3) = aCuOH[p];
+            C(p, 0) = aCu[p], C(p, 1) = 1e-6 * (p + 1), C(p, 2) = 1e-8 / (p + 1),
+                 C(p, 3) = aCuOH[p];
         }
         AddSolid("Cu(OH)_2", {1, -2});
         Present(1, 0, 5e-4);
@@ -64,11 +65,11 @@ TEST_F(GraphSolids, FractionRowIsTheShareOfTheComponentHeldInTheSolid) {
         int nTotal, nCoef;
         double aShare[3];
     } aCases[] = {
-        {true, 0, 0, {0, 0.5, 0.9}},              // a_s,Cu n / C(Cu)
-        {false, 0, 0, {0, 0.5, 0.9}},             // n / C(Cu): coefficient 1
-        {true, 1, 1, {0, -0.1, -0.18}},           // -2 n / C(H)
-        {false, 1, 0, {0, 0.05, 0.09}},           // n / C(H)
-        {true, 5, 7, {0, 0.5, 0.9}},              // out of range: component 0
+        {true, 0, 0, {0, 0.5, 0.9}},    // a_s,Cu n / C(Cu)
+        {false, 0, 0, {0, 0.5, 0.9}},   // n / C(Cu): coefficient 1
+        {true, 1, 1, {0, -0.1, -0.18}}, // -2 n / C(H)
+        {false, 1, 0, {0, 0.05, 0.09}}, // n / C(H)
+        {true, 5, 7, {0, 0.5, 0.9}},    // out of range: component 0
     };
     g.m_Frac.m_SelectedSolids.Set(0, true);
     for (const Case& c : aCases) {
@@ -203,9 +204,9 @@ TEST_F(GraphSolids, SeriesTextHasTheSolidColumnsAfterTheSpecies) {
     g.RecalcY(LOG);
     g.RecalcX(LOG);
     EXPECT_EQ(GraphSeriesText(g, GK_LOG), "[H^+]\tlg(Cu^{2+})\tlg(n(Cu(OH)_2))\t\n"
-                                         "1e-06\t-3.09691\t\t\n"
-                                         "2e-06\t-3.52288\t-3.30103\t\n"
-                                         "3e-06\t-4.30103\t-3.04576\t\n");
+                                          "1e-06\t-3.09691\t\t\n"
+                                          "2e-06\t-3.52288\t-3.30103\t\n"
+                                          "3e-06\t-4.30103\t-3.04576\t\n");
     g.m_Log.m_AxisY.m_bLog = true;
     g.RecalcY(LOG);
     const std::string strPX = GraphSeriesText(g, GK_LOG);
@@ -218,7 +219,7 @@ TEST_F(GraphSolids, SeriesTextHasTheSolidColumnsAfterTheSpecies) {
     g.RecalcY(FRAC);
     g.RecalcX(FRAC);
     EXPECT_EQ(GraphSeriesText(g, GK_FRACTION), "[H^+]\tn(Cu(OH)_2)/C(Cu^{2+})\t\n"
-                                              "1e-06\t0\t\n2e-06\t0.5\t\n3e-06\t0.9\t\n");
+                                               "1e-06\t0\t\n2e-06\t0.5\t\n3e-06\t0.9\t\n");
 }
 
 TEST_F(GraphSolids, GapSeriesKeepsTheSolidRows) {

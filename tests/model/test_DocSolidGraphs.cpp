@@ -39,14 +39,15 @@ TEST(DocSolidGraphs, ADocumentWhoseGraphsDrawNoSolidKeepsItsBytes) {
         stale.m_Frac.m_SelectedSolids.Set(3, true);
         const std::vector<uint8_t> plain = Store(sys, clean);
         EXPECT_EQ(Store(sys, stale), plain) << i;
-        EXPECT_EQ(plain.size(), GetSystemBlockSize(sys.m_nComponents, sys.m_nSpecies,
-                                                   sys.m_nPoints) +
-                                    GetGraphicsBlockSize(sys.m_nSpecies));
+        EXPECT_EQ(plain.size(),
+                  GetSystemBlockSize(sys.m_nComponents, sys.m_nSpecies, sys.m_nPoints) +
+                      GetGraphicsBlockSize(sys.m_nSpecies));
         // With solids and none of them drawn: the solids block and nothing after.
         AddTwoSolids(sys);
         stale.m_Log.m_SelectedSolids.Set(0, false);
         stale.m_Frac.m_SelectedSolids.Set(2, true); // past the two solids
-        EXPECT_EQ(Store(sys, stale).size(), plain.size() + GetSolidsBlockSize(sys.m_nComponents, 2));
+        EXPECT_EQ(Store(sys, stale).size(),
+                  plain.size() + GetSolidsBlockSize(sys.m_nComponents, 2));
         EXPECT_EQ(Store(sys, stale), Store(sys, clean));
     }
 }
@@ -147,7 +148,7 @@ TEST(DocSolidGraphs, TextFormCarriesTheDrawnSolidsInTheGraphSections) {
 
 TEST(DocSolidGraphs, TextFormRefusesSolidsAGraphCannotDraw) {
     const std::string strBody = "[components]\n\"Ag^+\" 1\n\"Cl^-\" -1\n"; // lines 2..4
-    const std::string strSolid = "[solids]\n\"AgCl\" 9.75 1 1\n";            // lines 5..6
+    const std::string strSolid = "[solids]\n\"AgCl\" 9.75 1 1\n";          // lines 5..6
     struct Case {
         std::string strText;
         const char* pszLine; // empty when the text is accepted
