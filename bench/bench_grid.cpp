@@ -3,9 +3,9 @@
 // under 100 ms including the paint of what is shown: cells are formatted only
 // when painted. A case whose fastest run misses the bound reports an error.
 #include "model/Doc.h"
+#include "platform/ProfileHooks.h"
 #include "views/ui/CR5View.h"
 #include "views/ui/GridWidget.h"
-#include "views/ViewHooks.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -109,7 +109,7 @@ BENCHMARK(BM_ConcGridScrollPage)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    UseMemoryProfile();
+    platform::UseMemoryProfile();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

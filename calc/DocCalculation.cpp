@@ -1,6 +1,5 @@
 // The document's calculation: the road from "Старт" to the hint of new
 // results, the same for the program and tavo-cli.
-#include "calc/RunState.h"
 #include "model/Doc.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
@@ -32,7 +31,6 @@ bool CDoc::StartCalculation() {
             m_pFrame->RestoreLogAfterRun();
         return false;
     }
-    g_pRunDoc = this;
     m_undo.ForgetResults(); // the run writes over the table
     if (m_nRunTimer != 0)
         platform::KillTimer(m_nRunTimer);
@@ -50,8 +48,7 @@ void CDoc::StopCalculation() {
 }
 
 bool CDoc::OnRunTimer(int nIdEvent) {
-    if (g_pRunDoc != this || m_nRunTimer == 0 || nIdEvent != m_nRunTimer ||
-        !m_system.PollRunDone(0))
+    if (m_nRunTimer == 0 || nIdEvent != m_nRunTimer || !m_system.PollRunDone(0))
         return false;
     platform::KillTimer(m_nRunTimer);
     m_nRunTimer = 0;
@@ -100,8 +97,8 @@ void CDoc::TakeRunResult() {
                                      : static_cast<int>(itFailed - s.m_aRunPointFailed.begin());
     m_runResult.m_nUnsettled = s.m_nRunUnsettledPoints;
     m_runResult.m_bCompleted = s.m_bRunCompleted;
-    m_runResult.m_nLastCode = g_nLastCode;
-    m_runResult.m_bStopped = g_nLastCode == ZOLV_CANCELLED;
+    m_runResult.m_nLastCode = s.m_nRunLastCode;
+    m_runResult.m_bStopped = s.m_nRunLastCode == ZOLV_CANCELLED;
     m_system.m_pLogWnd = nullptr; // the log may not outlive the run
     if (m_system.m_bResultsValid)
         m_undo.MarkResults();

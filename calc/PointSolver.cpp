@@ -4,6 +4,7 @@
 #include "calc/Thermo.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "solver/Solids.h"
 #include "solver/Solve.h"
@@ -28,8 +29,12 @@ void CRunContext::Prepare(CSystem& s, const ILogSink* pLog, bool bRows) {
     m_bActivity = (s.m_nFlags & SF_ACTIVITY) != 0;
     m_bBuffer = (s.m_nFlags & SF_BUFFER) != 0;
     m_aPhases.assign(static_cast<size_t>(s.m_nSpecies > 0 ? s.m_nSpecies : 0), 0);
-    if (bLog)
+    if (bLog) {
+        m_strOkFormat = res::LoadStr(res::IDS_POINT_OK);
+        m_strErrFormat = res::LoadStr(res::IDS_POINT_ERROR);
+        m_strStopFormat = res::LoadStr(res::IDS_POINT_STOPPED);
         m_strUnsettledFormat = res::LoadStr(IDS_RUN_UNSETTLED);
+    }
     PrepareSolids(s);
     if (!m_bBuffer)
         return;
@@ -287,13 +292,13 @@ void CPointSolver::SolvePoint(int p, std::uint32_t nRand, SPointOutcome& out) {
         if (nCode == ZOLV_CANCELLED) {
             out.m_nKind = POINT_STOPPED;
             if (m_ctx.m_bLog) // StopRun appends it
-                FormatInts(out.m_strStopLine, g_strStopFormat, {p + 1});
+                FormatInts(out.m_strStopLine, m_ctx.m_strStopFormat, {p + 1});
             return;
         }
         if (nCode != 0)
-            AddLine(out, g_strErrFormat, {p + 1, nCode});
+            AddLine(out, m_ctx.m_strErrFormat, {p + 1, nCode});
         else if (!m_ctx.m_bActivity)
-            AddLine(out, g_strOkFormat, {p + 1, nIter, nApprox});
+            AddLine(out, m_ctx.m_strOkFormat, {p + 1, nIter, nApprox});
         if (m_ctx.m_bBuffer)
             PutBack(p);
         if (!m_ctx.m_bActivity) {
@@ -326,7 +331,7 @@ void CPointSolver::SolvePoint(int p, std::uint32_t nRand, SPointOutcome& out) {
                 out.m_nKind = POINT_FAILED;
             } else {
                 out.m_nKind = POINT_SOLVED;
-                AddLine(out, g_strOkFormat, {p + 1, nTotal, nApprox});
+                AddLine(out, m_ctx.m_strOkFormat, {p + 1, nTotal, nApprox});
             }
             return;
         }

@@ -25,7 +25,10 @@ struct CRunContext {
     bool m_bActivity = false;
     bool m_bBuffer = false;
     std::vector<int> m_aPhases; ///< one phase: ns zeros
-    std::string m_strUnsettledFormat;
+    /// The log's line formats (IDS_POINT_OK, IDS_POINT_ERROR,
+    /// IDS_POINT_STOPPED, IDS_RUN_UNSETTLED), loaded only for a run that has
+    /// a log.
+    std::string m_strOkFormat, m_strErrFormat, m_strStopFormat, m_strUnsettledFormat;
 
     // Buffer mode: the reduced system the solver sees, and what the point
     // needs of the full one.

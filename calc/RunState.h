@@ -1,20 +1,11 @@
-// Process-wide state of the calculation run: one calculation at a time.
+// What the calculation run shares with its callers and tests beyond CSystem:
+// its own texts, the log-line formatter and the clock of its date line. A
+// run's outcome is kept by its system (CSystem::m_nRun...).
 #pragma once
 
 #include <ctime>
 #include <initializer_list>
 #include <string>
-
-class CDoc;
-
-/// Document whose calculation was started last; the completion timer looks at it.
-extern CDoc* g_pRunDoc;
-/// Result code of the last solver call of the run (-1000: stopped).
-extern int g_nLastCode;
-/// The last formatted log line; after a stop, the stopped line that StopRun appends.
-extern std::string g_strLine;
-/// Strings 155, 154 and 156, loaded at the start of a run that has a log.
-extern std::string g_strOkFormat, g_strErrFormat, g_strStopFormat;
 
 /// Texts of the run beyond the original ones.
 constexpr unsigned IDS_RUN_UNSETTLED = 3101;   ///< point whose ionic strength did not settle

@@ -32,11 +32,6 @@
 #include <thread>
 #include <vector>
 
-CDoc* g_pRunDoc = nullptr;
-int g_nLastCode = 0;
-std::string g_strLine;
-std::string g_strOkFormat, g_strErrFormat, g_strStopFormat;
-
 namespace {
 
 std::tm LocalNow() {
@@ -48,9 +43,9 @@ std::tm LocalNow() {
 
 PFN_RUNCLOCK g_pfnClock = nullptr;
 
-// The system whose worker runs now. The run state above and the generator of
-// the solver's fourth start are process-wide, so a second system may not
-// start meanwhile.
+// The system whose worker runs now. The generator of the solver's fourth
+// start is process-wide (BASISU, the library's export, draws from it), so a
+// second system may not start meanwhile.
 std::atomic<CSystem*> g_pRunning{nullptr};
 
 // A text of the run for its log, in the log's form.
@@ -207,9 +202,6 @@ void CRunner::Header() {
     const size_t n = std::strftime(szDate, sizeof szDate, "%d/%m/%Y   %H:%M:%S\r\n", &tm);
     AppendLog(std::string(szDate, n));
     AppendLog(Format(res::LoadStr(res::IDS_SYSTEM_TITLE_LINE).c_str(), m_s.m_szTitle));
-    g_strOkFormat = res::LoadStr(res::IDS_POINT_OK);
-    g_strErrFormat = res::LoadStr(res::IDS_POINT_ERROR);
-    g_strStopFormat = res::LoadStr(res::IDS_POINT_STOPPED);
 }
 
 CRunner::Outcome CRunner::Run() {
@@ -287,14 +279,14 @@ void CRunner::FlushLog() {
 // the row sink, its kind to the counters. False when the point was stopped.
 bool CRunner::Commit(int p, const SChunk& chunk, size_t i) {
     const SChunk::SPoint& pt = chunk.m_aPoints[i];
-    g_nLastCode = pt.m_nLastCode;
+    m_s.m_nRunLastCode = pt.m_nLastCode;
     // A point reaches Commit solved from the generator's true state, except a
     // stopped one, which another worker may have begun from another.
     if (pt.m_nDraws > 0 && pt.m_nRandStart == m_nRand)
         m_nRand = pt.m_nRandEnd;
     if (pt.m_nKind == POINT_STOPPED) {
         if (m_pLog != nullptr) // StopRun appends it
-            FormatInts(g_strLine, g_strStopFormat, {p + 1});
+            FormatInts(m_s.m_strRunStopLine, m_ctx.m_strStopFormat, {p + 1});
         return false;
     }
     const SChunk::SPoint* pPrev = i > 0 ? &chunk.m_aPoints[i - 1] : nullptr;
@@ -306,7 +298,6 @@ bool CRunner::Commit(int p, const SChunk& chunk, size_t i) {
                 const size_t nEnd = chunk.m_aLineEnds[l];
                 m_strLine.assign(chunk.m_strLines, nAt, nEnd - nAt);
                 m_pLog->AppendText(m_strLine);
-                g_strLine = m_strLine;
                 nAt = nEnd;
             }
         } else {
@@ -378,7 +369,7 @@ bool CRunner::CommitWhole(int pBegin, const SChunk& chunk) {
         CountOutcome(p++, pt.m_nKind);
     const int nPoints = static_cast<int>(chunk.m_aPoints.size());
     if (nPoints > 0)
-        g_nLastCode = chunk.m_aPoints.back().m_nLastCode;
+        m_s.m_nRunLastCode = chunk.m_aPoints.back().m_nLastCode;
     if (m_pLog != nullptr) {
         if (m_strBatch.empty() && chunk.m_strLines.size() >= kLogBatchBytes) {
             m_pLog->AppendText(chunk.m_strLines);
@@ -542,9 +533,9 @@ CRunner::Outcome CRunner::RunParallel() {
             if (!m_aDone[static_cast<size_t>(k)]) {
                 // Every worker saw the stop before it took these points.
                 lock.unlock();
-                g_nLastCode = ZOLV_CANCELLED;
+                m_s.m_nRunLastCode = ZOLV_CANCELLED;
                 if (m_pLog != nullptr)
-                    FormatInts(g_strLine, g_strStopFormat, {pBegin + 1});
+                    FormatInts(m_s.m_strRunStopLine, m_ctx.m_strStopFormat, {pBegin + 1});
                 return RUN_STOPPED;
             }
             pChunk = std::move(m_aChunks[static_cast<size_t>(k)]);
@@ -564,9 +555,9 @@ CRunner::Outcome CRunner::RunParallel() {
             // worker ends it at the point it solves, however far the others
             // have gone.
             if (m_s.m_hStopEvent->IsSet()) {
-                g_nLastCode = ZOLV_CANCELLED;
+                m_s.m_nRunLastCode = ZOLV_CANCELLED;
                 if (m_pLog != nullptr)
-                    FormatInts(g_strLine, g_strStopFormat, {p + 1});
+                    FormatInts(m_s.m_strRunStopLine, m_ctx.m_strStopFormat, {p + 1});
                 return RUN_STOPPED;
             }
             bool bTaken = false;
@@ -681,8 +672,8 @@ bool CSystem::StartRun(ILogSink* pLog, int nDoneTimer, IReportRowSink* pRows) {
     m_nRunPointsDone.store(0);
     m_nRunSolvedPoints = m_nRunFailedPoints = m_nRunUnsettledPoints = 0;
     m_bRunCompleted = false;
-    g_nLastCode = 0;
-    g_strLine.clear();
+    m_nRunLastCode = 0;
+    m_strRunStopLine.clear();
     try {
         m_runThread = std::thread(&CSystem::RunThread, this);
     } catch (const std::system_error&) {
@@ -739,8 +730,8 @@ void CSystem::StopRun() {
     if (m_runThread.joinable())
         m_runThread.join();
     platform::ShowMessage(res::LoadStr(res::IDS_RUN_STOPPED), platform::MSG_ICON_NONE);
-    if (g_nLastCode == ZOLV_CANCELLED && m_pLogWnd != nullptr)
-        AppendLogText(m_pLogWnd, g_strLine);
+    if (m_nRunLastCode == ZOLV_CANCELLED && m_pLogWnd != nullptr)
+        AppendLogText(m_pLogWnd, m_strRunStopLine);
 }
 
 bool CSystem::AbortRun() {

@@ -1,6 +1,5 @@
 #include "model/Doc.h"
 
-#include "calc/RunState.h"
 #include "model/DocFile.h"
 #include "model/DocText.h"
 #include "model/Report.h"
@@ -12,9 +11,9 @@
 #include <new>
 
 CDoc::~CDoc() {
-    StopRunningCalculation(); // kills the completion timer too
-    if (g_pRunDoc == this)
-        g_pRunDoc = nullptr; // the completion timer must not look at a destroyed document
+    // Kills the completion timer too: a killed timer is never called, so no
+    // tick reaches a destroyed document.
+    StopRunningCalculation();
 }
 
 bool CDoc::OnNewDocument() {

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned IDS_EDIT_DURING_RUN = 144;
 constexpr unsigned IDS_CHECK_GRAPHS = 116;
 
 bool InRange(int n, int nCount) {
@@ -73,7 +72,7 @@ bool CDoc::ShapeEdit(const char* pszStep, F fnChange, uint32_t nHint, IDocView* 
 bool CDoc::RefuseWhileCalculating() {
     if (!IsCalculating())
         return false;
-    platform::ShowMessage(res::LoadStr(IDS_EDIT_DURING_RUN), platform::MSG_ICON_EXCLAMATION);
+    platform::ShowMessage(res::LoadStr(res::IDS_EDIT_DURING_RUN), platform::MSG_ICON_EXCLAMATION);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
 #include <charconv>
@@ -83,10 +84,10 @@ std::string FormatReportHead(const CSystem& sys) {
         static_cast<size_t>(ns) * (nc + 1) + static_cast<size_t>(np) * (nc + ns + 2);
     str.reserve(4096 + static_cast<size_t>(ns) * NAME_LEN + 13 * nNumbers);
     str += "\r\n";
-    AppendFormat(str, Str(135), {sys.m_szTitle});
-    AppendFormat(str, Str(148), {nc, ns, np});
+    AppendFormat(str, Str(res::IDS_SYSTEM_TITLE_LINE), {sys.m_szTitle});
+    AppendFormat(str, Str(res::IDS_SYSTEM_COUNTS), {nc, ns, np});
 
-    str += Str(179);
+    str += Str(res::IDS_REPORT_MATRIX);
     for (int j = 0; j < ns; ++j) {
         AppendNumber(str, sys.m_pLnK[j] / TAVO_LN10);
         for (int c = 0; c < nc; ++c)
@@ -96,23 +97,24 @@ std::string FormatReportHead(const CSystem& sys) {
     }
     str += "\r\n";
     if (bTitration)
-        str += Str(149);
+        str += Str(res::IDS_TITRATION_NOTE);
     if (bBuffer)
-        AppendFormat(str, Str(150), {BufferName(sys)});
+        AppendFormat(str, Str(res::IDS_BUFFER_NOTE), {BufferName(sys)});
 
     if (bTitration) {
-        AppendFormat(str, Str(175), {sys.m_dInitialVolume, sys.m_dTitrantConc});
+        AppendFormat(str, Str(res::IDS_REPORT_TITRATION),
+                     {sys.m_dInitialVolume, sys.m_dTitrantConc});
         for (int c = 0; c < nc; ++c)
-            AppendFormat(str, Str(176),
+            AppendFormat(str, Str(res::IDS_REPORT_TITRANT_ROW),
                          {sys.GetName(c), sys.m_pInitialConc[c], sys.m_pTitrantAmount[c]});
-        str += Str(177);
+        str += Str(res::IDS_REPORT_VOLUMES);
         for (int p = 0; p < np; ++p) {
             AppendG(str, sys.m_pVolumes[p]);
             str += "\r\n";
         }
     }
 
-    str += Str(178);
+    str += Str(res::IDS_REPORT_PLAN);
     for (int p = 0; p < np; ++p) {
         for (int c = 0; c < nc; ++c)
             AppendNumber(str, sys.m_pPlan[static_cast<size_t>(p) * nc + c]);
@@ -120,14 +122,14 @@ std::string FormatReportHead(const CSystem& sys) {
     }
 
     if (bBuffer) {
-        AppendFormat(str, Str(181), {BufferName(sys)});
+        AppendFormat(str, Str(res::IDS_REPORT_PX), {BufferName(sys)});
         for (int p = 0; p < np; ++p) {
             AppendG(str, sys.m_pPX[p]);
             str += "\r\n";
         }
     }
 
-    str += Str(180);
+    str += Str(res::IDS_REPORT_RESULTS);
     return str;
 }
 
@@ -210,7 +212,7 @@ bool WriteReportFile(const std::string& strPath, const CSystem& sys) {
         std::string strName;
         platform::Utf8ToCp1251(strPath, strName);
         std::string strMessage;
-        AppendFormat(strMessage, Str(118), {strName.c_str()});
+        AppendFormat(strMessage, Str(res::IDS_FILE_ACCESS), {strName.c_str()});
         platform::ShowMessage(strMessage, platform::MSG_ICON_STOP);
         return false;
     }

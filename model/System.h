@@ -186,6 +186,8 @@ public:
     int m_nRunFailedPoints = 0;    ///< points whose last solver call gave a non-zero code
     int m_nRunUnsettledPoints = 0; ///< points whose ionic strength did not settle
     bool m_bRunCompleted = false;  ///< every point was tried: not stopped, not out of memory
+    int m_nRunLastCode = 0;        ///< code of the run's last solver call (-1000: stopped)
+    std::string m_strRunStopLine;  ///< after a stop with a log: the line StopRun appends (cp1251)
     int m_nRunDoneTimer = 0;       ///< StartRun's nDoneTimer, read by the worker
     IReportRowSink* m_pRunRows = nullptr; ///< StartRun's pRows when it gets the rows
     int m_nRunWorkers = 1;         ///< workers of the run, chosen by StartRun

@@ -95,6 +95,13 @@ constexpr unsigned ID_HELP = 9;
 constexpr unsigned ID_INDICATOR_MODIFIED = 111;
 constexpr unsigned ID_INDICATOR_RESULTS = 112;
 
+// The status bar's icons: the results (valid, crossed out) and the unsaved
+// changes (none, some).
+constexpr unsigned IDI_RESULTS_VALID = 147;
+constexpr unsigned IDI_RESULTS_INVALID = 148;
+constexpr unsigned IDI_SAVED = 149;
+constexpr unsigned IDI_MODIFIED = 150;
+
 // Resource ids shared by the main frame: menu, accelerators, toolbar and the
 // document template string.
 constexpr unsigned IDR_MAINFRAME = 128;

@@ -3,12 +3,12 @@
 #include "calc/RunWorkers.h"
 #include "model/RecoveryCopy.h"
 #include "platform/ProductKey.h"
+#include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "shell/DataPages.h"
 #include "shell/DesktopRegistration.h"
 #include "shell/help/HelpHook.h"
 #include "shell/MainFrame.h"
-#include "shell/Profile.h"
 #include "shell/RecoveryKeeper.h"
 #include "shell/RecoveryOffer.h"
 #include "shell/plugins/PluginHost.h"
@@ -35,8 +35,8 @@ CApp::~CApp() {
     if (m_pRecovery)
         m_pRecovery->Remove();
     shell::RestoreViewHooks();
-    if (m_fnOldCalcHelp)
-        calcui::SetHelpHandler(std::move(*m_fnOldCalcHelp));
+    if (m_fnOldHelp)
+        platform::SetHelpHandler(std::move(*m_fnOldHelp));
 }
 
 std::string CApp::GetAppDir(const std::string& strProgramPath) {
@@ -63,10 +63,11 @@ bool CApp::InitInstance(const std::string& strProgramPath, const QStringList& ar
     m_recent.ReadList();
     shell::InstallViewHooks(m_pProfile.get());
     shell::ApplyUndoMemorySetting(*m_pProfile, m_doc);
-    // The calculation dialogs' Help goes where the frame's does.
-    if (!m_fnOldCalcHelp)
-        m_fnOldCalcHelp =
-            calcui::SetHelpHandler([](const char* pszKeyword) { InvokeHelp(pszKeyword); });
+    // Help asked for anywhere (dialogs, views, the calculation pages) goes
+    // where the frame's does.
+    if (!m_fnOldHelp)
+        m_fnOldHelp =
+            platform::SetHelpHandler([](const char* pszKeyword) { InvokeHelp(pszKeyword); });
     // Runs use the worker count the user chose in the calculation parameters.
     SetRunWorkers(ReadRunWorkersSetting(platform::CRegistry()));
 

@@ -5,8 +5,8 @@
 // shown maximized.
 #pragma once
 
-#include "calc/ui/CalcHelp.h"
 #include "model/Doc.h"
+#include "platform/HelpRequest.h"
 #include "shell/RecentFiles.h"
 
 #include <QStringList>
@@ -85,7 +85,7 @@ private:
     std::function<int(const CRecoveryEntry&)> m_fnAskRecovery;
     CRecentFileList m_recent{nullptr};
     std::unique_ptr<CMainFrame> m_pMainWnd;
-    /// The calculation dialogs' help handler before start-up, put back at the end.
-    std::optional<calcui::HelpHandler> m_fnOldCalcHelp;
+    /// The help handler before start-up, put back at the end.
+    std::optional<platform::HelpHandler> m_fnOldHelp;
     int m_nExitCode = 0;
 };

@@ -1,11 +1,10 @@
 #include "shell/DataPages.h"
 
-#include "graphs/ui/GraphDlgUtil.h"
+#include "platform/Profile.h"
+#include "platform/ProfileHooks.h"
 #include "resources/StringIds.h"
 #include "shell/MainFrame.h"
-#include "shell/Profile.h"
 #include "shell/ViewRegistry.h"
-#include "shell/help/HelpHook.h"
 #include "views/ViewHooks.h"
 #include "views/ui/CR2View.h"
 #include "views/ui/CR3View.h"
@@ -28,6 +27,7 @@ template <class TView> void RegisterPage(int nNode) {
 }
 
 std::optional<CViewHooks> g_savedHooks;
+std::optional<platform::CProfileHooks> g_savedProfile;
 
 } // namespace
 
@@ -46,28 +46,34 @@ void InstallViewHooks(IProfileStore* pProfile) {
     CViewHooks& hooks = GetViewHooks();
     if (!g_savedHooks)
         g_savedHooks = hooks;
-    hooks.fnHelp = [](const char* pszKeyword) { InvokeHelp(pszKeyword); };
-    SetDlgHelpHandler([](const char* pszKeyword) { InvokeHelp(pszKeyword); });
     hooks.fnSetOperationsMenu = [](QMenu* pMenu) {
         if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
             pFrame->SetOperationsMenu(pMenu, res::IDS_OPERATIONS_MENU);
     };
     if (pProfile != nullptr) {
-        hooks.fnGetProfile = [pProfile](const std::string& strSection, const std::string& strName) {
+        platform::CProfileHooks& profile = platform::GetProfileHooks();
+        if (!g_savedProfile)
+            g_savedProfile = profile;
+        profile.fnGetProfile = [pProfile](const std::string& strSection,
+                                          const std::string& strName) {
             return pProfile->GetProfileString(strSection, strName, std::string());
         };
-        hooks.fnWriteProfile = [pProfile](const std::string& strSection, const std::string& strName,
-                                          const std::string& strValue) {
+        profile.fnWriteProfile = [pProfile](const std::string& strSection,
+                                            const std::string& strName,
+                                            const std::string& strValue) {
             pProfile->WriteProfileString(strSection, strName, strValue);
         };
     }
 }
 
 void RestoreViewHooks() {
-    SetDlgHelpHandler({});
     if (g_savedHooks) {
         GetViewHooks() = *g_savedHooks;
         g_savedHooks.reset();
+    }
+    if (g_savedProfile) {
+        platform::GetProfileHooks() = *g_savedProfile;
+        g_savedProfile.reset();
     }
 }
 

@@ -38,8 +38,8 @@ void RegisterGridPages();
 /// Makes node 6 show the solid phases.
 void RegisterSolidPhasesPage();
 
-/// Points the data views' hooks (help, the "Операции" entry) at the main
-/// window frame and their profile at pProfile; Restore undoes it.
+/// Points the data views' hook (the "Операции" entry) at the main window
+/// frame and the profile hooks at pProfile; Restore undoes it.
 void InstallViewHooks(IProfileStore* pProfile);
 void RestoreViewHooks();
 

@@ -2,9 +2,9 @@
 // and how large, the tree's width) and where the keys go after a command.
 #include "shell/MainFrame.h"
 
+#include "platform/Profile.h"
 #include "shell/LeftView.h"
 #include "shell/LogWnd.h"
-#include "shell/Profile.h"
 #include "views/ui/FormBaseView.h"
 #include "views/ui/GridWidget.h"
 

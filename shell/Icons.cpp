@@ -121,13 +121,13 @@ QIcon NodeIcon(int k, bool bSelected) {
 
 QPixmap StatusIcon(unsigned nIconId, int nDevicePixelRatio) {
     switch (nIconId) {
-    case 147:
+    case res::IDI_RESULTS_VALID:
         return Render("status-table", kIconSize, nDevicePixelRatio);
-    case 148:
+    case res::IDI_RESULTS_INVALID:
         return Render("status-table", kIconSize, nDevicePixelRatio, DrawDarkRedCross);
-    case 149:
+    case res::IDI_SAVED:
         return Render("status-floppy", kIconSize, nDevicePixelRatio);
-    case 150:
+    case res::IDI_MODIFIED:
         return Render("status-floppy", kIconSize, nDevicePixelRatio, DrawRedYellowCross);
     default:
         return QPixmap();

@@ -16,8 +16,9 @@ QIcon CommandIcon(unsigned nId);
 /// selected variant.
 QIcon NodeIcon(int k, bool bSelected);
 
-/// Status icons by their resource ids 147 (table), 148 (table crossed out),
-/// 149 (floppy disk) and 150 (floppy disk crossed out); 16 x 16 at
+/// Status icons by their resource ids: IDI_RESULTS_VALID (table),
+/// IDI_RESULTS_INVALID (table crossed out), IDI_SAVED (floppy disk) and
+/// IDI_MODIFIED (floppy disk crossed out); 16 x 16 at
 /// nDevicePixelRatio. A null pixmap for any other id.
 QPixmap StatusIcon(unsigned nIconId, int nDevicePixelRatio = 1);
 

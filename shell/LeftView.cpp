@@ -14,10 +14,19 @@
 
 namespace {
 
-constexpr unsigned kNodeText[] = {0, 130, 131, 132, 133, 134, 3141};
+constexpr unsigned kNodeText[] = {0,
+                                  res::IDS_NODE_COMPONENTS,
+                                  res::IDS_NODE_PLAN,
+                                  res::IDS_NODE_VOLUMES,
+                                  res::IDS_NODE_CONC,
+                                  res::IDS_NODE_GRAPHS,
+                                  res::IDS_NODE_SOLIDS};
 // Name of each data view (its help keyword too): what a plain page shows
 // until the view exists.
-constexpr unsigned kViewName[] = {167, 168, 169, 170, 171, 172, 3142};
+constexpr unsigned kViewName[] = {res::IDS_INFO_WINDOW,  res::IDS_COMPONENTS_WINDOW,
+                                  res::IDS_PLAN_WINDOW,  res::IDS_VOLUMES_WINDOW,
+                                  res::IDS_CONC_WINDOW,  res::IDS_GRAPHS_WINDOW,
+                                  res::IDS_SOLIDS_WINDOW};
 static_assert(std::size(kNodeText) == shell::NODE_COUNT &&
               std::size(kViewName) == shell::NODE_COUNT);
 

@@ -14,6 +14,7 @@
 #include "shell/StatusBar.h"
 #include "shell/UndoCommands.h"
 #include "shell/help/HelpHook.h"
+#include "shell/plugins/PluginHost.h"
 #include "views/ui/R1View.h"
 
 #include <QAbstractButton>
@@ -35,6 +36,10 @@
 namespace {
 
 CMainFrame* g_pMainFrame = nullptr;
+
+bool IsPluginCommand(unsigned nId) {
+    return nId >= res::ID_PLUGIN_FIRST && nId <= res::ID_PLUGIN_LAST;
+}
 
 constexpr int kOperationsPosition = 3;
 constexpr int kModulesPosition = 5;
@@ -269,8 +274,12 @@ CCommandState CMainFrame::GetCommandState(unsigned nId) const {
         state.m_bEnabled = IsTextEditor(QApplication::focusWidget(), true);
         break;
     default:
-        if (nId >= res::ID_PLUGIN_FIRST && nId <= res::ID_PLUGIN_LAST)
-            state.m_bEnabled = m_handlers.count(nId) != 0 && !m_doc.IsCalculating();
+        // A plug-in command: a handler registered here or an item of the
+        // host, by the host's one rule.
+        if (IsPluginCommand(nId))
+            state.m_bEnabled = m_handlers.count(nId) != 0
+                                   ? CPluginHost::CanRunCommandOn(&m_doc)
+                                   : !m_pPlugins.isNull() && m_pPlugins->IsCommandEnabled(nId);
         break;
     }
     return state;
@@ -312,6 +321,11 @@ void CMainFrame::OnCommand(unsigned nId) {
     if (auto it = m_handlers.find(nId); it != m_handlers.end()) {
         const std::function<void()> fnHandler = it->second; // it may replace itself
         fnHandler();
+        UpdateCommandUI();
+        return;
+    }
+    if (IsPluginCommand(nId) && !m_pPlugins.isNull()) {
+        m_pPlugins->OnPluginCommand(nId);
         UpdateCommandUI();
         return;
     }
@@ -409,6 +423,10 @@ void CMainFrame::SetOperationsMenu(QMenu* pPopup, unsigned nTitleId) {
     }
     m_pOperationsEntry->setText(Utf8(strTitle));
     m_pOperationsEntry->setMenu(pPopup);
+}
+
+void CMainFrame::SetPluginHost(CPluginHost* pHost) {
+    m_pPlugins = pHost;
 }
 
 void CMainFrame::InsertModulesMenu(QMenu* pMenu) {

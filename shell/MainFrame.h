@@ -20,6 +20,7 @@
 #include <vector>
 
 class CLeftView;
+class CPluginHost;
 class CLogWnd;
 class CMyStatusBar;
 class CR1View;
@@ -67,6 +68,9 @@ public:
     void SetOperationsMenu(QMenu* pPopup, unsigned nTitleId);
     /// Inserts pMenu at position 5, before "&Помощь" (the plug-in menu).
     void InsertModulesMenu(QMenu* pMenu);
+    /// The host whose plug-ins answer the plug-in command ids: their state
+    /// is its rule (CPluginHost::IsCommandEnabled), carrying one out runs it.
+    void SetPluginHost(CPluginHost* pHost);
 
     // ---- What a calculation needs of the frame ----
     ILogSink* GetRunLog() override;
@@ -188,6 +192,7 @@ private:
     std::map<unsigned, QAction*> m_actions;
     std::vector<std::pair<unsigned, QPointer<QAction>>> m_extraActions;
     std::map<unsigned, std::function<void()>> m_handlers;
+    QPointer<CPluginHost> m_pPlugins;
     std::map<unsigned, std::function<CCommandState()>> m_updates;
     FnAskPath m_fnAskPath;
     FnAskExport m_fnAskExport;

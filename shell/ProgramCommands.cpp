@@ -11,6 +11,7 @@ CPluginHost* InstallProgramCommands(CMainFrame& frame, const std::filesystem::pa
     auto* pHost = new CPluginHost(&frame);
     pHost->SetDocument(&frame.GetDocument());
     pHost->LoadPlugins(programDir, frame.GetRunLog());
+    frame.SetPluginHost(pHost);
     if (QMenu* pMenu = pHost->CreatePluginMenu(&frame))
         frame.InsertModulesMenu(pMenu);
     for (unsigned nId : {res::ID_CALC_PARAMETERS, res::ID_CALC_THERMO_PARAMETERS})

@@ -1,6 +1,6 @@
 #include "shell/RecentFiles.h"
 
-#include "shell/Profile.h"
+#include "platform/Profile.h"
 
 #include <algorithm>
 

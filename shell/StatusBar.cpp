@@ -1,6 +1,7 @@
 #include "shell/StatusBar.h"
 
 #include "model/Doc.h"
+#include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "shell/Icons.h"
 
@@ -79,17 +80,19 @@ unsigned CMyStatusBar::GetPaneIcon(int nPane) const {
     if (pDoc == nullptr)
         return 0;
     if (nPane == 1)
-        return pDoc->IsModified() ? 150 : 149;
+        return pDoc->IsModified() ? res::IDI_MODIFIED : res::IDI_SAVED;
     if (nPane == 2)
         // The worker owns the results flag while it runs.
-        return !pDoc->IsCalculating() && pDoc->m_system.m_bResultsValid ? 147 : 148;
+        return !pDoc->IsCalculating() && pDoc->m_system.m_bResultsValid ? res::IDI_RESULTS_VALID
+                                                                        : res::IDI_RESULTS_INVALID;
     return 0;
 }
 
 void CMyStatusBar::Redraw() {
-    const bool bValid = GetPaneIcon(2) == 147;
-    m_pPanes[0]->setToolTip(QString::fromUtf8(GetPaneIcon(1) == 150 ? res::TXT_STATUS_MODIFIED_TIP
-                                                                    : res::TXT_STATUS_SAVED_TIP));
+    const bool bValid = GetPaneIcon(2) == res::IDI_RESULTS_VALID;
+    m_pPanes[0]->setToolTip(QString::fromUtf8(GetPaneIcon(1) == res::IDI_MODIFIED
+                                                  ? res::TXT_STATUS_MODIFIED_TIP
+                                                  : res::TXT_STATUS_SAVED_TIP));
     m_pPanes[1]->setToolTip(
         QString::fromUtf8(bValid ? res::TXT_STATUS_VALID_TIP : res::TXT_STATUS_INVALID_TIP));
     const CDoc* pDoc = m_fnDoc ? m_fnDoc() : nullptr;

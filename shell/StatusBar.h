@@ -18,8 +18,9 @@ public:
     /// Where the panes read the document from; a null result draws no icon.
     void SetDocSource(std::function<const CDoc*()> fnDoc) { m_fnDoc = std::move(fnDoc); }
 
-    /// Icon resource shown in pane nPane now: 149/150 for pane 1, 147/148 for
-    /// pane 2, 0 when there is no document or for any other pane.
+    /// Icon resource shown in pane nPane now: IDI_SAVED or IDI_MODIFIED for
+    /// pane 1, IDI_RESULTS_VALID or IDI_RESULTS_INVALID for pane 2, 0 when
+    /// there is no document or for any other pane.
     unsigned GetPaneIcon(int nPane) const;
 
     /// Repaints the icon panes at once and sets their tooltips; a run note

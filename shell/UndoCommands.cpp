@@ -1,10 +1,10 @@
 #include "shell/UndoCommands.h"
 
 #include "model/Doc.h"
+#include "platform/Profile.h"
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "shell/MainFrame.h"
-#include "shell/Profile.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,12 +5,13 @@
 #include "platform/MessageSink.h"
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 #include "resources/StringTable.h"
 #include "views/NumberFormat.h"
 
 namespace {
 
-constexpr unsigned IDS_VIEW_NAME = 168;
+constexpr unsigned IDS_VIEW_NAME = res::IDS_COMPONENTS_WINDOW;
 constexpr unsigned IDS_LGK = 136;
 constexpr unsigned IDS_SPECIES = 137;
 constexpr unsigned IDS_FIXED_ROW = 141;
@@ -60,7 +61,7 @@ std::string CComponentGridModel::CellText(int nRow, int nCol) const {
 unsigned CComponentGridModel::GetEditRefusal(int j, int d) const {
     const CSystem& sys = m_doc.m_system;
     if (IsCalculating())
-        return IDS_EDIT_DURING_RUN;
+        return res::IDS_EDIT_DURING_RUN;
     if (j < 0 || j >= sys.m_nSpecies || d < 0 || d > sys.m_nComponents + 1)
         return IDS_NOT_EDITABLE;
     if (j < sys.m_nComponents && d != sys.m_nComponents + 1)

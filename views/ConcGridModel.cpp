@@ -4,11 +4,12 @@
 #include "model/RoundTrip.h"
 #include "platform/CodePage.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 
 #include <algorithm>
 
 namespace {
-constexpr unsigned IDS_VIEW_NAME = 171;
+constexpr unsigned IDS_VIEW_NAME = res::IDS_CONC_WINDOW;
 constexpr uint32_t CONC_VIEW_MASK = 1023 | HINT_SOLIDS;
 } // namespace
 

@@ -15,10 +15,10 @@
 class CDoc;
 class IDocView;
 
-// String ids the grids share: the refusals and the number message.
+// String ids the grids share: the refusals and the number message (the
+// refusal during a run is the document's, res::IDS_EDIT_DURING_RUN).
 constexpr unsigned IDS_NOT_EDITABLE = 138;
 constexpr unsigned IDS_NEED_NUMBER = 142;
-constexpr unsigned IDS_EDIT_DURING_RUN = 144;
 
 /// Current cell and selection in grid positions (row 0 and column 0 are the
 /// fixed header row and column): Row/Col is the current cell, RowSel/ColSel

@@ -2,9 +2,10 @@
 
 #include "model/Doc.h"
 #include "platform/CodePage.h"
+#include "resources/StringIds.h"
 
 namespace {
-constexpr unsigned IDS_VIEW_NAME = 169;
+constexpr unsigned IDS_VIEW_NAME = res::IDS_PLAN_WINDOW;
 constexpr unsigned IDS_TITRATION_PLAN = 146;
 constexpr uint32_t PLAN_VIEW_MASK = 365;
 } // namespace
@@ -31,7 +32,7 @@ unsigned CPlanGridModel::GetEditRefusal(int p, int c) const {
     if ((sys.m_nFlags & SF_TITRATION) != 0)
         return IDS_TITRATION_PLAN;
     if (IsCalculating())
-        return IDS_EDIT_DURING_RUN;
+        return res::IDS_EDIT_DURING_RUN;
     if (p < 0 || p >= sys.m_nPoints || c < 0 || c >= sys.m_nComponents)
         return IDS_NOT_EDITABLE;
     return 0;

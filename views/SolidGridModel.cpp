@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr unsigned IDS_VIEW_NAME = 3142;
+constexpr unsigned IDS_VIEW_NAME = res::IDS_SOLIDS_WINDOW;
 // Its columns follow the components; a solid's own edits send HINT_SOLIDS.
 constexpr uint32_t SOLID_VIEW_MASK =
     HINT_COMPONENTS | HINT_BASIS | HINT_COMPONENT_NAME | HINT_SOLIDS;
@@ -69,7 +69,7 @@ std::string CSolidGridModel::CellText(int nRow, int nCol) const {
 
 unsigned CSolidGridModel::GetEditRefusal(int s, int d) const {
     if (IsCalculating())
-        return IDS_EDIT_DURING_RUN;
+        return res::IDS_EDIT_DURING_RUN;
     if (s < 0 || s >= m_doc.m_system.m_Solids.m_nSolids || d < 0 || d > GetNameColumn())
         return IDS_NOT_EDITABLE;
     return 0;

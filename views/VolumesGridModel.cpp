@@ -2,9 +2,10 @@
 
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 
 namespace {
-constexpr unsigned IDS_VIEW_NAME = 170;
+constexpr unsigned IDS_VIEW_NAME = res::IDS_VOLUMES_WINDOW;
 constexpr unsigned IDS_NO_MODE = 151;
 // Of the hints the only one that changes this grid from outside is 32
 // (points inserted or removed in the plan); the point count also changes with
@@ -40,7 +41,7 @@ unsigned CVolumesGridModel::GetEditRefusal(int, int) const {
     if (!TakesValues())
         return IDS_NO_MODE;
     if (IsCalculating())
-        return IDS_EDIT_DURING_RUN;
+        return res::IDS_EDIT_DURING_RUN;
     return 0;
 }
 

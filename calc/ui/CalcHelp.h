@@ -1,16 +1,8 @@
-// How the calculation dialogs open help: the program installs a handler that
-// shows the help page of a keyword; without one, Help does nothing.
+// How the calculation dialogs open help: by the keyword of a string-table
+// entry, through the program's one help handler (platform/HelpRequest.h).
 #pragma once
 
-#include <functional>
-
 namespace calcui {
-
-/// Keyword in UTF-8, as the help index names it.
-using HelpHandler = std::function<void(const char* pszKeywordUtf8)>;
-
-/// Installs fn (may be empty) and returns the previous handler.
-HelpHandler SetHelpHandler(HelpHandler fn);
 
 /// Opens help on the keyword of string-table entry nStringId.
 void InvokeHelp(unsigned nStringId);

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -21,7 +22,7 @@
 namespace calcui {
 
 CChargePP::CChargePP(CSystem& sys, int nIndex, int* pLastPage, QWidget* pParent)
-    : CSettingsPage(sys, nIndex, pLastPage, 184, pParent) {
+    : CSettingsPage(sys, nIndex, pLastPage, res::IDS_CHARGES_PAGE, pParent) {
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("1028"));
     m_pList->setItemDelegate(new CFormulaItemDelegate(m_pList));

@@ -4,6 +4,7 @@
 #include "calc/ui/DialogFields.h"
 #include "model/Doc.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -24,7 +25,7 @@ constexpr double MAX_IONIC_SETTING = 10;
 } // namespace
 
 CDevisPP::CDevisPP(CSystem& sys, int nIndex, int* pLastPage, QWidget* pParent)
-    : CSettingsPage(sys, nIndex, pLastPage, 183, pParent) {
+    : CSettingsPage(sys, nIndex, pLastPage, res::IDS_ACTIVITY_PAGE, pParent) {
     m_pUseCheck = new QCheckBox(QString::fromUtf8(res::TXT_DEVIS_PAGE_USE), this);
     m_pUseCheck->setObjectName(QStringLiteral("1047"));
 

@@ -2,6 +2,7 @@
 
 #include "model/Doc.h"
 #include "resources/FixedTexts.h"
+#include "resources/StringIds.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
@@ -9,7 +10,7 @@
 namespace calcui {
 
 CRunPXSettings::CRunPXSettings(CSystem& sys, int nIndex, int* pLastPage, QWidget* pParent)
-    : CSettingsPage(sys, nIndex, pLastPage, 185, pParent) {
+    : CSettingsPage(sys, nIndex, pLastPage, res::IDS_BUFFER_PAGE, pParent) {
     m_pActivityCheck = new QCheckBox(QString::fromUtf8(res::TXT_PX_PAGE_ACTIVITY), this);
     m_pActivityCheck->setObjectName(QStringLiteral("1042"));
     auto* pLayout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "graphs/ui/FormulaText.h"
 #include "graphs/ui/FormulaViews.h"
 #include "model/System.h"
+#include "platform/HelpRequest.h"
 #include "resources/FixedTexts.h"
 
 #include <QApplication>
@@ -89,27 +90,10 @@ QDialogButtonBox* MakeOkCancel(QDialog* pDlg, const char* pszCancel) {
     return pBox;
 }
 
-namespace {
-
-std::function<void(const char*)>& HelpHandler() {
-    static std::function<void(const char*)> s_fnHelp;
-    return s_fnHelp;
-}
-
-} // namespace
-
 void AddDlgHelp(QDialog* pDlg, const char* pszKeyword) {
     auto* pF1 = new QShortcut(QKeySequence::HelpContents, pDlg);
-    QObject::connect(pF1, &QShortcut::activated, pDlg, [pszKeyword] {
-        if (HelpHandler())
-            HelpHandler()(pszKeyword);
-    });
-}
-
-std::function<void(const char*)> SetDlgHelpHandler(std::function<void(const char*)> fnHelp) {
-    std::function<void(const char*)> fnPrevious = std::move(HelpHandler());
-    HelpHandler() = std::move(fnHelp);
-    return fnPrevious;
+    QObject::connect(pF1, &QShortcut::activated, pDlg,
+                     [pszKeyword] { platform::RequestHelp(pszKeyword); });
 }
 
 void DlgBeep() {

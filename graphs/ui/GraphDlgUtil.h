@@ -41,11 +41,9 @@ QCheckBox* MakeCheckBox(QWidget* pParent, const char* pszText, int nId, bool bCh
 QDialogButtonBox* MakeOkCancel(QDialog* pDlg, const char* pszCancel);
 
 /// F1 in pDlg opens the help page of keyword pszKeyword (UTF-8, as the help
-/// index names it) through the handler the program installs.
+/// index names it) through the program's help handler (platform/HelpRequest.h).
+/// pszKeyword must outlive the dialog (a fixed text).
 void AddDlgHelp(QDialog* pDlg, const char* pszKeyword);
-/// Installs the help handler of the graph dialogs (empty: F1 does nothing);
-/// returns the previous one.
-std::function<void(const char*)> SetDlgHelpHandler(std::function<void(const char*)> fnHelp);
 
 /// Sounds the warning beep. Tests replace the sound to count beeps.
 void DlgBeep();

@@ -115,8 +115,12 @@ QString CPluginHost::FindPluginPrompt(unsigned nId) const {
     return pszPrompt ? FromCp1251(pszPrompt) : QString();
 }
 
-bool CPluginHost::IsCommandEnabled() const {
-    return m_pDoc != nullptr && !m_pDoc->IsCalculating() && m_pDoc->m_system.m_bIdle;
+bool CPluginHost::CanRunCommandOn(const CDoc* pDoc) {
+    return pDoc != nullptr && !pDoc->IsCalculating() && pDoc->m_system.m_bIdle;
+}
+
+bool CPluginHost::IsCommandEnabled(unsigned nId) const {
+    return m_table.FindItem(nId) != nullptr && IsCommandEnabled();
 }
 
 void CPluginHost::OnUpdatePluginCommand() {

@@ -46,9 +46,14 @@ public:
 
     /// Prompt of plug-in command nId (UTF-8), empty when no item has that id.
     QString FindPluginPrompt(unsigned nId) const;
-    /// The commands are enabled exactly while a document is there and no
-    /// calculation runs on it.
-    bool IsCommandEnabled() const;
+    /// The rule of every plug-in command, the host's items and any other the
+    /// frame carries: a document is there and no calculation runs on it (the
+    /// calculation thread uses the same arrays).
+    static bool CanRunCommandOn(const CDoc* pDoc);
+    /// The host's commands by that rule, on its document.
+    bool IsCommandEnabled() const { return CanRunCommandOn(m_pDoc); }
+    /// Whether command nId is one of this host's items and enabled.
+    bool IsCommandEnabled(unsigned nId) const;
     /// Enables or disables every plug-in action by IsCommandEnabled.
     void OnUpdatePluginCommand();
     /// Runs plug-in command nId on the document; returns the plug-in's result

@@ -63,7 +63,6 @@ TEST_F(DocCalculation, TheTimerFinishesTheRunWithNewResults) {
     m_view.m_hints.clear();
 
     ASSERT_TRUE(m_doc.StartCalculation());
-    EXPECT_EQ(g_pRunDoc, &m_doc);
     EXPECT_TRUE(m_doc.IsCalculating());
     ASSERT_EQ(m_timers.Count(), 1u);
     EXPECT_EQ(frame.m_calls, (std::vector<std::string>{"show", "status"}));
@@ -188,18 +187,40 @@ TEST_F(DocCalculation, FailedPointsAreCountedAndTheRunStillCompletes) {
     EXPECT_TRUE(m_doc.m_system.m_bResultsValid);
 }
 
+// Each document's timer finishes its own run: another document that started
+// a run after this one's worker ended does not hold this one's end back.
+TEST_F(DocCalculation, ATimerFinishesItsOwnRunWhateverStartedSince) {
+    BuildHL(m_doc.m_system, {{0.001, 0.001}, {0.002, 0.001}});
+    ASSERT_TRUE(m_doc.StartCalculation());
+    WaitForTheWorker();
+
+    CDoc other;
+    other.OnNewDocument();
+    BuildHL(other.m_system, {{0.003, 0.001}});
+    ASSERT_TRUE(other.StartCalculation());
+    ASSERT_TRUE(m_doc.OnRunTimer(m_doc.m_nRunTimer));
+    EXPECT_EQ(m_doc.m_nRunTimer, 0);
+    EXPECT_TRUE(m_doc.GetRunResult().m_bCompleted);
+    EXPECT_EQ(m_doc.GetRunResult().m_nSolved, 2);
+
+    while (!other.m_system.PollRunDone(1000)) {
+    }
+    ASSERT_TRUE(other.OnRunTimer(other.m_nRunTimer));
+    EXPECT_EQ(other.GetRunResult().m_nSolved, 1);
+    EXPECT_EQ(m_timers.Count(), 0u);
+}
+
 TEST_F(DocCalculation, ARefusedStartStartsNothing) {
     m_doc.m_system.m_nFlags |= SF_BUFFER; // the new system has one component
     CFakeFrame frame(m_doc.m_system);
     Attach(frame);
-    CDoc* pBefore = g_pRunDoc;
     platform::CMessageRecorder messages;
     EXPECT_FALSE(m_doc.StartCalculation());
     ASSERT_EQ(messages.m_entries.size(), 1u);
     EXPECT_EQ(messages.m_entries[0].strText,
               W("Расчет в буферном режиме невозможен: в системе только один компонент."));
     EXPECT_EQ(m_timers.Count(), 0u);
-    EXPECT_EQ(g_pRunDoc, pBefore);
+    EXPECT_EQ(m_doc.m_nRunTimer, 0);
     EXPECT_FALSE(m_doc.IsCalculating());
     EXPECT_EQ(frame.m_calls, (std::vector<std::string>{"show", "restore"}));
 }

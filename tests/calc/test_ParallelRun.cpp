@@ -80,7 +80,7 @@ protected:
         r.nSolved = s.m_nRunSolvedPoints;
         r.nFailed = s.m_nRunFailedPoints;
         r.nUnsettled = s.m_nRunUnsettledPoints;
-        r.nLastCode = g_nLastCode;
+        r.nLastCode = s.m_nRunLastCode;
         r.bValid = s.m_bResultsValid;
         r.nRandAfter = zolv::g_nRandNext;
         r.shape = Take(s);
@@ -418,7 +418,7 @@ TEST_F(ParallelRunTest, StopEndsEveryWorkerOfALargeRun) {
     EXPECT_TRUE(s.m_bIdle);
     EXPECT_FALSE(s.m_bResultsValid);
     EXPECT_FALSE(s.m_bRunCompleted);
-    EXPECT_EQ(g_nLastCode, ZOLV_CANCELLED);
+    EXPECT_EQ(s.m_nRunLastCode, ZOLV_CANCELLED);
     EXPECT_EQ(s.m_nRunPointsDone.load(), 0);
     ASSERT_EQ(messages.m_entries.size(), 1u);
     const std::vector<std::string> lines = log.Appends();

@@ -4,6 +4,7 @@
 #include "calc/Thermo.h"
 #include "model/Doc.h"
 #include "platform/MessageSink.h"
+#include "platform/Timer.h"
 #include "solver/zolv.h"
 
 #include <gtest/gtest.h>
@@ -266,7 +267,7 @@ TEST_F(RunTest, StopFromAnotherThreadZeroesTheResults) {
     EXPECT_EQ(messages.m_entries[0].nButtons, platform::MSG_OK);
     EXPECT_TRUE(s.m_bIdle);
     EXPECT_FALSE(s.m_bResultsValid);
-    EXPECT_EQ(g_nLastCode, ZOLV_CANCELLED);
+    EXPECT_EQ(s.m_nRunLastCode, ZOLV_CANCELLED);
     const std::vector<std::string> lines = log.Appends();
     const int nSolved = static_cast<int>(lines.size()) - 3; // date, system, stopped
     ASSERT_GT(nSolved, 0);
@@ -290,6 +291,31 @@ TEST_F(RunTest, StopRightAfterStartStopsAtTheFirstPoint) {
     EXPECT_EQ(log.Appends().back(),
               W("Точка 1.  Выполнение расчета было преостановлено пользователем!"));
     EXPECT_EQ(messages.m_entries.size(), 1u);
+}
+
+// A run's outcome belongs to its system: a later run of another system
+// leaves the stopped one's code and stopped line as they were.
+TEST_F(RunTest, AStoppedRunKeepsItsOutcomeWhileAnotherSystemRuns) {
+    CSystem s;
+    BuildHL(s, {{0.001, 0.001}, {0.002, 0.001}, {0.003, 0.001}});
+    CGateLog log(s);
+    platform::CMessageRecorder messages;
+    ASSERT_TRUE(s.StartRun(&log));
+    s.StopRun();
+    const std::string strStopped =
+        W("Точка 1.  Выполнение расчета было преостановлено пользователем!");
+    ASSERT_EQ(s.m_strRunStopLine, strStopped);
+
+    CSystem other;
+    BuildHL(other, {{0.001, 0.001}, {0.002, 0.001}});
+    CRecordingLog otherLog;
+    RunToEnd(other, &otherLog);
+    EXPECT_EQ(other.m_nRunLastCode, 0);
+    EXPECT_TRUE(other.m_strRunStopLine.empty());
+    EXPECT_EQ(s.m_nRunLastCode, ZOLV_CANCELLED);
+    EXPECT_EQ(s.m_strRunStopLine, strStopped);
+    for (const std::string& strLine : otherLog.Appends())
+        EXPECT_NE(strLine, strStopped);
 }
 
 TEST_F(RunTest, AbortRunStopsQuietly) {
@@ -461,9 +487,11 @@ TEST_F(RunTest, ClosingOrReplacingTheDocumentStopsTheRun) {
         BuildDiprotic(doc.m_system, plan);
         doc.m_system.m_nFlags = SF_BUFFER;
         ASSERT_TRUE(doc.StartCalculation());
-        EXPECT_EQ(g_pRunDoc, &doc);
+        EXPECT_TRUE(doc.IsCalculating());
+        EXPECT_NE(doc.m_nRunTimer, 0);
     };
     platform::CMessageRecorder messages;
+    platform::CManualTimers timers;
     {
         std::unique_ptr<CGateFrame> pFrame; // outlives the document, whose end stops the run
         CDoc doc;
@@ -480,14 +508,17 @@ TEST_F(RunTest, ClosingOrReplacingTheDocumentStopsTheRun) {
         EXPECT_TRUE(doc.m_system.m_bIdle);
         EXPECT_FALSE(doc.m_system.m_bResultsValid);
         EXPECT_TRUE(before == Take(doc.m_system));
-        EXPECT_EQ(g_pRunDoc, &doc);
+        EXPECT_EQ(doc.m_nRunTimer, 0); // the completion timer is gone with the run
+        EXPECT_EQ(timers.Count(), 0u);
         start(doc);
         doc.OnNewDocument();
         EXPECT_EQ(doc.m_system.m_nComponents, 1);
         EXPECT_EQ(doc.m_system.m_nSpecies, 2);
         start(doc);
     } // destroyed while running
-    EXPECT_EQ(g_pRunDoc, nullptr);
+    EXPECT_EQ(timers.Count(), 0u); // no tick can reach the destroyed document
+    timers.Fire();
+    EXPECT_EQ(timers.FirePending(), 0u);
     EXPECT_TRUE(messages.m_entries.empty()); // no "stopped" box for a close
 }
 

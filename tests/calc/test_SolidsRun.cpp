@@ -610,7 +610,7 @@ SSolidsPrint RunPrint(CSystem& s, int nWorkers) {
     r.aPresent = s.m_Solids.m_aPresent;
     r.nSolved = s.m_nRunSolvedPoints;
     r.nFailed = s.m_nRunFailedPoints;
-    r.nLastCode = g_nLastCode;
+    r.nLastCode = s.m_nRunLastCode;
     r.nRandAfter = zolv::g_nRandNext;
     return r;
 }

@@ -6,13 +6,13 @@
 #include "model/Doc.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
+#include "platform/Profile.h"
 #include "platform/Timer.h"
 #include "resources/StringTable.h"
 #include "shell/App.h"
 #include "shell/LeftView.h"
 #include "shell/LogWnd.h"
 #include "shell/MainFrame.h"
-#include "shell/Profile.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -5,15 +5,19 @@
 
 #include "calc/ui/CalcHelp.h"
 #include "calc/ui/RunSettingsPS.h"
+#include "graphs/ui/GraphDlgUtil.h"
 #include "model/Doc.h"
+#include "platform/HelpRequest.h"
 #include "resources/CommandIds.h"
+#include "resources/FixedTexts.h"
 #include "shell/CommandTarget.h"
 #include "shell/help/HelpHook.h"
 #include "shell/StatusBar.h"
 #include "shell/ViewRegistry.h"
+#include "views/ui/FormatDlg.h"
 #include "views/ui/R1View.h"
-#include "views/ViewHooks.h"
 
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -298,16 +302,29 @@ TEST_F(MainFrame, DialogAndViewHelpReachTheHelpHook) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
             QTest::keyClick(&sheet, Qt::Key_F1);
         }
+        {
+            // F1 in a view's dialog and in a graph's dialog.
+            CFormatDlg format(QStringLiteral("%g"), app.GetMainWnd());
+            QDialog colors(app.GetMainWnd());
+            AddDlgHelp(&colors, res::TXT_HELP_KEY_COLORS);
+            for (QDialog* pDlg : {static_cast<QDialog*>(&format), &colors}) {
+                pDlg->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(pDlg));
+                QTest::keyClick(pDlg, Qt::Key_F1);
+                pDlg->hide();
+            }
+        }
         // The grid views' help answer of a refused edit.
-        GetViewHooks().fnHelp("Компонентная матрица");
+        platform::RequestHelp("Компонентная матрица");
     }
-    const std::vector<std::string> kWant = {res::LoadStrUtf8(183), "Компонентная матрица"};
+    const std::vector<std::string> kWant = {res::LoadStrUtf8(183), "Формат чисел", "Цвета графиков",
+                                            "Компонентная матрица"};
     EXPECT_EQ(g_helpCalls, kWant);
 
     // Once the program has ended, the dialogs and views no longer reach it.
     g_helpCalls.clear();
     calcui::InvokeHelp(183);
-    GetViewHooks().fnHelp("Компонентная матрица");
+    platform::RequestHelp("Компонентная матрица");
     SetHelpHook(pfnOld);
     EXPECT_TRUE(g_helpCalls.empty());
 }

@@ -3,12 +3,18 @@
 
 #include "calc/RunWorkers.h"
 #include "platform/Registry.h"
+#include "resources/CommandIds.h"
+#include "shell/ProgramCommands.h"
+#include "shell/plugins/PluginHost.h"
 #include "views/ui/R1View.h"
 
+#include <QAction>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStackedWidget>
+
+#include <filesystem>
 
 using namespace shelltest;
 
@@ -99,6 +105,38 @@ TEST_F(Startup, PluginStepRunsBeforeTheWindowIsShownWithTheDocumentReady) {
     ASSERT_TRUE(bStarted);
     EXPECT_EQ(nCalls, 1);
     EXPECT_TRUE(bDocumentReady);
+}
+
+// The frame holds no rule of its own for a plug-in command: its state is the
+// host's, and carrying it out runs the plug-in's item.
+TEST_F(Startup, PluginCommandsInTheFrameFollowTheirHost) {
+    QTemporaryDir program;
+    const std::filesystem::path plugins =
+        std::filesystem::path(program.path().toStdString()) / "Plug-ins" / "a";
+    std::filesystem::create_directories(plugins);
+    std::filesystem::copy_file(std::filesystem::path(TAVO_PLUGIN_FIXTURES_DIR) / "first.so",
+                               plugins / "plugin.so");
+    CApp::SetPluginLoader(
+        [&](CMainFrame& frame) { InstallProgramCommands(frame, program.path().toStdString()); });
+    const bool bStarted = Start();
+    CApp::SetPluginLoader(nullptr);
+    ASSERT_TRUE(bStarted);
+    const auto* pHost = Frame().findChild<CPluginHost*>();
+    ASSERT_NE(pHost, nullptr);
+    ASSERT_EQ(pHost->GetActions().size(), 2u);
+    const unsigned nFirst = pHost->GetActions()[0]->data().toUInt();
+    const unsigned nSecond = pHost->GetActions()[1]->data().toUInt();
+
+    EXPECT_TRUE(Frame().GetCommandState(nFirst).m_bEnabled);
+    EXPECT_FALSE(Frame().GetCommandState(res::ID_PLUGIN_LAST).m_bEnabled) << "no item has it";
+    Doc().m_system.m_hDoneEvent->Reset(); // as while a calculation runs
+    EXPECT_EQ(Frame().GetCommandState(nFirst).m_bEnabled, pHost->IsCommandEnabled());
+    EXPECT_FALSE(Frame().ExecuteCommand(nSecond));
+    Doc().m_system.m_hDoneEvent->Set();
+
+    ASSERT_TRUE(Frame().ExecuteCommand(nSecond));
+    EXPECT_EQ(Doc().m_system.m_pPlan[0], 101); // the fixture's second item writes base + 1
+    EXPECT_TRUE(Doc().IsModified());
 }
 
 TEST_F(Startup, RegistersTheDocumentTypeInTheUsersPlaces) {

@@ -5,10 +5,10 @@
 #include "../views/ui/ViewTestUtil.h"
 
 #include "model/DocFile.h"
+#include "platform/Profile.h"
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "shell/DataPages.h"
-#include "shell/Profile.h"
 #include "shell/UndoCommands.h"
 #include "shell/ViewRegistry.h"
 #include "views/ui/FormBaseView.h"

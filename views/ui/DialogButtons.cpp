@@ -7,12 +7,10 @@
 #include "resources/FixedTexts.h"
 #include "resources/StringTable.h"
 #include "views/GridModel.h"
-#include "views/ViewHooks.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 QDialogButtonBox* MakeOkCancel(QDialog* pDlg) {
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pDlg);
@@ -21,12 +19,6 @@ QDialogButtonBox* MakeOkCancel(QDialog* pDlg) {
     QObject::connect(pButtons, &QDialogButtonBox::accepted, pDlg, &QDialog::accept);
     QObject::connect(pButtons, &QDialogButtonBox::rejected, pDlg, &QDialog::reject);
     return pButtons;
-}
-
-void AddHelpKey(QDialog* pDlg, const char* pszKeyword) {
-    auto* pF1 = new QShortcut(QKeySequence::HelpContents, pDlg);
-    QObject::connect(pF1, &QShortcut::activated, pDlg,
-                     [pszKeyword] { GetViewHooks().fnHelp(pszKeyword); });
 }
 
 QString DoubleText(double d) {

@@ -1,4 +1,5 @@
-// Buttons and number fields shared by the views' dialogs.
+// Buttons and number fields shared by the views' dialogs (F1: AddDlgHelp of
+// graphs/ui/GraphDlgUtil.h, as in every dialog).
 #pragma once
 
 #include <QDialogButtonBox>
@@ -9,9 +10,6 @@ class QLineEdit;
 
 /// OK and Cancel in the program's words, wired to accept and reject.
 QDialogButtonBox* MakeOkCancel(QDialog* pDlg);
-
-/// F1 in pDlg opens the help page of keyword pszKeyword (UTF-8).
-void AddHelpKey(QDialog* pDlg, const char* pszKeyword);
 
 /// A double as an edit field shows it (up to 15 significant digits, the
 /// decimal point whatever the locale).

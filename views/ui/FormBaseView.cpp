@@ -1,6 +1,8 @@
 #include "views/ui/FormBaseView.h"
 
+#include "platform/HelpRequest.h"
 #include "platform/MessageSink.h"
+#include "platform/ProfileHooks.h"
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "resources/MenuTable.h"
@@ -135,7 +137,7 @@ std::string CFormBaseView::GetHelpKeyword() const {
 }
 
 void CFormBaseView::OnInitialUpdate() {
-    CViewHooks& hooks = GetViewHooks();
+    platform::CProfileHooks& hooks = platform::GetProfileHooks();
     const std::string strStored = hooks.fnGetProfile(FORMATS_SECTION, m_pModel->GetClassName());
     if (strStored.empty())
         hooks.fnWriteProfile(FORMATS_SECTION, m_pModel->GetClassName(), g_aNumberFormats[0]);
@@ -236,7 +238,7 @@ void CFormBaseView::EndEdit(bool bCommit) {
 }
 
 void CFormBaseView::GetHelpForEnableEdit() {
-    GetViewHooks().fnHelp(GetHelpKeyword().c_str());
+    platform::RequestHelp(GetHelpKeyword().c_str());
 }
 
 void CFormBaseView::OnEditCopy() {
@@ -289,7 +291,8 @@ void CFormBaseView::OnNumberFormat() {
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_pModel->SetFormat(dlg.GetFormat().toStdString());
-    GetViewHooks().fnWriteProfile(FORMATS_SECTION, m_pModel->GetClassName(), m_pModel->GetFormat());
+    platform::GetProfileHooks().fnWriteProfile(FORMATS_SECTION, m_pModel->GetClassName(),
+                                               m_pModel->GetFormat());
     Refill();
 }
 

@@ -1,5 +1,6 @@
 #include "views/ui/FormatDlg.h"
 
+#include "graphs/ui/GraphDlgUtil.h"
 #include "resources/FixedTexts.h"
 #include "views/ui/DialogButtons.h"
 #include "views/NumberFormat.h"
@@ -12,7 +13,7 @@
 
 CFormatDlg::CFormatDlg(const QString& strFormat, QWidget* pParent) : QDialog(pParent) {
     setWindowTitle(QString::fromUtf8(res::TXT_FORMAT_DLG_CAPTION));
-    AddHelpKey(this, res::TXT_HELP_KEY_FORMAT);
+    AddDlgHelp(this, res::TXT_HELP_KEY_FORMAT);
     m_pList = new QComboBox(this);
     m_pList->setObjectName(QStringLiteral("combo1012"));
     for (const char* psz : g_aNumberFormats)

@@ -1,6 +1,7 @@
 #include "views/ui/ModeDialogs.h"
 
 #include "graphs/ui/FormulaViews.h"
+#include "graphs/ui/GraphDlgUtil.h"
 #include "resources/FixedTexts.h"
 #include "views/ui/DialogButtons.h"
 #include "views/NumberFormat.h"
@@ -55,7 +56,7 @@ private:
 CTitrModeDlg::CTitrModeDlg(const CDoc::CTitration& t, const QStringList& names, QWidget* pParent)
     : QDialog(pParent), m_titration(t) {
     setWindowTitle(QString::fromUtf8(res::TXT_TITR_DLG_CAPTION));
-    AddHelpKey(this, res::TXT_HELP_KEY_TITRATION);
+    AddDlgHelp(this, res::TXT_HELP_KEY_TITRATION);
     auto* pUse = new CWrappedCheck(res::TXT_TITR_DLG_USE, t.m_bOn, m_pUse, this);
     m_pInitialVolume = new QLineEdit(DoubleText(t.m_dInitialVolume), this);
     m_pInitialVolume->setObjectName(QStringLiteral("edit1008"));
@@ -189,7 +190,7 @@ void CTitrModeDlg::accept() {
 CpXModeDlg::CpXModeDlg(bool bOn, int nComponent, const QStringList& names, QWidget* pParent)
     : QDialog(pParent) {
     setWindowTitle(QString::fromUtf8(res::TXT_BUFFER_DLG_CAPTION));
-    AddHelpKey(this, res::TXT_HELP_KEY_BUFFER);
+    AddDlgHelp(this, res::TXT_HELP_KEY_BUFFER);
     auto* pUse = new CWrappedCheck(res::TXT_BUFFER_DLG_USE, bOn, m_pUse, this);
     m_pList = new QComboBox(this);
     m_pList->setObjectName(QStringLiteral("combo1013"));

@@ -1,5 +1,6 @@
 #include "views/ui/PointDialogs.h"
 
+#include "graphs/ui/GraphDlgUtil.h"
 #include "resources/FixedTexts.h"
 #include "views/ui/DialogButtons.h"
 
@@ -13,7 +14,7 @@
 
 CNumberPointsDlg::CNumberPointsDlg(QWidget* pParent) : QDialog(pParent) {
     setWindowTitle(QString::fromUtf8(res::TXT_POINTS_DLG_CAPTION));
-    AddHelpKey(this, res::TXT_HELP_KEY_ADD_POINTS);
+    AddDlgHelp(this, res::TXT_HELP_KEY_ADD_POINTS);
     m_pSpin = new QSpinBox(this);
     m_pSpin->setObjectName(QStringLiteral("edit1014"));
     m_pSpin->setRange(1, 10000);
@@ -30,7 +31,7 @@ int CNumberPointsDlg::GetCount() const {
 
 CFillColDlg::CFillColDlg(double dValue1, QWidget* pParent) : QDialog(pParent) {
     setWindowTitle(QString::fromUtf8(res::TXT_FILL_DLG_CAPTION));
-    AddHelpKey(this, res::TXT_HELP_KEY_FILL);
+    AddDlgHelp(this, res::TXT_HELP_KEY_FILL);
     m_pEdit1 = new QLineEdit(DoubleText(dValue1), this);
     m_pEdit1->setObjectName(QStringLiteral("edit1014"));
     m_pEdit2 = new QLineEdit(DoubleText(0), this);

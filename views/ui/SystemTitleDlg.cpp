@@ -1,5 +1,6 @@
 #include "views/ui/SystemTitleDlg.h"
 
+#include "graphs/ui/GraphDlgUtil.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
@@ -14,7 +15,7 @@
 
 CSystemTitleDlg::CSystemTitleDlg(QWidget* pParent) : QDialog(pParent) {
     setWindowTitle(QString::fromUtf8(res::TXT_TITLE_DLG_CAPTION));
-    AddHelpKey(this, res::TXT_HELP_KEY_TITLE);
+    AddDlgHelp(this, res::TXT_HELP_KEY_TITLE);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(new QLabel(QString::fromUtf8(res::TXT_TITLE_DLG_LABEL), this));
     m_pEdit = new QLineEdit(this);

@@ -9,6 +9,7 @@
 #include "calc/ui/PointSpinBox.h"
 #include "calc/ui/RealConstsDialog.h"
 #include "calc/Thermo.h"
+#include "platform/HelpRequest.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -178,12 +179,12 @@ TEST_F(RealConsts, CopyTakesTheEditAsItIsTypedInto) {
 
 TEST_F(RealConsts, HelpAndClose) {
     std::vector<std::string> aKeywords;
-    const calcui::HelpHandler previous =
-        calcui::SetHelpHandler([&aKeywords](const char* psz) { aKeywords.emplace_back(psz); });
+    const platform::HelpHandler previous =
+        platform::SetHelpHandler([&aKeywords](const char* psz) { aKeywords.emplace_back(psz); });
     auto pDlg = Open();
     Click(Control<QPushButton>(pDlg.get(), 9));
     QTest::keyClick(pDlg.get(), Qt::Key_F1);
-    calcui::SetHelpHandler(previous);
+    platform::SetHelpHandler(previous);
     EXPECT_EQ(aKeywords, (std::vector<std::string>(2, "Термодинамические параметры системы")));
     EXPECT_TRUE(pDlg->isVisible());
     Click(Control<QPushButton>(pDlg.get(), 1));

@@ -9,6 +9,7 @@
 #include "calc/ui/DevisPP.h"
 #include "calc/ui/RunPXSettings.h"
 #include "calc/ui/RunSettingsPS.h"
+#include "platform/HelpRequest.h"
 #include "platform/MessageSink.h"
 #include "resources/CommandIds.h"
 
@@ -340,15 +341,15 @@ TEST_F(RunSettings, SecondOpeningStartsOnTheLastPage) {
 
 TEST_F(RunSettings, HelpOpensTheKeywordOfTheActivePage) {
     std::vector<std::string> aKeywords;
-    const calcui::HelpHandler previous =
-        calcui::SetHelpHandler([&aKeywords](const char* psz) { aKeywords.emplace_back(psz); });
+    const platform::HelpHandler previous =
+        platform::SetHelpHandler([&aKeywords](const char* psz) { aKeywords.emplace_back(psz); });
     auto pSheet = Open();
     for (int i = 0; i < 3; ++i) {
         ClickTab(*pSheet, i);
         Click(Control<QPushButton>(pSheet.get(), 9));
     }
     QTest::keyClick(pSheet.get(), Qt::Key_F1);
-    calcui::SetHelpHandler(previous);
+    platform::SetHelpHandler(previous);
     EXPECT_EQ(aKeywords,
               (std::vector<std::string>{"Коэффициенты активности и реальные константы",
                                         "Заряды частиц", "Параметры буфера", "Параметры буфера"}));

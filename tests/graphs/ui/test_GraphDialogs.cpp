@@ -14,6 +14,7 @@
 #include "graphs/ui/PXPropertiesDlg.h"
 #include "graphs/ui/SpeciesCheckList.h"
 #include "graphs/ui/SumPropertiesDlg.h"
+#include "platform/HelpRequest.h"
 #include "platform/MessageSink.h"
 
 #include <QCheckBox>
@@ -567,13 +568,13 @@ namespace {
 // F1 in a shown dialog, as the user presses it; the keyword the dialog asked for.
 std::string PressF1(QDialog& dlg) {
     std::string strAsked = "<none>";
-    const auto fnOld = SetDlgHelpHandler([&](const char* psz) { strAsked = psz; });
+    const auto fnOld = platform::SetHelpHandler([&](const char* psz) { strAsked = psz; });
     dlg.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     dlg.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
     QTest::keyClick(&dlg, Qt::Key_F1);
-    SetDlgHelpHandler(fnOld);
+    platform::SetHelpHandler(fnOld);
     return strAsked;
 }
 

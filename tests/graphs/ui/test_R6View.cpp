@@ -11,10 +11,10 @@
 #include "graphs/ui/R6View.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
+#include "platform/ProfileHooks.h"
 #include "resources/CommandIds.h"
 #include "samples/SampleGraphs.h"
 #include "samples/SampleSystems.h"
-#include "views/ViewHooks.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -69,7 +69,7 @@ protected:
 
     // The style goes to a profile of the test's own, never the user's.
     struct MemoryProfile {
-        MemoryProfile() { UseMemoryProfile(); }
+        MemoryProfile() { platform::UseMemoryProfile(); }
     } m_profile;
     DocFixture f;
     CR6View m_view;
@@ -374,7 +374,7 @@ namespace {
 // Every kind of every sample, calculated, chosen through its dialog, copied
 // and saved as a user would.
 TEST(GraphViewSamples, EveryKindOfEverySampleIsChosenCopiedAndSaved) {
-    UseMemoryProfile();
+    platform::UseMemoryProfile();
     QTemporaryDir dir;
     for (const SampleDef& sample : g_aSamples) {
         SCOPED_TRACE(sample.pszFile);
@@ -464,7 +464,7 @@ TEST_F(GraphView, RepaintsOnTheHintsOfItsMaskOnly) {
 // The look of the graphs: the publication style unless chosen otherwise in
 // the menu, kept in the profile and never in the document.
 TEST(GraphViewStyle, TheStyleIsChosenInTheMenuAndKeptInTheProfile) {
-    UseMemoryProfile();
+    platform::UseMemoryProfile();
     DocFixture f;
     auto state = [](CR6View& view, unsigned nId) {
         bool bEnabled = false, bChecked = false;
@@ -501,7 +501,7 @@ TEST(GraphViewStyle, TheStyleIsChosenInTheMenuAndKeptInTheProfile) {
 TEST(GraphViewStyle, AFirstRunShowsAGraphOnlyInThePublicationStyle) {
     for (bool bClassic : {false, true}) {
         SCOPED_TRACE(bClassic);
-        UseMemoryProfile();
+        platform::UseMemoryProfile();
         DocFixture f;
         {
             const CGraphics fresh; // a document whose graph was never chosen
@@ -528,7 +528,7 @@ TEST(GraphViewStyle, AFirstRunShowsAGraphOnlyInThePublicationStyle) {
 }
 
 TEST(GraphViewStyle, FilesInThePublicationStyleCarryTheTitle) {
-    UseMemoryProfile();
+    platform::UseMemoryProfile();
     DocFixture f;
     f.sys.SetTitle("Diprotic acid H2B");
     CR6View view(f.doc);

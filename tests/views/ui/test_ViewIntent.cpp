@@ -4,11 +4,11 @@
 #include "ViewTestUtil.h"
 
 #include "platform/CodePage.h"
+#include "platform/ProfileHooks.h"
 #include "resources/CommandIds.h"
 #include "resources/FixedTexts.h"
 #include "views/ui/CR2View.h"
 #include "views/ui/CR3View.h"
-#include "views/ViewHooks.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -22,7 +22,7 @@ class ViewIntent : public GridTest {
 protected:
     void SetUp() override {
         GridTest::SetUp();
-        UseMemoryProfile();
+        platform::UseMemoryProfile();
         gridtest::BuildDiacid3(m_doc.m_system);
         m_doc.SetModifiedFlag(MODIFIED_NONE);
     }

@@ -2,13 +2,13 @@
 // the concentration grid.
 #include "ViewTestUtil.h"
 
+#include "platform/ProfileHooks.h"
 #include "platform/Timer.h"
 #include "resources/CommandIds.h"
 #include "views/ui/CR2View.h"
 #include "views/ui/CR3View.h"
 #include "views/ui/CR5View.h"
 #include "views/NumberFormat.h"
-#include "views/ViewHooks.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ using namespace viewtest;
 namespace {
 
 TEST(ViewWorkflow, ASystemTypedInFromNothingIsCalculatedAndRead) {
-    UseMemoryProfile();
+    platform::UseMemoryProfile();
     platform::CManualTimers timers;
     platform::CMessageRecorder messages;
     CDoc doc;

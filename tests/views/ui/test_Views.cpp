@@ -4,6 +4,8 @@
 
 #include "model/RoundTrip.h"
 #include "platform/CodePage.h"
+#include "platform/HelpRequest.h"
+#include "platform/ProfileHooks.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "views/ui/CR2View.h"
@@ -13,7 +15,6 @@
 #include "views/ui/FormatDlg.h"
 #include "views/ui/ModeDialogs.h"
 #include "views/ui/PointDialogs.h"
-#include "views/ViewHooks.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -38,13 +39,13 @@ class ViewTest : public GridTest {
 protected:
     void SetUp() override {
         GridTest::SetUp();
-        UseMemoryProfile();
+        platform::UseMemoryProfile();
         gridtest::BuildDiacid3(m_doc.m_system);
         m_doc.SetModifiedFlag(MODIFIED_NONE);
-        GetViewHooks().fnHelp = [this](const char* psz) { m_helpAsked.push_back(psz); };
+        platform::SetHelpHandler([this](const char* psz) { m_helpAsked.push_back(psz); });
     }
     void TearDown() override {
-        GetViewHooks().fnHelp = [](const char*) {};
+        platform::SetHelpHandler({});
         GridTest::TearDown();
     }
     std::vector<std::string> m_helpAsked;
@@ -606,7 +607,7 @@ TEST_F(ViewTest, PopupMenuOnRightClickAndMenuKey) {
 }
 
 TEST_F(ViewTest, NumberFormatFromTheProfileAndTheDialog) {
-    CViewHooks& hooks = GetViewHooks();
+    platform::CProfileHooks& hooks = platform::GetProfileHooks();
     hooks.fnWriteProfile(CFormBaseView::FORMATS_SECTION, "CR3View", "%s%s%n");
     CR3View view(m_doc);
     view.OnInitialUpdate();
@@ -628,7 +629,8 @@ TEST_F(ViewTest, NumberFormatFromTheProfileAndTheDialog) {
 TEST_F(ViewTest, AMissingFormatIsStoredAsG) {
     CR5View view(m_doc);
     view.OnInitialUpdate();
-    EXPECT_EQ(GetViewHooks().fnGetProfile(CFormBaseView::FORMATS_SECTION, "CR5View"), "%g");
+    EXPECT_EQ(platform::GetProfileHooks().fnGetProfile(CFormBaseView::FORMATS_SECTION, "CR5View"),
+              "%g");
 }
 
 TEST(FormatDlg, SelectsTheGivenFormatOrElseG) {

@@ -1,4 +1,4 @@
-#include "shell/Profile.h"
+#include "platform/Profile.h"
 
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
