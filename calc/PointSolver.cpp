@@ -34,6 +34,20 @@ void CRunContext::Prepare(CSystem& s, const ILogSink* pLog, bool bRows) {
         m_strErrFormat = res::LoadStr(res::IDS_POINT_ERROR);
         m_strStopFormat = res::LoadStr(res::IDS_POINT_STOPPED);
         m_strUnsettledFormat = res::LoadStr(IDS_RUN_UNSETTLED);
+        // The conversion to a terminal's text maps each byte on its own,
+        // keeps digits, % and d as they are and makes no byte of them from
+        // any other, so the formats converted once give the lines converted
+        // one by one.
+        const std::string* pFormats[3] = {&m_strOkFormat, &m_strErrFormat,
+                                          &m_strUnsettledFormat};
+        std::string* pLines[3] = {&m_strOkLine, &m_strErrLine, &m_strUnsettledLine};
+        for (int i = 0; i < 3; ++i) {
+            pLines[i]->clear();
+            if (m_nLogForm == LOG_FORM_TERMINAL)
+                platform::AppendCp1251AsTerminal(*pLines[i], *pFormats[i]);
+            else
+                *pLines[i] = *pFormats[i];
+        }
     }
     PrepareSolids(s);
     if (!m_bBuffer)
@@ -114,9 +128,11 @@ void CPointSolver::AddLine(SPointOutcome& out, const std::string& strFormat,
     if (!m_ctx.m_bLog)
         return;
     FormatInts(m_strLine, strFormat, args);
-    AppendLine(out);
+    out.m_strLines += m_strLine; // the format is in the log's form already
+    out.m_aLineEnds.push_back(static_cast<unsigned>(out.m_strLines.size()));
 }
 
+// A line made in cp1251 (it holds names), in the log's form.
 void CPointSolver::AppendLine(SPointOutcome& out) const {
     if (m_ctx.m_nLogForm == LOG_FORM_TERMINAL)
         platform::AppendCp1251AsTerminal(out.m_strLines, m_strLine);
@@ -296,9 +312,9 @@ void CPointSolver::SolvePoint(int p, std::uint32_t nRand, SPointOutcome& out) {
             return;
         }
         if (nCode != 0)
-            AddLine(out, m_ctx.m_strErrFormat, {p + 1, nCode});
+            AddLine(out, m_ctx.m_strErrLine, {p + 1, nCode});
         else if (!m_ctx.m_bActivity)
-            AddLine(out, m_ctx.m_strOkFormat, {p + 1, nIter, nApprox});
+            AddLine(out, m_ctx.m_strOkLine, {p + 1, nIter, nApprox});
         if (m_ctx.m_bBuffer)
             PutBack(p);
         if (!m_ctx.m_bActivity) {
@@ -315,7 +331,7 @@ void CPointSolver::SolvePoint(int p, std::uint32_t nRand, SPointOutcome& out) {
                 out.m_nKind = POINT_FAILED;
             } else {
                 out.m_nKind = POINT_UNSETTLED;
-                AddLine(out, m_ctx.m_strUnsettledFormat, {p + 1, nCycles, nTotal, nApprox});
+                AddLine(out, m_ctx.m_strUnsettledLine, {p + 1, nCycles, nTotal, nApprox});
             }
             return;
         }
@@ -331,7 +347,7 @@ void CPointSolver::SolvePoint(int p, std::uint32_t nRand, SPointOutcome& out) {
                 out.m_nKind = POINT_FAILED;
             } else {
                 out.m_nKind = POINT_SOLVED;
-                AddLine(out, m_ctx.m_strOkFormat, {p + 1, nTotal, nApprox});
+                AddLine(out, m_ctx.m_strOkLine, {p + 1, nTotal, nApprox});
             }
             return;
         }

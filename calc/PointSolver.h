@@ -29,6 +29,8 @@ struct CRunContext {
     /// IDS_POINT_STOPPED, IDS_RUN_UNSETTLED), loaded only for a run that has
     /// a log.
     std::string m_strOkFormat, m_strErrFormat, m_strStopFormat, m_strUnsettledFormat;
+    /// The point lines' formats in the log's form (a terminal's in UTF-8).
+    std::string m_strOkLine, m_strErrLine, m_strUnsettledLine;
 
     // Buffer mode: the reduced system the solver sees, and what the point
     // needs of the full one.

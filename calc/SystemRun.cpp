@@ -231,6 +231,12 @@ CRunner::Outcome CRunner::Run() {
 // Solves point p into the chunk: its outcome and its texts.
 void CRunner::Solve(CPointSolver& solver, SPointOutcome& out, int p, std::uint32_t nRand,
                     const unsigned char* pSolids, SChunk& chunk) const {
+    // A failed point keeps what the solver last wrote; never a stale row of
+    // an earlier calculation. Each row is cleared where it is solved, not all
+    // of them on this thread before the workers start; a run that does not
+    // complete clears them all.
+    double* pRow = m_s.m_pConc + static_cast<size_t>(p) * m_s.m_nSpecies;
+    std::fill(pRow, pRow + m_s.m_nSpecies, 0.0);
     solver.Solve(p, nRand, out, pSolids);
     if (m_nSolids > 0) {
         chunk.m_aSolids.insert(chunk.m_aSolids.end(), out.m_aSolidsStart.begin(),
@@ -693,9 +699,6 @@ void CSystem::RunThread(CSystem* pSystem) {
     CSystem& s = *pSystem;
     bool bCompleted = false;
     try {
-        // A failed point keeps what the solver last wrote; never a stale row
-        // of an earlier calculation.
-        s.ClearResults();
         CRunner runner(s, s.m_nRunWorkers);
         bCompleted = runner.Run() == CRunner::RUN_COMPLETED;
     } catch (...) {

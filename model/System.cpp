@@ -19,14 +19,19 @@ template <typename T> void Grow(T*& p, size_t& nCap, size_t nNeed, size_t nSlack
     if (p != nullptr && nNeed <= nCap)
         return;
     const size_t nNew = nNeed + nSlack;
+    // The new block comes zeroed from the system, a large one in pages that
+    // are touched only when written (the results of a long run are then
+    // faulted in by the workers that write them), and takes the kept part.
+    void* pNew = std::calloc(nNew, sizeof(T));
+    if (pNew == nullptr)
+        throw std::bad_alloc(); // the old block stays valid and owned
     // Elements kept from the old block; a missing block keeps nothing, whatever
     // capacity was recorded for it.
     const size_t nKept = p == nullptr ? 0 : std::min(nCap, nNew);
-    void* pNew = std::realloc(p, nNew * sizeof(T));
-    if (pNew == nullptr)
-        throw std::bad_alloc(); // the old block stays valid and owned
+    if (nKept > 0)
+        std::memcpy(pNew, static_cast<const void*>(p), nKept * sizeof(T));
+    std::free(p);
     p = static_cast<T*>(pNew);
-    std::memset(static_cast<void*>(p + nKept), 0, (nNew - nKept) * sizeof(T));
     nCap = nNew;
 }
 

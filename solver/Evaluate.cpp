@@ -147,6 +147,13 @@ bool Concentrations(CWork& w, const double* e, double* conc) {
 }
 
 bool Evaluate(CWork& w, double* conc, double* pResMax) {
+    if (g_bSparseTerms && w.pSparse->IsOn()) {
+        bool bLnFinite = true;
+        for (int i = 0; i < w.nComp; ++i)
+            bLnFinite &= std::isfinite(w.pL[i]);
+        if (bLnFinite)
+            return w.pSparse->Evaluate(w, conc, pResMax);
+    }
     // Rows longer than 16 species run in the widest vectors there are.
     if (w.nPad > 16 && GetSimdLevel() == SIMD_AVX2)
         return EvaluateAvx2(w, conc, pResMax);

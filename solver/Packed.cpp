@@ -43,7 +43,20 @@ template <int NFix> int Factor(double* a, int nRun, const double* eps, int* ier)
             *ier = k;
         const double lkk = std::sqrt(s);
         rowK[k] = lkk;
-        for (int j = k + 1; j < n; ++j) {
+        // Two rows at a time: two independent sums, each in its own order.
+        int j = k + 1;
+        for (; j + 1 < n; j += 2) {
+            double* rowJ0 = a + PackedPos(j, 0);
+            double* rowJ1 = a + PackedPos(j + 1, 0);
+            double t0 = 0, t1 = 0;
+            for (int l = 0; l < k; ++l) {
+                t0 += rowJ0[l] * rowK[l];
+                t1 += rowJ1[l] * rowK[l];
+            }
+            rowJ0[k] = (rowJ0[k] - t0) / lkk;
+            rowJ1[k] = (rowJ1[k] - t1) / lkk;
+        }
+        for (; j < n; ++j) {
             double* rowJ = a + PackedPos(j, 0);
             double t = 0;
             for (int l = 0; l < k; ++l)
@@ -61,9 +74,26 @@ template <int NFix> int Invert(double* a, int nRun, const double* eps, int* ier)
 
     // M = L⁻¹ over L, columns from the right. Within a column j descends, so
     // the factor entries L[t][k], t <= j, are still in place when read.
+    // Rows j and j - 1 go together (neither reads the entry the other
+    // writes), each sum in its own order: j's last term comes after the
+    // terms they share.
     for (int k = n - 1; k >= 0; --k) {
         const double mkk = 1.0 / a[PackedPos(k, k)];
-        for (int j = n - 1; j > k; --j) {
+        int j = n - 1;
+        for (; j - 1 > k; j -= 2) {
+            const double* rowJ0 = a + PackedPos(j, 0);
+            const double* rowJ1 = a + PackedPos(j - 1, 0);
+            double s0 = 0, s1 = 0;
+            for (int t = k + 1; t < j; ++t) {
+                const double ltk = a[PackedPos(t, k)];
+                s0 += rowJ0[t] * ltk;
+                s1 += rowJ1[t] * ltk;
+            }
+            s0 += rowJ0[j] * a[PackedPos(j, k)];
+            a[PackedPos(j, k)] = -mkk * s0;
+            a[PackedPos(j - 1, k)] = -mkk * s1;
+        }
+        for (; j > k; --j) {
             const double* rowJ = a + PackedPos(j, 0);
             double s = 0;
             for (int t = k + 1; t <= j; ++t)
@@ -74,9 +104,22 @@ template <int NFix> int Invert(double* a, int nRun, const double* eps, int* ier)
     }
 
     // S⁻¹ = Mᵀ·M. Entry (i, k), k >= i, overwrites column i of M, which no
-    // later entry reads.
+    // later entry reads. Entries k and k + 1 go together, k's first term
+    // before the terms they share.
     for (int i = 0; i < n; ++i) {
-        for (int k = i; k < n; ++k) {
+        int k = i;
+        for (; k + 1 < n; k += 2) {
+            double s0 = 0, s1 = 0;
+            s0 += a[PackedPos(k, i)] * a[PackedPos(k, k)];
+            for (int t = k + 1; t < n; ++t) {
+                const double mti = a[PackedPos(t, i)];
+                s0 += mti * a[PackedPos(t, k)];
+                s1 += mti * a[PackedPos(t, k + 1)];
+            }
+            a[PackedPos(k, i)] = s0;
+            a[PackedPos(k + 1, i)] = s1;
+        }
+        for (; k < n; ++k) {
             double s = 0;
             for (int t = k; t < n; ++t)
                 s += a[PackedPos(t, i)] * a[PackedPos(t, k)];
@@ -99,7 +142,35 @@ template <int NFix> void Mult(const double* s, const double* x, double* y, int n
     }
 }
 
+template <int N>
+inline __attribute__((always_inline)) int Step(double* a, const double* x, double* y,
+                                               const double* eps, int* ier) {
+    if (Invert<N>(a, N, eps, ier) == -1)
+        return -1;
+    Mult<N>(a, x, y, N);
+    return *ier;
+}
+
 } // namespace
+
+int STEP_PACKED(double* a, const double* x, double* y, int n, const double* eps, int* ier) {
+    if (n <= g_nUnrollMax) {
+        switch (n) {
+        case 1:
+            return Step<1>(a, x, y, eps, ier);
+        case 2:
+            return Step<2>(a, x, y, eps, ier);
+        case 3:
+            return Step<3>(a, x, y, eps, ier);
+        default:
+            break;
+        }
+    }
+    if (INVERT_PACKED(a, n, eps, ier) == -1)
+        return -1;
+    MULT_PACKED(a, x, y, n);
+    return *ier;
+}
 
 int FACTOR_PACKED(double* a, int n, const double* eps, int* ier) {
     if (n < 0) {

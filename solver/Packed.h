@@ -30,4 +30,9 @@ int INVERT_PACKED(double* a, int n, const double* eps, int* ier);
 /// y = S·x with S packed; y must not alias s or x.
 void MULT_PACKED(const double* s, const double* x, double* y, int n);
 
+/// The Newton step: INVERT_PACKED on `a`, then, unless it returned -1,
+/// MULT_PACKED(a, x, y). Orders up to 3 (the titrations' systems) run as one
+/// unrolled body with the same operations in the same order. Returns *ier.
+int STEP_PACKED(double* a, const double* x, double* y, int n, const double* eps, int* ier);
+
 } // namespace zolv

@@ -50,6 +50,7 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
     const std::size_t nm = static_cast<std::size_t>(n) * m;
     w.pWeight = in.pWeight;
     w.pPhase = in.pPhase;
+    w.pSparse = &w.sparse; // until a basis of the memo is taken or recorded
     *pFlagrep = 0;
 
     // The activity-corrected constants go straight into the work, or beside
@@ -101,7 +102,7 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
     // The same inputs as the call whose basis the work holds: only this
     // call's totals go through the same exchanges, when they take them.
     if (memo.Matches(in, pB)) {
-        if (memo.Replay(w))
+        if (memo.Replay(w, in))
             return AllFinite(w.pX, n) ? kOk : kFailure;
         if (n > 0)
             std::memcpy(w.pX, in.pTotal, sizeof(double) * n);
@@ -114,7 +115,8 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
             std::memcpy(w.pB, pB, sizeof(double) * m);
         std::memcpy(w.pB2, in.pLnK, sizeof(double) * in.nConst);
     }
-    memo.BeginRecording();
+    memo.BeginRecording(w);
+    w.pSparse->Off();
     if (SelectPass1(w) != 0)
         return kNoBasis;
     SelectPass2(w);
@@ -128,7 +130,8 @@ int Prepare(CWork& w, const SInput& in, int* pLf, int* pFlagrep) {
         for (int j = 0; j < m; ++j)
             rowT[j] = w.pA[static_cast<std::size_t>(j) * n + i];
     }
-    memo.EndRecording(in, pB);
+    w.pSparse->Build(w, w.sparseScratch);
+    memo.EndRecording(in, pB, w);
     return kOk;
 }
 
@@ -172,11 +175,10 @@ int Iterate(CWork& w, double* conc, const void* hStop, int* pLf, int* pFlagrep) 
         bool bStepOk = bEvalFinite;
         if (bStepOk) {
             int ierInvert = 0;
-            ier = INVERT_PACKED(w.pJ, n, &eps, &ierInvert);
+            ier = STEP_PACKED(w.pJ, w.pR, w.pStep, n, &eps, &ierInvert);
             bStepOk = ier != -1;
         }
         if (bStepOk) {
-            MULT_PACKED(w.pJ, w.pR, w.pStep, n);
             stepMax = 0;
             for (int i = 0; i < n; ++i) {
                 bStepOk &= std::isfinite(w.pStep[i]);
@@ -223,8 +225,12 @@ int Solve(const SInput& in, double* conc, const void* hStop, int* pLf, int* pFla
     return code;
 }
 
-int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint32_t* pRand,
-                   SCounters* pOut, CWork* pWork) {
+namespace {
+
+// The call on a work: the caller's, kept from call to call (bKept), or one
+// made for this call alone.
+int SolveOn(CWork& w, bool bKept, const SInput& in, double* conc, const void* hStop,
+            std::uint32_t* pRand, SCounters* pOut) {
     int* pLf = &pOut->nLf;
     int* pFlagrep = &pOut->nFlagrep;
     pOut->nDraws = 0;
@@ -237,8 +243,6 @@ int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint3
     if (bValid && n > 0)
         bValid = in.pTotal != nullptr && in.pMatrix != nullptr;
 
-    CWork wOwn;
-    CWork& w = pWork != nullptr ? *pWork : wOwn;
     if (!bValid || !w.Reserve(n, m, in.nConst)) {
         *pLf = 0;
         *pFlagrep = 0;
@@ -255,7 +259,7 @@ int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint3
 
     // A work kept from call to call keeps its basis too; a fresh one would
     // only pay for recording it.
-    if (pWork != nullptr && !w.memo.Enable(n, m, in.nConst))
+    if (bKept && !w.memo.Enable(n, m, in.nConst))
         w.memo.Invalidate();
     w.pRand = pRand;
     int code = kFailure;
@@ -268,6 +272,18 @@ int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint3
     }
     pOut->nDraws = w.nDraws;
     return code;
+}
+
+} // namespace
+
+int SolveReentrant(const SInput& in, double* conc, const void* hStop, std::uint32_t* pRand,
+                   SCounters* pOut, CWork* pWork) {
+    if (pWork != nullptr)
+        return SolveOn(*pWork, true, in, conc, hStop, pRand, pOut);
+    // A work of its own only for a caller that keeps none: a run's calls
+    // would otherwise make and drop one each.
+    CWork own;
+    return SolveOn(own, false, in, conc, hStop, pRand, pOut);
 }
 
 } // namespace zolv

@@ -51,6 +51,8 @@ bool CWork::Reserve(int nComp_, int nSpecies_, int nConst_) {
 
 bool CWork::Allocate(int nComp_, int nSpecies_, int nConst_) {
     memo.Invalidate(); // the arrays that held its basis are new
+    sparse.Off();
+    pSparse = &sparse;
     nComp = nComp_;
     nSpecies = nSpecies_;
     nConst = nConst_;

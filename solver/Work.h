@@ -2,6 +2,7 @@
 #pragma once
 
 #include "BasisMemo.h"
+#include "SparseTerms.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,12 @@ struct CWork {
     /// The basis of the last call, for a work kept from call to call; off
     /// unless the caller turns it on (CBasisMemo::Enable).
     CBasisMemo memo;
+
+    /// The non-zero terms of pAT, built with it after the passes: those of
+    /// the work itself, or of the memo's basis that the work holds.
+    CSparseTerms sparse;
+    CSparseTerms* pSparse = &sparse;
+    CSparseScratch sparseScratch;
 
     CWork() = default;
     CWork(const CWork&) = delete;

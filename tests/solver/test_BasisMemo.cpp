@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 using testzolv::CChemSystem;
@@ -83,6 +84,70 @@ TEST(BasisMemo, KeptWorkGivesTheBitsOfAFreshOneAtEveryPoint) {
     EXPECT_GT(nReplayed, nCalls / 4);
     EXPECT_GT(nFellBack, nCalls / 20);
     EXPECT_GT(nPass1, 20);
+}
+
+// Points that cycle through more regimes of totals than there are kept bases,
+// and then through fewer: a regime met again replays its own basis while it
+// is kept, and every call gives the bits of a fresh working set.
+TEST(BasisMemo, RegimesMetAgainReplayTheirOwnBasis) {
+    CChemSystem s = SystemWithBase(6, 40, 99);
+    const std::vector<double> aTotals0 = s.total;
+    long nRegimes[2] = {zolv::CBasisMemo::kBases + 3, zolv::CBasisMemo::kBases - 2};
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> jump(-2, 2);
+    for (const long nCycle : nRegimes) {
+        zolv::CWork kept;
+        std::vector<std::vector<double>> aRegimes;
+        for (long r = 0; r < nCycle; ++r) {
+            std::vector<double> t = aTotals0;
+            for (double& x : t)
+                x *= std::pow(10.0, jump(rng));
+            aRegimes.push_back(t);
+        }
+        long nFellBackFirstRound = 0;
+        const int nPoints = static_cast<int>(4 * nCycle);
+        for (int p = 0; p < nPoints; ++p) {
+            SCOPED_TRACE("cycle " + std::to_string(nCycle) + ", point " + std::to_string(p));
+            s.total = aRegimes[static_cast<size_t>(p % nCycle)];
+            std::vector<double> cFresh(s.Species(), -1.0), cKept(s.Species(), -1.0);
+            std::uint32_t rFresh = 9, rKept = 9;
+            zolv::SCounters kFresh, kKept;
+            const int nFresh =
+                zolv::SolveReentrant(s.Input(), cFresh.data(), nullptr, &rFresh, &kFresh);
+            const int nKept =
+                zolv::SolveReentrant(s.Input(), cKept.data(), nullptr, &rKept, &kKept, &kept);
+            ASSERT_EQ(nKept, nFresh);
+            EXPECT_EQ(kKept.nLf, kFresh.nLf);
+            EXPECT_EQ(kKept.nFlagrep, kFresh.nFlagrep);
+            EXPECT_EQ(rKept, rFresh);
+            EXPECT_EQ(std::memcmp(cKept.data(), cFresh.data(), sizeof(double) * cKept.size()), 0);
+            if (p + 1 == nCycle)
+                nFellBackFirstRound = kept.memo.FellBack();
+        }
+        if (nCycle <= zolv::CBasisMemo::kBases) {
+            // Several regimes needed bases of their own; once each has one,
+            // no point falls back to the passes again.
+            EXPECT_GE(nFellBackFirstRound, 3);
+            EXPECT_EQ(kept.memo.FellBack(), nFellBackFirstRound);
+        }
+    }
+}
+
+// A basis chosen with exchanges in both passes replays: the totals of the
+// same point again, and of one with a little more excess base.
+TEST(BasisMemo, ABasisWithExchangesInBothPassesReplays) {
+    CChemSystem s = SystemWithBase(3, 12, 5);
+    s.total[0] = -0.5 * std::fabs(s.total[0]);
+    zolv::CWork kept;
+    std::vector<double> conc(s.Species());
+    std::uint32_t nRand = 1;
+    zolv::SCounters k;
+    for (int p = 0; p < 3; ++p) {
+        ASSERT_EQ(zolv::SolveReentrant(s.Input(), conc.data(), nullptr, &nRand, &k, &kept), 0);
+        s.total[0] *= 1.001;
+    }
+    EXPECT_EQ(kept.memo.Replayed(), 2);
+    EXPECT_EQ(kept.memo.FellBack(), 0);
 }
 
 // A fresh working set, and the library's BASISU, never keep a basis.
