@@ -1,8 +1,9 @@
 // The calculation run against the bare solver calls it makes, the run with 1
 // to 16 workers (argument 0: the run's own choice; "workers" is the count it
 // took). The speedup of n workers is the time of 1 over the time of n; the
-// runs aim at 0.7·n up to 8 workers on an otherwise idle machine. tavo-cli
-// as a whole process is timed by bench_cli.
+// runs aim at 0.7·n up to 8 workers on an otherwise idle machine. A system
+// with solid phases is timed with them and without them on the same plan.
+// tavo-cli as a whole process is timed by bench_cli.
 #include "BenchSystems.h"
 #include "RunFixtures.h"
 #include "calc/RunWorkers.h"
@@ -120,6 +121,24 @@ BENCHMARK(BM_WorkersLimits40x960)
     ->Range(1, 16)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Solid phases: the run with them, against the same plan without them.
+void BM_RunHydroxideTitration10000(benchmark::State& state) {
+    RunWhole(state, BuildHydroxideTitration, static_cast<int>(state.range(0)));
+}
+void BM_RunHydroxideTitrationNoSolid10000(benchmark::State& state) {
+    RunWhole(state, BuildHydroxideTitrationNoSolid, static_cast<int>(state.range(0)));
+}
+void BM_RunHydroxidesAgainstPH10000(benchmark::State& state) {
+    RunWhole(state, BuildHydroxidesAgainstPH, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_RunHydroxideTitration10000)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunHydroxideTitrationNoSolid10000)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RunHydroxidesAgainstPH10000)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_RunTitration10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareTitration10000)->Unit(benchmark::kMillisecond);

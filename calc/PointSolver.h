@@ -70,7 +70,7 @@ struct SPointOutcome {
     std::uint32_t m_nRandStart = 0, m_nRandEnd = 0; ///< generator before and after
     /// With solids: the set of present solids the point started from and the
     /// one it ended with (nSolids flags each); the next point starts from the
-    /// latter. A failed point ends with the set it started from.
+    /// latter. A failed solver call leaves the set as it was.
     std::vector<unsigned char> m_aSolidsStart, m_aSolidsEnd;
 
     void Clear();

@@ -11,6 +11,8 @@ const SampleDef g_aSamples[SAMPLE_COUNT] = {
     {"phosphoric-acid-buffer.tavo", BuildPhosphoricAcidBuffer},
     {"copper-glycine.tavo", BuildCopperGlycine},
     {"edta-ca-mg-activity.tavo", BuildEdtaCaMg},
+    {"copper-hydroxide-titration.tavo", BuildCopperHydroxideTitration},
+    {"aluminium-zinc-hydroxides.tavo", BuildAluminiumZincHydroxides},
 };
 
 namespace {
@@ -147,6 +149,74 @@ void BuildEdtaCaMg(CSystem& s) {
         pRow[2] = 0.004;
         pRow[3] = 0.004;
     }
+}
+
+void BuildCopperHydroxideTitration(CSystem& s) {
+    // Glycine and Cu-Gly as in the copper-glycine sample; hydrolysis lg *β
+    // CuOH^+ -7.95, Cu_2(OH)_2^{2+} -10.36, Cu(OH)_3^- -26.9, Cu(OH)_4^{2-}
+    // -39.6 (Baes, Mesmer 1976); Cu(OH)_2: Ksp 2.2e-20 (Lurie's handbook), so
+    // Cu^{2+} - 2 H^+ -> Cu(OH)_2 has lgK = -(28 - 19.66) = -8.34.
+    Lay(s, "Медь(II) и глицин: осаждение Cu(OH)_2 при титровании NaOH (ПР 2,2·10^-20)", 3,
+        {{"H^+", 0, 1, {1, 0, 0}},
+         {"Cu^{2+}", 0, 2, {0, 1, 0}},
+         {"Gly^-", 0, -1, {0, 0, 1}},
+         {"OH^-", -14, -1, {-1, 0, 0}},
+         {"HGly", 9.78, 0, {1, 0, 1}},
+         {"H_2Gly^+", 12.13, 1, {2, 0, 1}},
+         {"CuGly^+", 8.15, 1, {0, 1, 1}},
+         {"CuGly_2", 15.03, 0, {0, 1, 2}},
+         {"CuOH^+", -7.95, 1, {-1, 1, 0}},
+         {"Cu_2(OH)_2^{2+}", -10.36, 2, {-2, 2, 0}},
+         {"Cu(OH)_3^-", -26.9, -1, {-3, 1, 0}},
+         {"Cu(OH)_4^{2-}", -39.6, -2, {-4, 1, 0}}},
+        41);
+    s.m_nFlags = SF_TITRATION;
+    // 50 ml of 0.01 M Cu(ClO_4)_2, 0.01 M glycine (as HGly) and 0.01 M
+    // HClO_4, titrated with 0.2 M NaOH: glycine holds half the copper at
+    // most, the rest comes down as the base takes the protons.
+    s.m_dInitialVolume = 0.05;
+    s.m_dTitrantConc = 0.2;
+    s.m_pInitialConc[0] = 0.02;
+    s.m_pInitialConc[1] = 0.01;
+    s.m_pInitialConc[2] = 0.01;
+    s.m_pTitrantAmount[0] = -1;
+    for (int p = 0; p < s.m_nPoints; ++p)
+        s.m_pVolumes[p] = 0.0002 * p; // 0 to 8 ml
+    s.RecalcTitrationTotals();
+    const double aRow[3] = {-2, 1, 0};
+    s.m_Solids.Add("Cu(OH)_2", aRow, 3, -8.34 * TAVO_LN10);
+}
+
+void BuildAluminiumZincHydroxides(CSystem& s) {
+    // lg *β (M^{z+} + n H_2O = M(OH)_n + n H^+) and lg *Ks (M(OH)_z(s) +
+    // z H^+ = M^{z+} + z H_2O) at 25 °C, after Baes, Mesmer (1976) and Stumm,
+    // Morgan (1996): Al 5.0, 10.1, 16.8, 22.9 with am. Al(OH)_3 10.8;
+    // Zn 8.96, 16.9, 28.4, 41.2 with am. Zn(OH)_2 12.45. A solid forms from
+    // the components, so its lgK is -lg *Ks.
+    Lay(s, "Гидроксиды алюминия и цинка: осаждение и растворение при pH от 3 до 14", 3,
+        {{"H^+", 0, 1, {1, 0, 0}},
+         {"Al^{3+}", 0, 3, {0, 1, 0}},
+         {"Zn^{2+}", 0, 2, {0, 0, 1}},
+         {"OH^-", -14, -1, {-1, 0, 0}},
+         {"AlOH^{2+}", -5.0, 2, {-1, 1, 0}},
+         {"Al(OH)_2^+", -10.1, 1, {-2, 1, 0}},
+         {"Al(OH)_3", -16.8, 0, {-3, 1, 0}},
+         {"Al(OH)_4^-", -22.9, -1, {-4, 1, 0}},
+         {"ZnOH^+", -8.96, 1, {-1, 0, 1}},
+         {"Zn(OH)_2", -16.9, 0, {-2, 0, 1}},
+         {"Zn(OH)_3^-", -28.4, -1, {-3, 0, 1}},
+         {"Zn(OH)_4^{2-}", -41.2, -2, {-4, 0, 1}}},
+        111);
+    s.m_nFlags = SF_BUFFER;
+    s.m_nBufferComponent = 0;
+    for (int p = 0; p < s.m_nPoints; ++p) {
+        s.m_pPlan[p * 3 + 1] = 0.001;
+        s.m_pPlan[p * 3 + 2] = 0.001;
+        s.m_pPX[p] = 3 + 0.1 * p;
+    }
+    const double aAl[3] = {-3, 1, 0}, aZn[3] = {-2, 0, 1};
+    s.m_Solids.Add("Al(OH)_3", aAl, 3, -10.8 * TAVO_LN10);
+    s.m_Solids.Add("Zn(OH)_2", aZn, 3, -12.45 * TAVO_LN10);
 }
 
 void SpreadTitration(CSystem& sys, void (*pfnBuild)(CSystem&), int nPoints) {

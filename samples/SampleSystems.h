@@ -11,6 +11,12 @@ void BuildPhosphoricAcidBuffer(CSystem& sys);
 void BuildCopperGlycine(CSystem& sys);
 /// EDTA with Ca^{2+} and Mg^{2+} over pH 3 to 12, Davies activities (activity mode).
 void BuildEdtaCaMg(CSystem& sys);
+/// Cu(II) with glycine titrated with NaOH until Cu(OH)_2 comes down (titration
+/// mode, one solid phase).
+void BuildCopperHydroxideTitration(CSystem& sys);
+/// Al(III) and Zn(II) over pH 3 to 14: each hydroxide precipitates and
+/// redissolves as a hydroxo anion (buffer mode, two solid phases).
+void BuildAluminiumZincHydroxides(CSystem& sys);
 
 /// A titration sample spread over nPoints evenly spaced volumes of its own
 /// range, results cleared: the long runs of the benchmarks and tests.
@@ -20,5 +26,5 @@ struct SampleDef {
     const char* pszFile; ///< file name in samples/
     void (*pfnBuild)(CSystem&);
 };
-constexpr int SAMPLE_COUNT = 4;
+constexpr int SAMPLE_COUNT = 6;
 extern const SampleDef g_aSamples[SAMPLE_COUNT];

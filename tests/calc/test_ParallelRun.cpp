@@ -35,6 +35,8 @@ struct SRunPrint {
     std::string strReport;
     std::string strThermo;
     std::vector<unsigned char> aConcBytes;
+    std::vector<double> aSolidAmounts, aSolidSI;
+    std::vector<unsigned char> aSolidsPresent;
     int nSolved = 0, nFailed = 0, nUnsettled = 0, nLastCode = 0;
     bool bValid = false;
     std::uint32_t nRandAfter = 0;
@@ -77,6 +79,9 @@ protected:
         r.aConcBytes.resize(nBytes);
         if (nBytes > 0)
             std::memcpy(r.aConcBytes.data(), s.m_pConc, nBytes);
+        r.aSolidAmounts = s.m_Solids.m_aAmount;
+        r.aSolidSI = s.m_Solids.m_aSI;
+        r.aSolidsPresent = s.m_Solids.m_aPresent;
         r.nSolved = s.m_nRunSolvedPoints;
         r.nFailed = s.m_nRunFailedPoints;
         r.nUnsettled = s.m_nRunUnsettledPoints;
@@ -97,6 +102,9 @@ protected:
             EXPECT_EQ(many.strReport, one.strReport) << strWhat << ", " << n << " workers";
             EXPECT_EQ(many.strThermo, one.strThermo) << strWhat << ", " << n << " workers";
             EXPECT_TRUE(many.aConcBytes == one.aConcBytes) << strWhat << ", " << n << " workers";
+            EXPECT_TRUE(many.aSolidAmounts == one.aSolidAmounts) << strWhat << ", " << n;
+            EXPECT_TRUE(many.aSolidSI == one.aSolidSI) << strWhat << ", " << n;
+            EXPECT_TRUE(many.aSolidsPresent == one.aSolidsPresent) << strWhat << ", " << n;
             EXPECT_EQ(many.nSolved, one.nSolved) << strWhat << ", " << n;
             EXPECT_EQ(many.nFailed, one.nFailed) << strWhat << ", " << n;
             EXPECT_EQ(many.nUnsettled, one.nUnsettled) << strWhat << ", " << n;

@@ -7,6 +7,8 @@
 #include "calc/RunState.h"
 #include "calc/RunWorkers.h"
 #include "calc/Thermo.h"
+#include "platform/MessageSink.h"
+#include "samples/SampleSystems.h"
 #include "solver/Solve.h"
 #include "solver/zolv.h"
 
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace calctest;
@@ -342,6 +345,31 @@ TEST_F(SolidsRunTest, TitrationDilutesTheSolidWithTheSolution) {
     EXPECT_EQ(nPresent, s.m_nPoints - 1);
 }
 
+// Chloride fixed by pCl (the buffer component is the second one): where
+// [Ag+]·[Cl-] would pass Ksp the silver comes down to Ksp/[Cl-].
+TEST_F(SolidsRunTest, AFixedSecondComponentFoldsIntoTheSolid) {
+    const std::vector<double> aPCl{1, 2, 3, 4, 5, 6, 7};
+    const double dAg = 1e-4, ksp = std::pow(10.0, kLgKspAgCl);
+    CSystem s;
+    BuildAgCl(s, std::vector<double>(aPCl.size(), dAg));
+    s.m_nFlags = SF_BUFFER;
+    s.m_nBufferComponent = 1;
+    for (int p = 0; p < s.m_nPoints; ++p)
+        s.m_pPX[p] = aPCl[static_cast<size_t>(p)];
+    Run(s);
+    ExpectConditionsEverywhere(s);
+    for (int p = 0; p < s.m_nPoints; ++p) {
+        const double cl = std::pow(10.0, -aPCl[static_cast<size_t>(p)]);
+        const bool bSaturated = dAg * cl > ksp;
+        const std::string strAt = "pCl " + std::to_string(aPCl[static_cast<size_t>(p)]);
+        EXPECT_EQ(Present(s, p, 0), bSaturated) << strAt;
+        ExpectNearRel(Conc(s, p, 0), bSaturated ? ksp / cl : dAg, 1e-12, strAt + ", [Ag+]");
+        ExpectNearRel(Conc(s, p, 1), cl, 1e-12, strAt + ", [Cl-]");
+        if (bSaturated)
+            ExpectNearRel(Amount(s, p, 0), dAg - ksp / cl, 1e-12, strAt + ", AgCl");
+    }
+}
+
 // ---- Copper(II) hydroxide against pH (buffer mode, H+ fixed) ----
 
 // Cu(OH)2(s) + 2H+ = Cu2+ + 2H2O, lg *Ks = 8.34 (Ksp 2.2e-20, Kw 1e-14);
@@ -530,6 +558,44 @@ TEST_F(SolidsRunTest, BufferModeWithActivitiesMeetsTheConditions) {
     }
 }
 
+// ---- The samples ----
+
+// The samples with solids meet the conditions at every point: the copper
+// hydroxide comes down during the titration and stays, and each of the two
+// hydroxides comes down and redissolves along the pH, the two of them
+// present together in between.
+TEST_F(SolidsRunTest, TheSamplesWithSolidsMeetTheConditions) {
+    {
+        CSystem s;
+        BuildCopperHydroxideTitration(s);
+        Run(s);
+        ExpectConditionsEverywhere(s);
+        EXPECT_FALSE(Present(s, 0, 0));
+        EXPECT_TRUE(Present(s, s.m_nPoints - 1, 0));
+        EXPECT_GT(Amount(s, s.m_nPoints - 1, 0), 1e-3);
+    }
+    CSystem s;
+    BuildAluminiumZincHydroxides(s);
+    Run(s);
+    ExpectConditionsEverywhere(s);
+    int nBoth = 0;
+    for (int i = 0; i < 2; ++i) {
+        int nFirst = -1, nLast = -1;
+        for (int p = 0; p < s.m_nPoints; ++p)
+            if (Present(s, p, i)) {
+                nFirst = nFirst < 0 ? p : nFirst;
+                nLast = p;
+            }
+        EXPECT_GT(nFirst, 0) << s.m_Solids.GetName(i);
+        EXPECT_LT(nLast, s.m_nPoints - 1) << s.m_Solids.GetName(i);
+        for (int p = nFirst; p <= nLast; ++p)
+            EXPECT_TRUE(Present(s, p, i)) << s.m_Solids.GetName(i) << ", point " << p + 1;
+    }
+    for (int p = 0; p < s.m_nPoints; ++p)
+        nBoth += Present(s, p, 0) && Present(s, p, 1);
+    EXPECT_GT(nBoth, 5);
+}
+
 // ---- The log, failures and several workers ----
 
 TEST_F(SolidsRunTest, TheLogNamesTheSolidsPresentAfterEachPoint) {
@@ -582,6 +648,30 @@ TEST_F(SolidsRunTest, APhaseRuleFailureIsAFailedPoint) {
     EXPECT_FALSE(Present(s, 0, 0));
     EXPECT_FALSE(Present(s, 0, 1));
     ExpectConditions(s, 1);
+}
+
+// A run stopped half-way leaves no results of the solids, as it leaves no
+// concentrations; the next run of the same system gives them all again.
+TEST_F(SolidsRunTest, AStoppedRunLeavesNoAmounts) {
+    CSystem s;
+    BuildCopperAgainstPH(s, 1e-4, 0, PHGrid(4, 14.5, 211));
+    SetRunWorkers(1);
+    CGateLog log(s, 3 + 2 * 120); // date, system, blank, 120 points with their solids
+    platform::CMessageRecorder messages;
+    ASSERT_TRUE(s.StartRun(&log));
+    while (!log.Held())
+        std::this_thread::yield();
+    s.StopRun();
+    EXPECT_FALSE(s.m_bRunCompleted);
+    EXPECT_FALSE(s.m_bResultsValid);
+    ASSERT_EQ(s.m_Solids.m_aAmount.size(), 211u);
+    for (int p = 0; p < s.m_nPoints; ++p) {
+        EXPECT_EQ(Amount(s, p, 0), 0) << "point " << p + 1;
+        EXPECT_FALSE(Present(s, p, 0)) << "point " << p + 1;
+    }
+    Run(s);
+    ExpectConditionsEverywhere(s);
+    EXPECT_TRUE(Present(s, 100, 0)); // pH 9
 }
 
 struct SSolidsPrint {

@@ -205,6 +205,29 @@ TEST(CliReport, ComplexesFormWhereTheChemistrySaysSo) {
     EXPECT_NEAR(rowsY[20][11] / 0.004, 1.0, 0.02); // MgY^{2-}
 }
 
+// The samples with solid phases: every point solved, and the log names the
+// solids where they come down and where they have gone again.
+TEST(CliReport, TheSolidsOfTheSamplesAreInTheLog) {
+    const struct {
+        const char* pszSample;
+        std::vector<const char*> aLines;
+    } cases[] = {
+        {"copper-hydroxide-titration.tavo",
+         {"Точка №1 — Твердые фазы: нет\n", "Точка №41 — Твердые фазы: Cu(OH)_2\n"}},
+        {"aluminium-zinc-hydroxides.tavo",
+         {"Точка №1 — Твердые фазы: нет\n", "Точка №30 — Твердые фазы: Al(OH)_3\n",
+          "Точка №55 — Твердые фазы: Al(OH)_3, Zn(OH)_2\n",
+          "Точка №80 — Твердые фазы: Zn(OH)_2\n", "Точка №111 — Твердые фазы: нет\n"}},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli({"report", Sample(c.pszSample)});
+        EXPECT_EQ(r.nExit, 0) << c.pszSample << r.strErr;
+        EXPECT_FALSE(Contains(r.strErr, "Ошибка")) << c.pszSample;
+        for (const char* pszLine : c.aLines)
+            EXPECT_TRUE(Contains(r.strErr, pszLine)) << c.pszSample << ": " << pszLine;
+    }
+}
+
 TEST(CliReport, FileAndEncodingGiveTheSameReport) {
     CTempDir dir;
     const std::string strFile = dir.File("report.txt");
@@ -227,7 +250,9 @@ TEST(CliThreads, AnyWorkerCountGivesTheOneWorkerOutput) {
         return n == std::string::npos ? strErr : strErr.substr(n + 1);
     };
     for (const char* pszSample : {"acetic-acid-titration.tavo", "phosphoric-acid-buffer.tavo",
-                                  "copper-glycine.tavo", "edta-ca-mg-activity.tavo"}) {
+                                  "copper-glycine.tavo", "edta-ca-mg-activity.tavo",
+                                  "copper-hydroxide-titration.tavo",
+                                  "aluminium-zinc-hydroxides.tavo"}) {
         const std::string strDoc = Sample(pszSample);
         for (const char* pszCommand : {"report", "thermo"}) {
             if (std::string(pszCommand) == "thermo" &&

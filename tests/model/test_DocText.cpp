@@ -38,11 +38,15 @@ std::vector<std::string> DocumentsOnDisk() {
 }
 
 // bytes -> text -> bytes, with the text.
-std::vector<uint8_t> ThereAndBack(const std::vector<uint8_t>& bytes, std::string& strText) {
+// pSolids: whether the document has solid phases.
+std::vector<uint8_t> ThereAndBack(const std::vector<uint8_t>& bytes, std::string& strText,
+                                  bool* pSolids = nullptr) {
     CSystem sys;
     CGraphics graphics;
     graphics.m_pSystem = &sys;
     EXPECT_EQ(LoadDocument(bytes.data(), bytes.size(), sys, graphics, true), DOC_OK);
+    if (pSolids != nullptr)
+        *pSolids = !sys.m_Solids.IsEmpty();
     strText = FormatDocText(sys, graphics);
     std::vector<uint8_t> image;
     std::string strError;
@@ -57,8 +61,10 @@ TEST(DocText, EverySampleAndFixtureComesBackBitForBit) {
         SCOPED_TRACE(strPath);
         const std::vector<uint8_t> bytes = ReadBytes(strPath);
         std::string strText;
-        EXPECT_EQ(ThereAndBack(bytes, strText), bytes);
-        EXPECT_EQ(strText.rfind("tavo-document 1\n", 0), 0u);
+        bool bSolids = false;
+        EXPECT_EQ(ThereAndBack(bytes, strText, &bSolids), bytes);
+        // Only a document with solids needs the text form's second version.
+        EXPECT_EQ(strText.rfind(bSolids ? "tavo-document 2\n" : "tavo-document 1\n", 0), 0u);
     }
 }
 

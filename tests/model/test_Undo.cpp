@@ -175,6 +175,16 @@ TEST_F(UndoTest, RandomEditsUndoneGiveTheDocumentBackAndRedoneGiveTheEndState) {
         doctest::FillRandom(m_doc.m_system, rng, nc, ns, 1 + static_cast<int>(rng() % 4),
                             static_cast<uint32_t>(rng() % 16));
         m_doc.m_system.m_nBufferComponent = 0;
+        if (nSeed % 3 == 0) {
+            // Solids, whose rows every component edit and basis change rewrites.
+            for (int i = 0; i < 1 + static_cast<int>(nSeed % 2); ++i) {
+                std::vector<double> aRow(static_cast<size_t>(nc));
+                for (double& d : aRow)
+                    d = static_cast<double>(static_cast<int>(rng() % 5) - 2);
+                m_doc.m_system.m_Solids.Add(i == 0 ? "S1" : "S2", aRow.data(), nc,
+                                            RandomValue(rng));
+            }
+        }
         doctest::FillRandom(m_doc.m_graphics, rng);
         m_doc.SetModifiedFlag(MODIFIED_NONE);
         const bool bTight = nSeed % 4 == 0;
