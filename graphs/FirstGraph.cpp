@@ -50,7 +50,9 @@ bool IsGraphUnchosen(const CGraphics& g) {
     for (uint32_t w : v.pSelected->m_aWords)
         if ((w & 0xFu) != 0)
             return false;
-    return true;
+    // A graph of solid phases alone is a choice too.
+    const int nSolids = g.m_pSystem != nullptr ? g.m_pSystem->m_Solids.m_nSolids : 0;
+    return v.pSolids == nullptr || !v.pSolids->AnyOf(nSolids);
 }
 
 bool ChooseFirstGraph(CGraphics& g) {
@@ -76,6 +78,11 @@ bool ChooseFirstGraph(CGraphics& g) {
     for (int j = 0; j < sys.m_nSpecies && j < GRAPH_SPECIES; ++j)
         if (sys.m_pMatrix[static_cast<size_t>(j) * nc + nComp] != 0.0)
             f.m_Selected.Set(j, true);
+    // With the solids that hold the component the shares add up to 1.
+    const CSolidPhases& sol = sys.m_Solids;
+    f.m_SelectedSolids.Clear();
+    for (int s = 0; s < sol.m_nSolids; ++s)
+        f.m_SelectedSolids.Set(s, sol.m_aMatrix[static_cast<size_t>(s) * nc + nComp] != 0.0);
     ChooseAxisX(sys, f.m_AxisX);
     g.SetKind(GK_FRACTION);
     return true;

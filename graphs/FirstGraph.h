@@ -6,11 +6,11 @@
 #include "graphs/Graphics.h"
 
 /// True when the graph of the current kind has nothing to draw because
-/// nothing was chosen for it (no species selected).
+/// nothing was chosen for it (no species and no solid phase selected).
 bool IsGraphUnchosen(const CGraphics& graphics);
 
 /// When IsGraphUnchosen and graphics' system holds species, chooses the
-/// fractions of every species of the first component (the first that is
+/// fractions of every species and solid phase of the first component (the first that is
 /// neither a proton nor the buffer component, when there is one), weighted
 /// by its stoichiometry, against the first sensible X: the titrant volume in
 /// a titration, lg of the fixed species in a buffer, else the first total

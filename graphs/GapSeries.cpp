@@ -1,5 +1,6 @@
 #include "graphs/GapSeries.h"
 
+#include "graphs/GraphRows.h"
 #include "model/System.h"
 
 #include <cmath>
@@ -31,7 +32,8 @@ bool ComputeSeriesWithGaps(const CGraphics& g, uint32_t nKind, std::vector<doubl
         }
         return bAny;
     }
-    aY.assign(static_cast<size_t>(ns) * np, dNaN);
+    const int nSolids = sys.m_Solids.m_nSolids;
+    aY.assign(static_cast<size_t>(ns + nSolids) * np, dNaN);
     const FractionGraph& f = g.m_Frac;
     const bool bStoich = (f.m_nGraphFlags & GF_STOICH) != 0;
     const int nTotal =
@@ -53,6 +55,16 @@ bool ComputeSeriesWithGaps(const CGraphics& g, uint32_t nKind, std::vector<doubl
             aY[static_cast<size_t>(j) * np + p] = shown(y);
             bAny |= std::isfinite(y);
         }
+    }
+    // The solids' rows have their gaps already.
+    if (nSolids > 0) {
+        if (nKind == GK_LOG)
+            FillSolidLogRows(sys, g.m_Log, aY.data());
+        else
+            FillSolidFractionRows(sys, f, aY.data());
+        for (int s = 0; s < nSolids; ++s)
+            for (int p = 0; p < np && v.pSolids->Has(s); ++p)
+                bAny |= std::isfinite(aY[static_cast<size_t>(ns + s) * np + p]);
     }
     return bAny;
 }

@@ -7,8 +7,9 @@
 
 #include <vector>
 
-/// Fills aY like the kind's series buffer (species j at point p at j*np+p;
-/// the sum: index p) for the selected species from graphics' results; a
+/// Fills aY like the kind's series buffer (species j at point p at j*np+p,
+/// the solids after them; the sum: index p) for the selected species and
+/// solids from graphics' results; a
 /// value that is not finite becomes NaN. Returns whether any selected value
 /// is finite; false without valid results or for a kind above GK_SUM.
 bool ComputeSeriesWithGaps(const CGraphics& graphics, uint32_t nKind, std::vector<double>& aY);

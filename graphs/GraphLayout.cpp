@@ -1,6 +1,7 @@
 #include "graphs/GraphLayout.h"
 
 #include "graphs/FirstGraph.h"
+#include "graphs/GraphRows.h"
 #include "graphs/GraphText.h"
 #include "graphs/NiceScale.h"
 #include "model/System.h"
@@ -229,16 +230,16 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
     lay.m_nLegendLine = lh;
 
     // Legends and curves.
-    const std::vector<int> aSel = SelectedSpecies(sys, *v.pSelected);
     const int xLimit = R.right - rX;
     if (nKind != GK_SUM) {
+        const std::vector<GraphRow> aRows = SelectedRows(g, nKind);
         int x = x0, y = hL;
-        for (size_t k = 0; k < aSel.size(); ++k) {
+        for (size_t k = 0; k < aRows.size(); ++k) {
             const COLORREF c = g.m_aColors[k % GRAPH_COLORS];
-            lay.m_aCurves.push_back({aSel[k], c});
+            lay.m_aCurves.push_back({aRows[k].m_nRow, c, aRows[k].m_bSolid});
             if (!(v.nFlags & GF_LEGEND))
                 continue;
-            std::string t = LegendName(sys.GetName(aSel[k]));
+            std::string t = LegendName(aRows[k].m_pszName);
             GraphSize s = measure.MeasureFormula(t);
             if (x + s.cx + 4 > xLimit) {
                 x = x0;
@@ -254,6 +255,7 @@ GraphLayout LayoutGraph(const CGraphics& g, int nWidth, int nHeight, const IGrap
         }
         lay.m_bNaNGaps = nKind == GK_LOG;
     } else {
+        const std::vector<int> aSel = SelectedSpecies(sys, *v.pSelected);
         lay.m_aCurves.push_back({-1, g.m_aColors[0]});
         if (v.nFlags & GF_LEGEND) {
             int x = x0, y = hL;

@@ -66,8 +66,9 @@ struct GraphMessage {
 };
 
 struct GraphCurve {
-    int m_nSpecies = -1; ///< species whose series it is; -1 for the sum
+    int m_nSpecies = -1; ///< row of the Y buffer: species j, ns + solid s; -1 for the sum
     COLORREF m_clr = 0;
+    bool m_bSolid = false; ///< a solid phase: a NaN point breaks the curve in every kind
 };
 
 struct GraphLayout {

@@ -2,6 +2,7 @@
 
 #include "graphs/FirstGraph.h"
 #include "graphs/GapSeries.h"
+#include "graphs/GraphRows.h"
 #include "graphs/GraphText.h"
 #include "graphs/NiceScale.h"
 #include "graphs/NiceTicks.h"
@@ -212,7 +213,8 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
     const GraphAxis& ax = *v.pAxisX;
     const GraphAxis& ay = *v.pAxisY;
     const int np = sys.m_nPoints;
-    const std::vector<int> aSel = Selected(sys, *v.pSelected);
+    const std::vector<int> aSel = Selected(sys, *v.pSelected);  // of the sum
+    const std::vector<GraphRow> aRows = SelectedRows(g, nKind); // of the other kinds
     const bool bLegend = (v.nFlags & GF_LEGEND) != 0;
 
     // Curves, and the ranges of what they show.
@@ -225,10 +227,10 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
         for (int p = 0; p < np && v.pY != nullptr; ++p)
             ry.Take(v.pY[p]);
     } else {
-        for (size_t k = 0; k < aSel.size(); ++k) {
-            lay.m_aCurves.push_back(
-                {aSel[k], PublicationColor(g, k), PublicationDash(k), PublicationMarker(k)});
-            const double* pS = v.pY + static_cast<size_t>(aSel[k]) * np;
+        for (size_t k = 0; k < aRows.size(); ++k) {
+            lay.m_aCurves.push_back({aRows[k].m_nRow, PublicationColor(g, k), PublicationDash(k),
+                                     PublicationMarker(k)});
+            const double* pS = v.pY + static_cast<size_t>(aRows[k].m_nRow) * np;
             for (int p = 0; p < np && v.pY != nullptr; ++p)
                 ry.Take(pS[p]);
         }
@@ -287,8 +289,8 @@ GraphPubLayout LayoutPublication(const CGraphics& g, const GraphStyle& style, in
     std::vector<std::string> aNames;
     std::vector<GraphSize> aNameSize;
     if (bLegend && nKind != GK_SUM) {
-        for (int j : aSel) {
-            aNames.push_back(PublicationMarkup(LegendName(sys.GetName(j), NAME_LEN)));
+        for (const GraphRow& row : aRows) {
+            aNames.push_back(PublicationMarkup(LegendName(row.m_pszName, NAME_LEN)));
             aNameSize.push_back(measure.MeasureFormula(aNames.back()));
             lm.nWidest = std::max(lm.nWidest, aNameSize.back().cx);
             lm.nLine = std::max(lm.nLine, aNameSize.back().cy + 2);

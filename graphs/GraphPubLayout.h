@@ -18,7 +18,7 @@ struct GraphPubTick {
 };
 
 struct GraphPubCurve {
-    int m_nSpecies = -1; ///< -1 for the sum
+    int m_nSpecies = -1; ///< row of the Y buffer: species j, ns + solid s; -1 for the sum
     COLORREF m_clr = 0;
     int m_nDash = 0;   ///< PublicationDash
     int m_nMarker = 0; ///< PublicationMarker

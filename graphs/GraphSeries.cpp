@@ -1,6 +1,7 @@
 // CGraphics::RecalcY, RecalcX and the Y ranges and X axes they scale.
 #include "graphs/GraphSeries.h"
 
+#include "graphs/GraphRows.h"
 #include "graphs/NiceScale.h"
 #include "model/System.h"
 
@@ -124,6 +125,9 @@ void RecalcLog(const CSystem& sys, LogGraph& g) {
             double c = conc(p, j);
             return c > 0.0 && c < std::numeric_limits<double>::infinity();
         });
+    // An absent solid is a gap in its curve, never a failure of the graph.
+    if (sys.m_Solids.m_nSolids > 0)
+        FillSolidLogRows(sys, g, g.m_pY);
 }
 
 void RecalcFraction(const CSystem& sys, FractionGraph& g) {
@@ -151,6 +155,8 @@ void RecalcFraction(const CSystem& sys, FractionGraph& g) {
             double y = share(p, j);
             return bLog ? y > 0.0 && y < std::numeric_limits<double>::infinity() : std::isfinite(y);
         });
+    if (sys.m_Solids.m_nSolids > 0)
+        FillSolidFractionRows(sys, g, g.m_pY);
 }
 
 void RecalcSum(const CSystem& sys, SumGraph& g) {
@@ -182,9 +188,11 @@ void Take(double v, GraphAxis& axis, bool& bAny) {
     bAny = true;
 }
 
-// Scales axis to the finite values of the selected species' series of pY or,
-// with pSel null, of the one series pY[0..np-1]; without any it is 0..0.
-void ScaleY(GraphAxis& axis, const double* pY, const SpeciesSet* pSel, int ns, int np) {
+// Scales axis to the finite values of the selected species' and solids'
+// series of pY or, with pSel null, of the one series pY[0..np-1]; without any
+// it is 0..0.
+void ScaleY(GraphAxis& axis, const double* pY, const SpeciesSet* pSel, const SolidSet* pSolids,
+            int nSolids, int ns, int np) {
     axis.m_dMin = std::numeric_limits<double>::infinity();
     axis.m_dMax = -std::numeric_limits<double>::infinity();
     bool bAny = false;
@@ -196,6 +204,13 @@ void ScaleY(GraphAxis& axis, const double* pY, const SpeciesSet* pSel, int ns, i
             if (!IsSelected(*pSel, j))
                 continue;
             const double* pSeries = pY + static_cast<size_t>(j) * np;
+            for (int p = 0; p < np; ++p)
+                Take(pSeries[p], axis, bAny);
+        }
+        for (int s = 0; pSolids != nullptr && s < nSolids; ++s) {
+            if (!pSolids->Has(s))
+                continue;
+            const double* pSeries = pY + static_cast<size_t>(ns + s) * np;
             for (int p = 0; p < np; ++p)
                 Take(pSeries[p], axis, bAny);
         }
@@ -244,12 +259,15 @@ void CalcRangesY(CGraphics& g, uint32_t nMask) {
     if (!ResultsReady(g.m_pSystem))
         return;
     const int ns = g.m_pSystem->m_nSpecies, np = g.m_pSystem->m_nPoints;
+    const int nSolids = g.m_pSystem->m_Solids.m_nSolids;
     if (nMask & GraphMask(GK_LOG))
-        ScaleY(g.m_Log.m_AxisY, g.m_Log.m_pY, &g.m_Log.m_Selected, ns, np);
+        ScaleY(g.m_Log.m_AxisY, g.m_Log.m_pY, &g.m_Log.m_Selected, &g.m_Log.m_SelectedSolids,
+               nSolids, ns, np);
     if (nMask & GraphMask(GK_FRACTION))
-        ScaleY(g.m_Frac.m_AxisY, g.m_Frac.m_pY, &g.m_Frac.m_Selected, ns, np);
+        ScaleY(g.m_Frac.m_AxisY, g.m_Frac.m_pY, &g.m_Frac.m_Selected, &g.m_Frac.m_SelectedSolids,
+               nSolids, ns, np);
     if (nMask & GraphMask(GK_SUM))
-        ScaleY(g.m_Sum.m_AxisY, g.m_Sum.m_pY, nullptr, ns, np);
+        ScaleY(g.m_Sum.m_AxisY, g.m_Sum.m_pY, nullptr, nullptr, 0, ns, np);
 }
 
 bool ComputeAxisX(const CSystem& sys, double* pBuffer, GraphAxis& axis) {

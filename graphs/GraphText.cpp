@@ -1,10 +1,13 @@
 #include "graphs/GraphText.h"
 
+#include "graphs/GraphRows.h"
 #include "model/System.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -74,6 +77,12 @@ std::string GraphSeriesText(const CGraphics& g, uint32_t nKind) {
     const double* pY = v.pY;
     const SpeciesSet& sel = *v.pSelected;
 
+    // The solids' columns follow the species'; an absent solid's cell is empty.
+    std::vector<GraphRow> aSolids = SelectedRows(g, nKind);
+    aSolids.erase(std::remove_if(aSolids.begin(), aSolids.end(),
+                                 [](const GraphRow& r) { return !r.m_bSolid; }),
+                  aSolids.end());
+
     std::string out;
     std::string x = AxisQuantityText(sys, axisX);
     AppendCell(out, axisX.m_bLog ? "lg(" + x + ")" : x);
@@ -83,12 +92,19 @@ std::string GraphSeriesText(const CGraphics& g, uint32_t nKind) {
             if (sel.Has(j))
                 AppendCell(out, g.m_Log.m_AxisY.m_bLog ? "p" + SpeciesName(sys, j)
                                                        : "lg(" + SpeciesName(sys, j) + ")");
+        for (const GraphRow& r : aSolids)
+            AppendCell(out, std::string(g.m_Log.m_AxisY.m_bLog ? "-" : "") + "lg(n(" + r.m_pszName +
+                                "))");
     } else if (nKind == GK_FRACTION) {
         std::string total = SpeciesName(sys, g.m_Frac.m_nTotalComponent);
         for (int j = 0; j < nSel; ++j) {
             if (!sel.Has(j))
                 continue;
             std::string cell = "[" + SpeciesName(sys, j) + "]/C(" + total + ")";
+            AppendCell(out, g.m_Frac.m_AxisY.m_bLog ? "lg(" + cell + ")" : cell);
+        }
+        for (const GraphRow& r : aSolids) {
+            std::string cell = "n(" + std::string(r.m_pszName) + ")/C(" + total + ")";
             AppendCell(out, g.m_Frac.m_AxisY.m_bLog ? "lg(" + cell + ")" : cell);
         }
     } else {
@@ -117,6 +133,10 @@ std::string GraphSeriesText(const CGraphics& g, uint32_t nKind) {
             for (int j = 0; j < nSel; ++j)
                 if (sel.Has(j))
                     AppendCell(out, FormatG(pY[static_cast<size_t>(j) * np + p]));
+            for (const GraphRow& r : aSolids) {
+                const double y = pY[static_cast<size_t>(r.m_nRow) * np + p];
+                AppendCell(out, std::isfinite(y) ? FormatG(y) : std::string());
+            }
         }
         out += '\n';
     }

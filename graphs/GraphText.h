@@ -31,5 +31,7 @@ std::string AxisQuantityText(const CSystem& sys, const GraphAxis& axisX);
 
 /// The series of graph kind nKind as tab-separated text: a header line and
 /// one line per plan point, every cell followed by a tab, lines ending in
-/// a line feed, values in "%g". Empty for a kind above GK_SUM.
+/// a line feed, values in "%g". The chosen solid phases follow the species
+/// ("lg(n(%s))", "n(%s)/C(%s)"), an empty cell where a solid is absent.
+/// Empty for a kind above GK_SUM.
 std::string GraphSeriesText(const CGraphics& graphics, uint32_t nKind);

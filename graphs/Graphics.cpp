@@ -40,6 +40,36 @@ void SpeciesSet::Set(int j, bool bOn) {
         m_aWords[j / 4] &= ~nBit;
 }
 
+// ---- SolidSet ----
+
+void SolidSet::Set(int s, bool bOn) {
+    if (s < 0)
+        return;
+    if (s >= static_cast<int>(m_aOn.size())) {
+        if (!bOn)
+            return;
+        m_aOn.resize(static_cast<size_t>(s) + 1, 0);
+    }
+    m_aOn[static_cast<size_t>(s)] = bOn ? 1 : 0;
+}
+
+bool SolidSet::AnyOf(int nSolids) const {
+    for (int s = 0; s < nSolids; ++s)
+        if (Has(s))
+            return true;
+    return false;
+}
+
+void SolidSet::Insert(int s) {
+    if (s >= 0 && s < static_cast<int>(m_aOn.size()))
+        m_aOn.insert(m_aOn.begin() + s, 0);
+}
+
+void SolidSet::Remove(int s) {
+    if (s >= 0 && s < static_cast<int>(m_aOn.size()))
+        m_aOn.erase(m_aOn.begin() + s);
+}
+
 // ---- CGraphics ----
 
 namespace {
@@ -82,9 +112,12 @@ void CGraphics::AllocSeries() {
         return;
     const size_t ns = m_pSystem->m_nSpecies > 0 ? static_cast<size_t>(m_pSystem->m_nSpecies) : 0;
     const size_t np = m_pSystem->m_nPoints > 0 ? static_cast<size_t>(m_pSystem->m_nPoints) : 0;
-    GrowSeries(m_Log.m_pY, m_nCapLogY, ns * np);
+    // The solids' rows follow the species' in the log and fraction kinds.
+    const int nSolids = m_pSystem->m_Solids.m_nSolids;
+    const size_t nRows = ns + (nSolids > 0 ? static_cast<size_t>(nSolids) : 0);
+    GrowSeries(m_Log.m_pY, m_nCapLogY, nRows * np);
     GrowSeries(m_Log.m_pX, m_nCapLogX, np);
-    GrowSeries(m_Frac.m_pY, m_nCapFracY, ns * np);
+    GrowSeries(m_Frac.m_pY, m_nCapFracY, nRows * np);
     GrowSeries(m_Frac.m_pX, m_nCapFracX, np);
     GrowSeries(m_Sum.m_pY, m_nCapSumY, np);
     GrowSeries(m_Sum.m_pX, m_nCapSumX, np);
@@ -128,16 +161,27 @@ void CGraphics::SwapSeries(CGraphics& other) {
 GraphKindView GetKindView(const CGraphics& g, uint32_t nKind) {
     switch (nKind) {
     case GK_LOG:
-        return {g.m_Log.m_pX,      g.m_Log.m_pY,      &g.m_Log.m_AxisX,      &g.m_Log.m_AxisY,
-                g.m_Log.m_bXValid, g.m_Log.m_bYValid, g.m_Log.m_nGraphFlags, &g.m_Log.m_Selected};
+        return {g.m_Log.m_pX,          g.m_Log.m_pY,        &g.m_Log.m_AxisX,
+                &g.m_Log.m_AxisY,      g.m_Log.m_bXValid,   g.m_Log.m_bYValid,
+                g.m_Log.m_nGraphFlags, &g.m_Log.m_Selected, &g.m_Log.m_SelectedSolids};
     case GK_FRACTION:
-        return {g.m_Frac.m_pX,          g.m_Frac.m_pY,       &g.m_Frac.m_AxisX,
-                &g.m_Frac.m_AxisY,      g.m_Frac.m_bXValid,  g.m_Frac.m_bYValid,
-                g.m_Frac.m_nGraphFlags, &g.m_Frac.m_Selected};
+        return {g.m_Frac.m_pX,          g.m_Frac.m_pY,        &g.m_Frac.m_AxisX,
+                &g.m_Frac.m_AxisY,      g.m_Frac.m_bXValid,   g.m_Frac.m_bYValid,
+                g.m_Frac.m_nGraphFlags, &g.m_Frac.m_Selected, &g.m_Frac.m_SelectedSolids};
     default:
         return {g.m_Sum.m_pX,      g.m_Sum.m_pY,      &g.m_Sum.m_AxisX,      &g.m_Sum.m_AxisY,
                 g.m_Sum.m_bXValid, g.m_Sum.m_bYValid, g.m_Sum.m_nGraphFlags, &g.m_Sum.m_Selected};
     }
+}
+
+void CGraphics::InsertSolid(int s) {
+    m_Log.m_SelectedSolids.Insert(s);
+    m_Frac.m_SelectedSolids.Insert(s);
+}
+
+void CGraphics::RemoveSolid(int s) {
+    m_Log.m_SelectedSolids.Remove(s);
+    m_Frac.m_SelectedSolids.Remove(s);
 }
 
 void CGraphics::CopySettings(const CGraphics& src) {
@@ -148,6 +192,7 @@ void CGraphics::CopySettings(const CGraphics& src) {
 
     m_Log.m_nGraphFlags = src.m_Log.m_nGraphFlags;
     m_Log.m_Selected = src.m_Log.m_Selected;
+    m_Log.m_SelectedSolids = src.m_Log.m_SelectedSolids;
     m_Log.m_AxisX = src.m_Log.m_AxisX;
     m_Log.m_AxisY = src.m_Log.m_AxisY;
 
@@ -155,6 +200,7 @@ void CGraphics::CopySettings(const CGraphics& src) {
     m_Frac.m_nCoefComponent = src.m_Frac.m_nCoefComponent;
     m_Frac.m_nGraphFlags = src.m_Frac.m_nGraphFlags;
     m_Frac.m_Selected = src.m_Frac.m_Selected;
+    m_Frac.m_SelectedSolids = src.m_Frac.m_SelectedSolids;
     m_Frac.m_AxisX = src.m_Frac.m_AxisX;
     m_Frac.m_AxisY = src.m_Frac.m_AxisY;
 

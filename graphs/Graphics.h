@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CSystem;
 
@@ -46,6 +47,23 @@ struct SpeciesSet {
     void Set(int j, bool bOn);
 };
 
+/// The solid phases drawn in a graph, by their number in the system's
+/// CSolidPhases. A solid past the end of m_aOn is not drawn; a number the
+/// system no longer has is ignored.
+struct SolidSet {
+    std::vector<unsigned char> m_aOn; ///< 1 for a solid drawn
+    bool Has(int s) const { return s >= 0 && s < static_cast<int>(m_aOn.size()) && m_aOn[s] != 0; }
+    /// Grows the set as needed; no effect for a negative s.
+    void Set(int s, bool bOn);
+    /// Whether any of the first nSolids solids is drawn.
+    bool AnyOf(int nSolids) const;
+    void Clear() { m_aOn.clear(); }
+    /// A solid inserted at number s: the solids from s on move up one, the new one is not drawn.
+    void Insert(int s);
+    /// Solid s removed: the solids after it move down one.
+    void Remove(int s);
+};
+
 struct GraphAxis {
     // Settings.
     uint32_t m_nXKind = XK_TOTAL;
@@ -61,17 +79,23 @@ struct GraphAxis {
 };
 
 struct LogGraph {
-    double* m_pY = nullptr; ///< species j at point p at j*np+p
+    /// Species j at point p at j*np+p; after the ns species, solid s of the
+    /// system at (ns+s)*np+p: its lg amount (negated with the pX option), NaN
+    /// where it is absent.
+    double* m_pY = nullptr;
     double* m_pX = nullptr;
     bool m_bXValid = false;
     bool m_bYValid = false;
     uint32_t m_nGraphFlags = GF_LEGEND;
     SpeciesSet m_Selected;
+    SolidSet m_SelectedSolids;
     GraphAxis m_AxisX;
     GraphAxis m_AxisY; ///< m_bLog: negative logarithm (pX)
 };
 
 struct FractionGraph {
+    /// As in LogGraph; a solid's row holds the share of the total component
+    /// it holds, weighted like the species (NaN where that cannot be shown).
     double* m_pY = nullptr;
     double* m_pX = nullptr;
     int32_t m_nTotalComponent = 0;
@@ -80,6 +104,7 @@ struct FractionGraph {
     bool m_bYValid = false;
     uint32_t m_nGraphFlags = GF_LEGEND;
     SpeciesSet m_Selected;
+    SolidSet m_SelectedSolids;
     GraphAxis m_AxisX;
     GraphAxis m_AxisY;
 };
@@ -108,6 +133,7 @@ struct GraphKindView {
     bool bXValid, bYValid;
     uint32_t nFlags; ///< m_nGraphFlags
     const SpeciesSet* pSelected;
+    const SolidSet* pSolids = nullptr; ///< null for the sum, which holds no solids
 };
 
 /// The view of kind nKind (GK_LOG, GK_FRACTION; any other value: the sum).
@@ -140,9 +166,14 @@ public:
     /// Exchanges the series buffers, their capacities and valid flags with
     /// other; the settings and the system pointers stay.
     void SwapSeries(CGraphics& other);
-    /// Copies every setting of src (kind, colours, flags, selections, axes,
-    /// components, coefficients); not the system, the series or their valid flags.
+    /// Copies every setting of src (kind, colours, flags, selections of species
+    /// and solids, axes, components, coefficients); not the system, the series
+    /// or their valid flags.
     void CopySettings(const CGraphics& src);
+    /// Keeps the solids the graphs draw with their solids when solid s is
+    /// inserted into or removed from the system.
+    void InsertSolid(int s);
+    void RemoveSolid(int s);
 
     // Series computation (GraphSeries.cpp).
     /// Marks every series not valid, as after results that were not drawn.

@@ -326,9 +326,12 @@ private:
     void RecordGraphSettings();
     void RecordDerivedPlan();
     void RecordSolids();
-    /// A step on the solid phases alone: recorded whole, then fnChange.
+    /// A step on the solid phases alone: recorded whole, then fnChange. One
+    /// that renumbers the solids (bRenumbers) records the graph settings too,
+    /// whose choices of solids fnChange renumbers with them.
     template <class F>
-    bool SolidEdit(const char* pszStep, int nLevel, uint32_t nHint, IDocView* pSource, F fnChange);
+    bool SolidEdit(const char* pszStep, int nLevel, uint32_t nHint, IDocView* pSource, F fnChange,
+                   bool bRenumbers = false);
     void EndStep(bool bChanged);
     template <class F> void Record(F fnRecord);
     /// One step: fnRecord takes its records, then fnChange makes the change

@@ -550,9 +550,14 @@ bool CDoc::PastePointBlock(int p0, int k0, int nRows, int nCols, const std::vect
 
 template <class F>
 bool CDoc::SolidEdit(const char* pszStep, int nLevel, uint32_t nHint, IDocView* pSource,
-                     F fnChange) {
+                     F fnChange, bool bRenumbers) {
     return DoStep(
-        pszStep, nLevel, nHint, [&] { RecordSolids(); },
+        pszStep, nLevel, nHint,
+        [&] {
+            RecordSolids();
+            if (bRenumbers)
+                RecordGraphSettings();
+        },
         [&] {
             fnChange(m_system.m_Solids);
             SetModifiedFlag(nLevel);
@@ -576,7 +581,11 @@ bool CDoc::AddSolid(int nAfter, IDocView* pSource) {
     const std::string strName = res::LoadStr(res::IDS_NEW_SOLID);
     return SolidEdit(
         res::TXT_STEP_ADD_SOLID, MODIFIED_DATA, HINT_SOLIDS, pSource,
-        [&](CSolidPhases& solids) { solids.Insert(s, strName.c_str(), aRow.data(), nc, 0.0); });
+        [&](CSolidPhases& solids) {
+            solids.Insert(s, strName.c_str(), aRow.data(), nc, 0.0);
+            m_graphics.InsertSolid(s);
+        },
+        true);
 }
 
 bool CDoc::RemoveSolid(int s, IDocView* pSource) {
@@ -584,8 +593,13 @@ bool CDoc::RemoveSolid(int s, IDocView* pSource) {
         return false;
     if (!InRange(s, m_system.m_Solids.m_nSolids))
         return false;
-    return SolidEdit(res::TXT_STEP_REMOVE_SOLID, MODIFIED_DATA, HINT_SOLIDS, pSource,
-                     [&](CSolidPhases& solids) { solids.Remove(s); });
+    return SolidEdit(
+        res::TXT_STEP_REMOVE_SOLID, MODIFIED_DATA, HINT_SOLIDS, pSource,
+        [&](CSolidPhases& solids) {
+            solids.Remove(s);
+            m_graphics.RemoveSolid(s);
+        },
+        true);
 }
 
 bool CDoc::SetSolidName(int s, const char* pszName, IDocView* pSource) {

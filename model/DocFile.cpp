@@ -142,6 +142,39 @@ EDocError ReadSolidsBlock(CArchiveReader& ar, CSystem& sys) {
     return DOC_OK;
 }
 
+// ---- Solids the graphs draw ----
+
+void WriteSolidGraphsBlock(CArchiveWriter& ar, const CSystem& sys, const CGraphics& g) {
+    const int n = sys.m_Solids.m_nSolids;
+    if (n <= 0 || (!g.m_Log.m_SelectedSolids.AnyOf(n) && !g.m_Frac.m_SelectedSolids.AnyOf(n)))
+        return;
+    ar.WriteU32(DOC_SOLID_GRAPHS_MAGIC);
+    for (const SolidSet* pSet : {&g.m_Log.m_SelectedSolids, &g.m_Frac.m_SelectedSolids})
+        for (int s = 0; s < n; ++s)
+            ar.WriteBool8(pSet->Has(s));
+}
+
+EDocError ReadSolidGraphsBlock(CArchiveReader& ar, CGraphics& g, int nSolids) {
+    g.m_Log.m_SelectedSolids.Clear();
+    g.m_Frac.m_SelectedSolids.Clear();
+    uint32_t nWord = 0;
+    if (nSolids <= 0 || !ar.PeekU32At(ar.Position(), nWord) || nWord != DOC_SOLID_GRAPHS_MAGIC)
+        return DOC_OK;
+    const size_t n = static_cast<size_t>(nSolids);
+    if (ar.Remaining() < 4 + 2 * n)
+        return DOC_ERR_SOLIDS;
+    ar.ReadU32();
+    for (SolidSet* pSet : {&g.m_Log.m_SelectedSolids, &g.m_Frac.m_SelectedSolids})
+        for (size_t s = 0; s < n; ++s) {
+            uint8_t b = 0;
+            ar.ReadBytes(&b, 1);
+            if (b > 1)
+                return DOC_ERR_SOLIDS;
+            pSet->Set(static_cast<int>(s), b != 0);
+        }
+    return DOC_OK;
+}
+
 // ---- System block ----
 
 void WriteSystemBlock(CArchiveWriter& ar, const CSystem& sys) {
@@ -305,6 +338,7 @@ void StoreDocument(const CSystem& sys, const CGraphics& graphics, std::vector<ui
     WriteSystemBlock(ar, sys);
     WriteGraphicsBlock(ar, graphics, sys.m_nSpecies);
     WriteSolidsBlock(ar, sys);
+    WriteSolidGraphsBlock(ar, sys, graphics);
 }
 
 EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& graphics,
@@ -357,6 +391,10 @@ EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& grap
         if (bSolids)
             if (EDocError nError = ReadSolidsBlock(ar, loaded); nError != DOC_OK)
                 return nError;
+        // The solids a graph draws are the file's alone, none when it names none.
+        if (EDocError nError = ReadSolidGraphsBlock(ar, settings, loaded.m_Solids.m_nSolids);
+            nError != DOC_OK)
+            return nError;
         // Nothing may follow: an earlier-layout file cut short could otherwise
         // pass for a current one with something appended.
         if (ar.Remaining() != 0)

@@ -26,6 +26,11 @@ enum EDocLayout { DOC_LAYOUT_CURRENT, DOC_LAYOUT_EARLIER };
 /// f64). A document without solids has no such block and reads as before;
 /// a reader that knows nothing of it refuses the file rather than lose them.
 constexpr uint32_t DOC_SOLIDS_MAGIC = 0x1001;
+/// A document whose graphs draw solid phases carries, right after the
+/// solids block, this magic and one byte (0 or 1) per solid for the
+/// logarithmic graph, then one per solid for the fraction graph. A document
+/// whose graphs draw none has no such block.
+constexpr uint32_t DOC_SOLID_GRAPHS_MAGIC = 0x1002;
 /// Most solids a document may announce.
 constexpr int DOC_MAX_SOLIDS = 960;
 
@@ -77,6 +82,13 @@ EDocError ReadGraphicsBlock(CArchiveReader& ar, CGraphics& graphics, int ns, EDo
 void WriteSolidsBlock(CArchiveWriter& ar, const CSystem& sys);
 /// Reads a solids block into sys.m_Solids for nc components.
 EDocError ReadSolidsBlock(CArchiveReader& ar, CSystem& sys);
+/// Writes the block of the solids the graphs draw when sys has solids and a
+/// graph draws one of them, nothing otherwise.
+void WriteSolidGraphsBlock(CArchiveWriter& ar, const CSystem& sys, const CGraphics& graphics);
+/// Takes the solids the graphs draw: none, unless a solid-graphs block for
+/// nSolids solids follows (with nSolids > 0). Bytes that do not begin with
+/// its magic are left for the caller.
+EDocError ReadSolidGraphsBlock(CArchiveReader& ar, CGraphics& graphics, int nSolids);
 
 // ---- Whole documents ----
 /// The bytes of the document file for sys and its graph settings.

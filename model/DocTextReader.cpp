@@ -282,6 +282,22 @@ void ReadSelection(const CLine* pLine, SpeciesSet& set) {
     }
 }
 
+// "solids = 0 2" or "solids = none": the solid phases a graph draws, by number.
+void ReadSolidSelection(const CLine* pLine, SolidSet& set, int nSolids) {
+    set.Clear();
+    if (pLine == nullptr)
+        return;
+    const CLine& line = *pLine;
+    if (line.tokens.size() < 3)
+        Fail(line.nLine, res::TXT_TVT_ERR_MISSING_VALUE);
+    if (Bare(line, 2) == kNone) {
+        ExpectCount(line, 2, 1);
+        return;
+    }
+    for (size_t i = 2; i < line.tokens.size(); ++i)
+        set.Set(static_cast<int>(Integer(line, i, 0, nSolids - 1)), true);
+}
+
 void ReadAxis(const CLine* pLine, GraphAxis& axis) {
     if (pLine == nullptr)
         return;
@@ -625,6 +641,9 @@ void Parse(std::string_view strText, CSystem& sys, CGraphics& g) {
         CKeys keys(find(kSecGraphLog));
         graphFlags(keys, g.m_Log.m_nGraphFlags);
         ReadSelection(keys.Take("selected"), g.m_Log.m_Selected);
+        // Only a document with solids has the key; elsewhere it is unknown.
+        if (!sol.IsEmpty())
+            ReadSolidSelection(keys.Take("solids"), g.m_Log.m_SelectedSolids, sol.m_nSolids);
         ReadAxis(keys.Take("axis-x"), g.m_Log.m_AxisX);
         ReadAxis(keys.Take("axis-y"), g.m_Log.m_AxisY);
         keys.CheckAllTaken();
@@ -635,6 +654,8 @@ void Parse(std::string_view strText, CSystem& sys, CGraphics& g) {
         g.m_Frac.m_nTotalComponent = KeyInt32(keys.Take("total-component"), g.m_Frac.m_nTotalComponent);
         g.m_Frac.m_nCoefComponent = KeyInt32(keys.Take("coef-component"), g.m_Frac.m_nCoefComponent);
         ReadSelection(keys.Take("selected"), g.m_Frac.m_Selected);
+        if (!sol.IsEmpty())
+            ReadSolidSelection(keys.Take("solids"), g.m_Frac.m_SelectedSolids, sol.m_nSolids);
         ReadAxis(keys.Take("axis-x"), g.m_Frac.m_AxisX);
         ReadAxis(keys.Take("axis-y"), g.m_Frac.m_AxisY);
         keys.CheckAllTaken();

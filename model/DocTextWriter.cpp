@@ -140,6 +140,18 @@ void AppendWords(std::string& str, uint32_t nValue, const Term* pTerms, size_t n
     str += strWords.empty() ? kNone : strWords;
 }
 
+// The numbers 0..n-1 that fnHas takes, blank-separated; empty for none.
+template <class F> std::string NumberList(int n, F fnHas) {
+    std::string strList;
+    for (int i = 0; i < n; ++i)
+        if (fnHas(i)) {
+            if (!strList.empty())
+                strList += ' ';
+            strList += std::to_string(i);
+        }
+    return strList;
+}
+
 void AppendSelection(std::string& str, const SpeciesSet& set) {
     Key(str, "selected");
     bool bAll = true, bNibbles = true;
@@ -150,13 +162,7 @@ void AppendSelection(std::string& str, const SpeciesSet& set) {
     if (bAll) {
         str += kAll;
     } else if (bNibbles) {
-        std::string strList;
-        for (int j = 0; j < GRAPH_SPECIES; ++j)
-            if (set.Has(j)) {
-                if (!strList.empty())
-                    strList += ' ';
-                strList += std::to_string(j);
-            }
+        const std::string strList = NumberList(GRAPH_SPECIES, [&](int j) { return set.Has(j); });
         str += strList.empty() ? kNone : strList;
     } else {
         str += kWords;
@@ -166,6 +172,15 @@ void AppendSelection(std::string& str, const SpeciesSet& set) {
         }
     }
     str += '\n';
+}
+
+// The solid phases a graph draws, only when it draws one: a document whose
+// graphs draw none reads as it did before solids could be drawn.
+void AppendSolidSelection(std::string& str, const SolidSet& set, int nSolids) {
+    if (!set.AnyOf(nSolids))
+        return;
+    Key(str, "solids");
+    str += NumberList(nSolids, [&](int s) { return set.Has(s); }) + '\n';
 }
 
 void AppendAxis(std::string& str, const char* pszKey, const GraphAxis& axis) {
@@ -329,6 +344,7 @@ std::string FormatDocText(const CSystem& sys, const CGraphics& g) {
     Section(str, kSecGraphLog);
     AppendGraphFlags(str, g.m_Log.m_nGraphFlags);
     AppendSelection(str, g.m_Log.m_Selected);
+    AppendSolidSelection(str, g.m_Log.m_SelectedSolids, sol.m_nSolids);
     AppendAxis(str, "axis-x", g.m_Log.m_AxisX);
     AppendAxis(str, "axis-y", g.m_Log.m_AxisY);
 
@@ -337,6 +353,7 @@ std::string FormatDocText(const CSystem& sys, const CGraphics& g) {
     KeyInt(str, "total-component", g.m_Frac.m_nTotalComponent);
     KeyInt(str, "coef-component", g.m_Frac.m_nCoefComponent);
     AppendSelection(str, g.m_Frac.m_Selected);
+    AppendSolidSelection(str, g.m_Frac.m_SelectedSolids, sol.m_nSolids);
     AppendAxis(str, "axis-x", g.m_Frac.m_AxisX);
     AppendAxis(str, "axis-y", g.m_Frac.m_AxisY);
 

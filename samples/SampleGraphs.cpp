@@ -30,6 +30,17 @@ void SetSampleGraphs(const CSystem& sys, CGraphics& g) {
     for (int j = 0; j < ns; ++j)
         g.m_Frac.m_Selected.Set(j, m(j, nTotal) != 0.0);
 
+    // The solid phases: all on the log graph, and on the fraction graph those
+    // that hold its component, so that the shares add up to the whole.
+    const CSolidPhases& sol = sys.m_Solids;
+    g.m_Log.m_SelectedSolids.Clear();
+    g.m_Frac.m_SelectedSolids.Clear();
+    for (int s = 0; s < sol.m_nSolids; ++s) {
+        g.m_Log.m_SelectedSolids.Set(s, true);
+        g.m_Frac.m_SelectedSolids.Set(s,
+                                      sol.m_aMatrix[static_cast<size_t>(s) * nc + nTotal] != 0.0);
+    }
+
     g.m_Sum.m_Selected.Reset(true);
     for (int j = 0; j < ns; ++j) {
         g.m_Sum.m_aCoef[j] = m(j, 0);

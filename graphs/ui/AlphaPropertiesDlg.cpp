@@ -18,8 +18,10 @@
 
 CAlphaPropertiesDlg::CAlphaPropertiesDlg(const CSystem& sys, const SpeciesSet& set,
                                          int nTotalComponent, int nCoefComponent, bool bLegend,
-                                         bool bLog, bool bStoich, QWidget* pParent)
-    : QDialog(pParent), m_set(set), m_nTotalComponent(ClampComponent(sys, nTotalComponent)),
+                                         bool bLog, bool bStoich, const SolidSet& solids,
+                                         QWidget* pParent)
+    : QDialog(pParent), m_set(set), m_solids(solids),
+      m_nTotalComponent(ClampComponent(sys, nTotalComponent)),
       m_nCoefComponent(ClampComponent(sys, nCoefComponent)), m_bLegend(bLegend), m_bLog(bLog),
       m_bStoich(bStoich), m_sys(sys) {
     setWindowTitle(DlgText(res::TXT_ALPHA_DLG_CAPTION));
@@ -40,9 +42,11 @@ CAlphaPropertiesDlg::CAlphaPropertiesDlg(const CSystem& sys, const SpeciesSet& s
     m_pTotalComponent = new QComboBox(pGroup);
     m_pTotalComponent->setObjectName(QStringLiteral("1063"));
     FillComponentCombo(m_pTotalComponent, sys, m_nTotalComponent);
+    // "+", "—", "*" and "!" take the solid phases with the species.
     QHBoxLayout* pButtons = MakeSelectionButtons(
-        pGroup, [this] { m_pList->CheckAll(true); }, [this] { m_pList->CheckAll(false); },
-        [this] { m_pList->Invert(); });
+        pGroup, [this] { ForEachList([](CSpeciesCheckList* p) { p->CheckAll(true); }); },
+        [this] { ForEachList([](CSpeciesCheckList* p) { p->CheckAll(false); }); },
+        [this] { ForEachList([](CSpeciesCheckList* p) { p->Invert(); }); });
     pButtons->addWidget(MakeToolButton(pGroup, res::TXT_GRAPH_DLG_COMPONENT_SPECIES,
                                        res::TXT_GRAPH_DLG_COMPONENT_SPECIES_HINT, 1057,
                                        [this] { OnComponentSpecies(); }));
@@ -65,10 +69,18 @@ CAlphaPropertiesDlg::CAlphaPropertiesDlg(const CSystem& sys, const SpeciesSet& s
     pLayout->addLayout(pStoichRow);
     pLayout->addWidget(m_pLegend);
     pLayout->addWidget(pGroup, 1);
+    m_pSolidList =
+        AddSolidCheckList(this, pLayout, sys, solids, 33251, res::TXT_ALPHA_DLG_SOLIDS_NOTE);
     pLayout->addWidget(MakeOkCancel(this, res::TXT_BTN_CANCEL));
     connect(m_pStoich, &QCheckBox::toggled, this, [this] { ShowCoefControls(); });
     ShowCoefControls();
-    resize(520, 460);
+    resize(520, m_pSolidList != nullptr ? 580 : 460);
+}
+
+void CAlphaPropertiesDlg::ForEachList(const std::function<void(CSpeciesCheckList*)>& fn) {
+    fn(m_pList);
+    if (m_pSolidList != nullptr)
+        fn(m_pSolidList);
 }
 
 void CAlphaPropertiesDlg::ShowCoefControls() {
@@ -84,6 +96,9 @@ void CAlphaPropertiesDlg::OnComponentSpecies() {
         return;
     m_pList->CheckWhere(
         [&](int j) { return m_sys.m_pMatrix[static_cast<size_t>(j) * nc + c] != 0; });
+    if (m_pSolidList != nullptr)
+        m_pSolidList->CheckWhere(
+            [&](int s) { return m_sys.m_Solids.m_aMatrix[static_cast<size_t>(s) * nc + c] != 0; });
 }
 
 bool CAlphaPropertiesDlg::WeightsDropSpeciesOfBj() const {
@@ -114,6 +129,8 @@ void CAlphaPropertiesDlg::accept() {
     m_bStoich = m_pStoich->isChecked();
     m_bLegend = m_pLegend->isChecked();
     m_pList->ReadBack(m_set);
+    if (m_pSolidList != nullptr)
+        m_pSolidList->ReadBack(m_solids);
     m_nTotalComponent = std::max(0, m_pTotalComponent->currentIndex());
     m_nCoefComponent = std::max(0, m_pCoefComponent->currentIndex());
     QDialog::accept();

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class CSpeciesCheckList;
 class CSystem;
 class QCheckBox;
@@ -18,10 +20,11 @@ class CAlphaPropertiesDlg : public QDialog {
 public:
     CAlphaPropertiesDlg(const CSystem& sys, const SpeciesSet& set, int nTotalComponent,
                         int nCoefComponent, bool bLegend, bool bLog, bool bStoich,
-                        QWidget* pParent = nullptr);
+                        const SolidSet& solids = SolidSet(), QWidget* pParent = nullptr);
 
     // What OK hands back.
     SpeciesSet m_set;
+    SolidSet m_solids;
     int m_nTotalComponent;
     int m_nCoefComponent;
     bool m_bLegend;
@@ -35,6 +38,7 @@ public:
     QCheckBox* m_pLegend;         // 1019
     CSpeciesCheckList* m_pList;   // 1065
     QComboBox* m_pTotalComponent; // 1063
+    CSpeciesCheckList* m_pSolidList = nullptr; // 33251, only with solid phases
 
     void accept() override;
 
@@ -42,6 +46,8 @@ private:
     /// "!": exactly the species that contain the component chosen in 1063.
     void OnComponentSpecies();
     void ShowCoefControls();
+    /// fn on the species list and, when there is one, the solids list.
+    void ForEachList(const std::function<void(CSpeciesCheckList*)>& fn);
     /// Whether the stoichiometric weights, taken from a component other than
     /// Bj, give a weight of 0 to a checked species of Bj.
     bool WeightsDropSpeciesOfBj() const;

@@ -36,10 +36,12 @@ bool EditProperties(CGraphics& g, QWidget* pParent) {
     switch (nKind) {
     case GK_LOG: {
         CPXPropertiesDlg dlg(sys, g.m_Log.m_Selected, g.m_Log.m_AxisY.m_bLog,
-                             (g.m_Log.m_nGraphFlags & GF_LEGEND) != 0, pParent);
+                             (g.m_Log.m_nGraphFlags & GF_LEGEND) != 0, g.m_Log.m_SelectedSolids,
+                             pParent);
         if (dlg.exec() != QDialog::Accepted)
             return false;
         g.m_Log.m_Selected = dlg.m_set;
+        g.m_Log.m_SelectedSolids = dlg.m_solids;
         g.m_Log.m_AxisY.m_bLog = dlg.m_bNegativeLog;
         SetFlag(g.m_Log.m_nGraphFlags, GF_LEGEND, dlg.m_bLegend);
         break;
@@ -48,10 +50,11 @@ bool EditProperties(CGraphics& g, QWidget* pParent) {
         FractionGraph& f = g.m_Frac;
         CAlphaPropertiesDlg dlg(sys, f.m_Selected, f.m_nTotalComponent, f.m_nCoefComponent,
                                 (f.m_nGraphFlags & GF_LEGEND) != 0, f.m_AxisY.m_bLog,
-                                (f.m_nGraphFlags & GF_STOICH) != 0, pParent);
+                                (f.m_nGraphFlags & GF_STOICH) != 0, f.m_SelectedSolids, pParent);
         if (dlg.exec() != QDialog::Accepted)
             return false;
         f.m_Selected = dlg.m_set;
+        f.m_SelectedSolids = dlg.m_solids;
         f.m_AxisY.m_bLog = dlg.m_bLog;
         f.m_nTotalComponent = dlg.m_nTotalComponent;
         f.m_nCoefComponent = dlg.m_nCoefComponent;

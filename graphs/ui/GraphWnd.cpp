@@ -46,7 +46,7 @@ void DrawMessage(QPainter& dc, const QFontMetrics& fm, const GraphMessage& msg) 
 }
 
 void DrawCurve(QPainter& dc, const GraphLayout& lay, const double* pX, const double* pY, int np,
-               std::vector<QPoint>& run) {
+               bool bGaps, std::vector<QPoint>& run) {
     run.clear();
     auto flush = [&] {
         if (run.size() > 1)
@@ -54,7 +54,7 @@ void DrawCurve(QPainter& dc, const GraphLayout& lay, const double* pX, const dou
         run.clear();
     };
     for (int p = 0; p < np; ++p) {
-        if (lay.m_bNaNGaps && std::isnan(pY[p])) {
+        if (bGaps && std::isnan(pY[p])) {
             flush();
             continue;
         }
@@ -163,7 +163,7 @@ void CGraphWnd::DrawLayout(QPainter& dc, const GraphLayout& lay, const CGraphics
             dc.setPen(QPen(ToQColor(c.m_clr), 1));
             const double* pSeries =
                 c.m_nSpecies < 0 ? pY : pY + static_cast<size_t>(c.m_nSpecies) * np;
-            DrawCurve(dc, lay, pX, pSeries, np, run);
+            DrawCurve(dc, lay, pX, pSeries, np, lay.m_bNaNGaps || c.m_bSolid, run);
         }
     }
     dc.setPen(penBlack);

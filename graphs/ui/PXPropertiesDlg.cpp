@@ -13,8 +13,9 @@
 #include <QVBoxLayout>
 
 CPXPropertiesDlg::CPXPropertiesDlg(const CSystem& sys, const SpeciesSet& set, bool bNegativeLog,
-                                   bool bLegend, QWidget* pParent)
-    : QDialog(pParent), m_set(set), m_bNegativeLog(bNegativeLog), m_bLegend(bLegend) {
+                                   bool bLegend, const SolidSet& solids, QWidget* pParent)
+    : QDialog(pParent), m_set(set), m_solids(solids), m_bNegativeLog(bNegativeLog),
+      m_bLegend(bLegend) {
     setWindowTitle(DlgText(res::TXT_PX_DLG_CAPTION));
     AddDlgHelp(this, res::TXT_HELP_KEY_LOG_GRAPH);
     m_pNegativeLog = MakeCheckBox(this, res::TXT_PX_DLG_NEGATIVE_LOG, 1038, bNegativeLog);
@@ -24,9 +25,11 @@ CPXPropertiesDlg::CPXPropertiesDlg(const CSystem& sys, const SpeciesSet& set, bo
     m_pList = new CSpeciesCheckList(pGroup);
     m_pList->setObjectName(QStringLiteral("1050"));
     m_pList->Fill(sys, set);
+    // "+", "—" and "*" take the solid phases with the species.
     QHBoxLayout* pButtons = MakeSelectionButtons(
-        pGroup, [this] { m_pList->CheckAll(true); }, [this] { m_pList->CheckAll(false); },
-        [this] { m_pList->Invert(); });
+        pGroup, [this] { ForEachList([](CSpeciesCheckList* p) { p->CheckAll(true); }); },
+        [this] { ForEachList([](CSpeciesCheckList* p) { p->CheckAll(false); }); },
+        [this] { ForEachList([](CSpeciesCheckList* p) { p->Invert(); }); });
     pButtons->addStretch();
     auto* pGroupLayout = new QVBoxLayout(pGroup);
     pGroupLayout->addWidget(new QLabel(DlgText(res::TXT_PX_DLG_NOTE), pGroup));
@@ -37,13 +40,23 @@ CPXPropertiesDlg::CPXPropertiesDlg(const CSystem& sys, const SpeciesSet& set, bo
     pLayout->addWidget(m_pNegativeLog);
     pLayout->addWidget(m_pLegend);
     pLayout->addWidget(pGroup, 1);
+    m_pSolidList =
+        AddSolidCheckList(this, pLayout, sys, solids, 33250, res::TXT_PX_DLG_SOLIDS_NOTE);
     pLayout->addWidget(MakeOkCancel(this, res::TXT_BTN_CANCEL));
-    resize(440, 420);
+    resize(440, m_pSolidList != nullptr ? 540 : 420);
+}
+
+void CPXPropertiesDlg::ForEachList(const std::function<void(CSpeciesCheckList*)>& fn) {
+    fn(m_pList);
+    if (m_pSolidList != nullptr)
+        fn(m_pSolidList);
 }
 
 void CPXPropertiesDlg::accept() {
     m_bNegativeLog = m_pNegativeLog->isChecked();
     m_bLegend = m_pLegend->isChecked();
     m_pList->ReadBack(m_set);
+    if (m_pSolidList != nullptr)
+        m_pSolidList->ReadBack(m_solids);
     QDialog::accept();
 }

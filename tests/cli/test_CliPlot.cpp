@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 using namespace clitest;
@@ -205,3 +207,58 @@ TEST(CliPlot, StyleOfThePicture) {
 }
 
 } // namespace
+
+// Solid phases a document's graphs draw are drawn and written by plot, with
+// the run's amounts: the silver's shares add up to 1, and lg n is an empty
+// cell where the salt has not come down.
+TEST(CliPlot, SolidPhasesTheDocumentDrawsAreInItsPicturesAndText) {
+    CTempDir dir;
+    const std::string strDoc = dir.File("agcl.tvt");
+    {
+        std::ofstream out(strDoc, std::ios::binary);
+        out << "tavo-document 2\n[components]\n\"Ag^+\" 1\n\"Cl^-\" -1\n"
+               "[species]\n\"AgCl\" 0 3.3 1 1\n\"AgCl_2^-\" -1 5.25 1 2\n"
+               "[solids]\n\"AgCl(s)\" 9.75 1 1\n"
+               "[plan]\n0.001 1e-8\n0.001 0.001\n0.001 0.01\n"
+               "[graph log]\nselected = 0\nsolids = 0\naxis-x = total 1 0 log\n"
+               "[graph fraction]\nflags = legend stoich\nselected = 0 2 3\nsolids = 0\n"
+               "axis-x = total 1 0 log\n";
+    }
+    auto lines = [](const std::string& strText) {
+        std::vector<std::string> a;
+        for (size_t n = 0, nEnd; (nEnd = strText.find('\n', n)) != std::string::npos; n = nEnd + 1)
+            a.push_back(strText.substr(n, nEnd - n));
+        return a;
+    };
+    const std::string strTxt = dir.File("fraction.txt");
+    Result r = RunCli({"plot", strDoc, "--kind", "fraction", "-o", strTxt});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    std::vector<std::string> a = lines(ReadAll(strTxt));
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0], "lg(C(Cl^-))\t[Ag^+]/C(Ag^+)\t[AgCl]/C(Ag^+)\t[AgCl_2^-]/C(Ag^+)\t"
+                    "n(AgCl(s))/C(Ag^+)\t");
+    for (size_t i = 1; i < a.size(); ++i) {
+        std::istringstream cells(a[i]);
+        double x = 0, y = 0, dSum = 0, dSolid = 0;
+        cells >> x;
+        for (int k = 0; k < 4 && cells >> y; ++k)
+            dSum += y, dSolid = y;
+        EXPECT_NEAR(dSum, 1.0, 1e-5) << a[i];
+        EXPECT_EQ(dSolid == 0.0, i == 1) << a[i]; // no salt at 1e-8 M chloride
+    }
+
+    r = RunCli({"plot", strDoc, "--kind", "log", "-o", strTxt});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    a = lines(ReadAll(strTxt));
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0], "lg(C(Cl^-))\tlg(Ag^+)\tlg(n(AgCl(s)))\t");
+    EXPECT_EQ(a[1].substr(a[1].size() - 2), "\t\t") << a[1]; // the empty cell
+    EXPECT_NE(a[2].substr(a[2].size() - 2), "\t\t") << a[2];
+
+    for (const char* pszStyle : {"publication", "classic"}) {
+        const std::string strPng = dir.File(std::string(pszStyle) + ".png");
+        r = RunCli({"plot", strDoc, "--kind", "fraction", "--style", pszStyle, "-o", strPng});
+        ASSERT_EQ(r.nExit, 0) << r.strErr;
+        EXPECT_EQ(PngSize(ReadAll(strPng)), std::make_pair(800u, 500u));
+    }
+}

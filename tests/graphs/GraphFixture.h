@@ -45,6 +45,23 @@ struct GraphFixtureOn {
     double& M(int j, int c) {
         return sys.m_pMatrix[static_cast<size_t>(j) * sys.m_nComponents + c];
     }
+    /// Appends a solid phase of coefficients aRow (one per component), absent
+    /// at every point, and sizes the series for it.
+    void AddSolid(const char* pszName, const std::vector<double>& aRow) {
+        sys.m_Solids.Add(pszName, aRow.data(), sys.m_nComponents, 0.0);
+        sys.m_Solids.ClearResults(sys.m_nPoints);
+        g.AllocSeries();
+    }
+    /// Solid s present at point p with amount n, mol per litre of solution.
+    void Present(int p, int s, double n) {
+        const size_t i = static_cast<size_t>(p) * sys.m_Solids.m_nSolids + s;
+        sys.m_Solids.m_aAmount[i] = n;
+        sys.m_Solids.m_aPresent[i] = 1;
+    }
+    /// The row of solid s in a log or fraction Y buffer.
+    double SolidY(const double* pY, int s, int p) const {
+        return pY[static_cast<size_t>(sys.m_nSpecies + s) * sys.m_nPoints + p];
+    }
     double& LogY(int j, int p) { return g.m_Log.m_pY[static_cast<size_t>(j) * sys.m_nPoints + p]; }
     double& FracY(int j, int p) {
         return g.m_Frac.m_pY[static_cast<size_t>(j) * sys.m_nPoints + p];

@@ -4,6 +4,7 @@
 #include "graphs/Graphics.h"
 #include "model/DocFile.h"
 #include "model/System.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,15 @@
 #include <vector>
 
 namespace doctest {
+
+/// A text form's error (cp1251) that begins with the line it names, pszLine
+/// ("строка N"), and gives the reason pszReason (UTF-8, a part of it).
+inline void ExpectTextError(const std::string& strError, const char* pszLine,
+                            const char* pszReason) {
+    const std::string strUtf8 = platform::Cp1251ToUtf8(strError);
+    EXPECT_EQ(strUtf8.rfind(std::string(pszLine) + ": ", 0), 0u) << strUtf8;
+    EXPECT_NE(strUtf8.find(pszReason), std::string::npos) << strUtf8;
+}
 
 inline std::vector<uint8_t> ReadBytes(const std::string& strPath) {
     std::ifstream in(strPath, std::ios::binary);

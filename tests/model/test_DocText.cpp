@@ -235,9 +235,7 @@ TEST(DocText, SolidsAreReadOnlyUnderVersion2AndARowMustBeWhole) {
             continue;
         }
         ASSERT_FALSE(bRead);
-        const std::string strUtf8 = platform::Cp1251ToUtf8(strError);
-        EXPECT_EQ(strUtf8.rfind(std::string(c.pszLine) + ": ", 0), 0u) << strUtf8;
-        EXPECT_NE(strUtf8.find(c.pszReason), std::string::npos) << strUtf8;
+        ExpectTextError(strError, c.pszLine, c.pszReason);
     }
 }
 
@@ -281,9 +279,7 @@ TEST(DocText, BadInputNamesTheLineAndTheReason) {
         std::vector<uint8_t> image;
         std::string strError;
         ASSERT_FALSE(ParseDocText(c.strText, image, strError));
-        const std::string strUtf8 = platform::Cp1251ToUtf8(strError);
-        EXPECT_EQ(strUtf8.rfind(std::string(c.pszLine) + ": ", 0), 0u) << strUtf8;
-        EXPECT_NE(strUtf8.find(c.pszReason), std::string::npos) << strUtf8;
+        ExpectTextError(strError, c.pszLine, c.pszReason);
     }
 }
 

@@ -600,3 +600,119 @@ TEST(GraphDialogHelp, F1OpensEachDialogsOwnPage) {
         pDlg->hide();
     }
 }
+
+// ---- Solid phases in the logarithmic and fraction dialogs ----
+
+namespace {
+
+// The copper system with Cu(OH)_2 (Cu^{2+}, -2 H^+) and a solid without copper.
+struct CopperSolidsFixture : CopperFixture {
+    CopperSolidsFixture() {
+        const double aCuOH2[2] = {-2, 1}, aOther[2] = {1, 0};
+        sys.m_Solids.Add("Cu(OH)_2", aCuOH2, 2, 0.0);
+        sys.m_Solids.Add("HX(s)", aOther, 2, 0.0);
+    }
+};
+
+CSpeciesCheckList* SolidList(QWidget* pDlg, const char* pszId) {
+    return pDlg->findChild<CSpeciesCheckList*>(QString::fromLatin1(pszId));
+}
+
+} // namespace
+
+TEST(PXPropertiesDlg, SolidsAreListedAndCheckedWithTheSpecies) {
+    CopperSolidsFixture f;
+    SpeciesSet set;
+    set.Reset(true);
+    SolidSet solids;
+    solids.Set(1, true);
+    CPXPropertiesDlg dlg(f.sys, set, false, true, solids);
+    dlg.show();
+    CSpeciesCheckList* pSolids = SolidList(&dlg, "33250");
+    ASSERT_NE(pSolids, nullptr);
+    EXPECT_EQ(pSolids, dlg.m_pSolidList);
+    ASSERT_EQ(pSolids->count(), 2);
+    EXPECT_EQ(pSolids->item(0)->text(), QString::fromLatin1("Cu(OH)_2"));
+    EXPECT_EQ(Checks(*pSolids), (std::vector<bool>{false, true}));
+    Click(&dlg, "1053"); // all: the solids too
+    EXPECT_EQ(Checks(*pSolids), (std::vector<bool>{true, true}));
+    Click(&dlg, "1055"); // invert
+    EXPECT_EQ(Checks(*pSolids), (std::vector<bool>{false, false}));
+    EXPECT_EQ(Checks(*dlg.m_pList), std::vector<bool>(4, false));
+    ClickCheck(*pSolids, 0);
+    EXPECT_TRUE(dlg.m_solids.Has(1)); // nothing handed back before OK
+    Click(&dlg, "1");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.m_solids.Has(0));
+    EXPECT_FALSE(dlg.m_solids.Has(1));
+}
+
+TEST(PXPropertiesDlg, WithoutSolidsThereIsNoSolidList) {
+    CopperFixture f;
+    SpeciesSet set;
+    set.Reset(true);
+    CPXPropertiesDlg px(f.sys, set, false, true);
+    CAlphaPropertiesDlg alpha(f.sys, set, 0, 0, true, false, false);
+    EXPECT_EQ(SolidList(&px, "33250"), nullptr);
+    EXPECT_EQ(SolidList(&alpha, "33251"), nullptr);
+    EXPECT_EQ(px.m_pSolidList, nullptr);
+    px.show();
+    Click(&px, "1053");
+    Click(&px, "1");
+    EXPECT_EQ(px.result(), QDialog::Accepted);
+    EXPECT_FALSE(px.m_solids.AnyOf(2));
+}
+
+TEST(AlphaPropertiesDlg, BangChecksTheSolidsThatHoldTheComponent) {
+    CopperSolidsFixture f;
+    SpeciesSet set;
+    set.Reset(true);
+    CAlphaPropertiesDlg dlg(f.sys, set, 1, 1, true, false, true, SolidSet());
+    dlg.show();
+    CSpeciesCheckList* pSolids = SolidList(&dlg, "33251");
+    ASSERT_NE(pSolids, nullptr);
+    Click(&dlg, "1057"); // Bj = Cu^{2+}
+    EXPECT_EQ(Checks(*pSolids), (std::vector<bool>{true, false}));
+    EXPECT_EQ(Checks(*dlg.m_pList), (std::vector<bool>{false, true, false, true}));
+    dlg.m_pTotalComponent->setCurrentIndex(0); // H^+: both solids hold it
+    Click(&dlg, "1057");
+    EXPECT_EQ(Checks(*pSolids), (std::vector<bool>{true, true}));
+    Click(&dlg, "1054");
+    EXPECT_EQ(Checks(*pSolids), (std::vector<bool>{false, false}));
+    ClickCheck(*pSolids, 1);
+    Click(&dlg, "1");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.m_solids.Has(0));
+    EXPECT_TRUE(dlg.m_solids.Has(1));
+}
+
+TEST(EditProperties, ChosenSolidsAreWrittenBackAndDrawn) {
+    DocFixture f;
+    const double aRow[2] = {0, 1};
+    f.sys.m_Solids.Add("B(s)", aRow, 2, 0.0);
+    f.sys.m_Solids.ClearResults(f.sys.m_nPoints);
+    f.sys.m_Solids.m_aAmount[3] = 1e-3; // present at the fourth point
+    f.sys.m_Solids.m_aPresent[3] = 1;
+    for (uint32_t nKind : {GK_LOG, GK_FRACTION}) {
+        SCOPED_TRACE(nKind);
+        f.g.SetKind(nKind);
+        const char* pszList = nKind == GK_LOG ? "33250" : "33251";
+        WhenModal([pszList](QDialog* pDlg) {
+            ClickCheck(*SolidList(pDlg, pszList), 0);
+            Click(pDlg, "2");
+        });
+        EXPECT_FALSE(EditProperties(f.g, nullptr));
+        EXPECT_FALSE(GetKindView(f.g, nKind).pSolids->Has(0));
+        WhenModal([pszList](QDialog* pDlg) {
+            ClickCheck(*SolidList(pDlg, pszList), 0);
+            Click(pDlg, "1");
+        });
+        EXPECT_TRUE(EditProperties(f.g, nullptr));
+        const GraphKindView v = GetKindView(f.g, nKind);
+        EXPECT_TRUE(v.pSolids->Has(0));
+        ASSERT_TRUE(v.bYValid);
+        // Recomputed with the solid's row: lg 1e-3 (pX on: 3), or its share of C(B).
+        const double y = v.pY[static_cast<size_t>(f.sys.m_nSpecies) * f.sys.m_nPoints + 3];
+        EXPECT_NEAR(y, nKind == GK_LOG ? 3.0 : 1e-3 / 0.005, 1e-12);
+    }
+}
