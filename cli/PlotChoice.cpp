@@ -78,6 +78,10 @@ void ChooseComponentFractions(CGraphics& graphics, int c) {
     for (int j = 0; j < sys.m_nSpecies && j < GRAPH_SPECIES; ++j)
         if (sys.m_pMatrix[static_cast<size_t>(j) * nc + c] != 0.0)
             f.m_Selected.Set(j, true);
+    const CSolidPhases& solids = sys.m_Solids;
+    f.m_SelectedSolids.Clear();
+    for (int s = 0; s < solids.m_nSolids; ++s)
+        f.m_SelectedSolids.Set(s, solids.m_aMatrix[static_cast<size_t>(s) * nc + c] != 0.0);
 }
 
 } // namespace cli

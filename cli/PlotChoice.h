@@ -22,9 +22,9 @@ bool ParseSolidList(const CSystem& sys, const std::string& strList, std::vector<
 /// without the markup, or its number from 1; -1 when it names none.
 int FindComponentArg(const CSystem& sys, const std::string& strArg);
 
-/// Makes the fraction graph of graphics show component c: every species that
-/// holds it, weighted by its coefficient, so that the shares add up to 1. The
-/// axes and the kind stay as they are.
+/// Makes the fraction graph of graphics show component c: every species and
+/// solid phase that holds it, weighted by its coefficient, so that the shares
+/// add up to 1. The axes and the kind stay as they are.
 void ChooseComponentFractions(CGraphics& graphics, int c);
 
 } // namespace cli

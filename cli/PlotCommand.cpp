@@ -118,6 +118,7 @@ int PlotCommand(const Args& args) {
                                        {{"-o", "--output", true},
                                         {nullptr, "--kind", true},
                                         {nullptr, "--component", true},
+                                        {nullptr, "--solids", true},
                                         {nullptr, "--size", true},
                                         {nullptr, "--style", true},
                                         {nullptr, "--encoding", true},
@@ -187,6 +188,23 @@ int PlotCommand(const Args& args) {
             return EXIT_BAD_INPUT;
         }
         ChooseComponentFractions(graphics, c);
+    }
+    if (opt.Has("--solids")) {
+        if (nKind != GK_LOG && nKind != GK_FRACTION) {
+            PrintError(res::TXT_CLI_PLOT_SOLIDS_KIND);
+            return EXIT_BAD_INPUT;
+        }
+        std::vector<bool> aOn;
+        std::string strBad;
+        if (!ParseSolidList(doc.m_system, opt.Get("--solids"), aOn, strBad)) {
+            PrintError(strFile + res::TXT_CLI_PLOT_BAD_SOLID + strBad + res::TXT_CLI_PLOT_BAD_SOLID_END);
+            return EXIT_BAD_INPUT;
+        }
+        SolidSet& solids =
+            nKind == GK_LOG ? graphics.m_Log.m_SelectedSolids : graphics.m_Frac.m_SelectedSolids;
+        solids.Clear();
+        for (size_t s = 0; s < aOn.size(); ++s)
+            solids.Set(static_cast<int>(s), aOn[s]);
     }
 
     const int nResult = Calculate(doc);

@@ -316,4 +316,62 @@ TEST(CliSolids, SamplesMeetTheConditionsOfEquilibriumAtEveryPoint) {
     EXPECT_GE(nWithSolids, 2);
 }
 
+// --solids adds the solid phases to the log graph (lg n, no value where a
+// solid is absent) and to the fraction graph (its share of the component,
+// with which the species' shares add up to 1).
+TEST(CliSolids, PlotDrawsTheSolidsAsked) {
+    CTempDir dir;
+    const std::string strDoc = Write(dir, "agcl.tvt", kAgCl);
+    const std::string strOut = dir.File("g.txt");
+    Result r = RunCli({"plot", strDoc, "--kind", "log", "--solids", "AgCl(s)", "--encoding", "utf-8",
+                       "-o", strOut});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    std::string strHeader;
+    std::vector<std::vector<double>> rows = SeriesRows(ReadAll(strOut), strHeader);
+    std::vector<std::string> names = Split(strHeader, '\t');
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "lg(n(AgCl(s)))") << strHeader;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(std::isnan(rows[0].back()));
+    EXPECT_TRUE(std::isnan(rows[1].back()));
+    EXPECT_NEAR(rows[2].back(), std::log10(1e-3 - std::pow(10.0, -kLgK / 2)), 1e-5);
+
+    r = RunCli({"plot", strDoc, "--kind", "fraction", "--component", "Ag+", "--encoding", "utf-8",
+                "-o", strOut});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    rows = SeriesRows(ReadAll(strOut), strHeader);
+    names = Split(strHeader, '\t');
+    ASSERT_EQ(names.size(), 3u) << strHeader;
+    EXPECT_EQ(names[1], "[Ag^+]/C(Ag^+)");
+    EXPECT_EQ(names[2], "n(AgCl(s))/C(Ag^+)");
+    ASSERT_EQ(rows.size(), 3u);
+    for (int p = 0; p < 3; ++p) {
+        ASSERT_EQ(rows[p].size(), 3u);
+        EXPECT_NEAR(rows[p][1] + rows[p][2], 1.0, 1e-5) << p;
+    }
+    EXPECT_EQ(rows[0][2], 0);
+    EXPECT_NEAR(rows[2][2], 1 - std::pow(10.0, -kLgK / 2) / 1e-3, 1e-5);
+
+    // --solids overrides the solids --component chose.
+    r = RunCli({"plot", strDoc, "--kind", "fraction", "--component", "1", "--solids", "none", "-o",
+                strOut});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    SeriesRows(ReadAll(strOut), strHeader);
+    EXPECT_EQ(Split(strHeader, '\t').size(), 2u) << strHeader;
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* pszInMessage;
+    } cases[] = {{{"--kind", "log", "--solids", "AgBr(s)"}, "нет твердой фазы «AgBr(s)»"},
+                 {{"--kind", "log", "--solids", "1,2"}, "нет твердой фазы «2»"},
+                 {{"--kind", "sum", "--solids", "all"}, "не sum"}};
+    for (const Case& c : cases) {
+        std::vector<std::string> all{"plot", strDoc, "-o", dir.File("bad.txt")};
+        all.insert(all.end(), c.args.begin(), c.args.end());
+        r = RunCli(all);
+        EXPECT_EQ(r.nExit, 2) << c.args.back();
+        EXPECT_NE(r.strErr.find(c.pszInMessage), std::string::npos) << r.strErr;
+    }
+}
+
 } // namespace
