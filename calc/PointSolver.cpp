@@ -106,7 +106,6 @@ void SPointOutcome::Clear() {
     m_nLastCode = 0;
     m_strLines.clear();
     m_aLineEnds.clear();
-    m_strStopLine.clear();
     m_nDraws = 0;
     m_nRandStart = m_nRandEnd = 0;
     m_aSolidsStart.clear();
@@ -306,9 +305,7 @@ void CPointSolver::SolvePoint(int p, std::uint32_t nRand, SPointOutcome& out) {
         out.m_nLastCode = nCode;
         out.m_nRandEnd = nRand;
         if (nCode == ZOLV_CANCELLED) {
-            out.m_nKind = POINT_STOPPED;
-            if (m_ctx.m_bLog) // StopRun appends it
-                FormatInts(out.m_strStopLine, m_ctx.m_strStopFormat, {p + 1});
+            out.m_nKind = POINT_STOPPED; // the run formats the stopped line
             return;
         }
         if (nCode != 0)

@@ -65,7 +65,6 @@ struct SPointOutcome {
     int m_nLastCode = 0;                            ///< code of the point's last solver call
     std::string m_strLines;                         ///< its log lines, in the log's form
     std::vector<unsigned> m_aLineEnds;              ///< end of each line in m_strLines
-    std::string m_strStopLine;                      ///< when stopped: the stopped line (cp1251)
     int m_nDraws = 0;                               ///< values the point drew from the generator
     std::uint32_t m_nRandStart = 0, m_nRandEnd = 0; ///< generator before and after
     /// With solids: the set of present solids the point started from and the

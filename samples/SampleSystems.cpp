@@ -184,7 +184,8 @@ void BuildCopperHydroxideTitration(CSystem& s) {
         s.m_pVolumes[p] = 0.0002 * p; // 0 to 8 ml
     s.RecalcTitrationTotals();
     const double aRow[3] = {-2, 1, 0};
-    s.m_Solids.Add("Cu(OH)_2", aRow, 3, -8.34 * TAVO_LN10);
+    // "(тв)" tells the solid from a dissolved species of the same formula.
+    s.m_Solids.Add(platform::Utf8ToCp1251("Cu(OH)_2(тв)").c_str(), aRow, 3, -8.34 * TAVO_LN10);
 }
 
 void BuildAluminiumZincHydroxides(CSystem& s) {
@@ -215,8 +216,8 @@ void BuildAluminiumZincHydroxides(CSystem& s) {
         s.m_pPX[p] = 3 + 0.1 * p;
     }
     const double aAl[3] = {-3, 1, 0}, aZn[3] = {-2, 0, 1};
-    s.m_Solids.Add("Al(OH)_3", aAl, 3, -10.8 * TAVO_LN10);
-    s.m_Solids.Add("Zn(OH)_2", aZn, 3, -12.45 * TAVO_LN10);
+    s.m_Solids.Add(platform::Utf8ToCp1251("Al(OH)_3(тв)").c_str(), aAl, 3, -10.8 * TAVO_LN10);
+    s.m_Solids.Add(platform::Utf8ToCp1251("Zn(OH)_2(тв)").c_str(), aZn, 3, -12.45 * TAVO_LN10);
 }
 
 void SpreadTitration(CSystem& sys, void (*pfnBuild)(CSystem&), int nPoints) {

@@ -223,6 +223,57 @@ bool Independent(const CSolidSystem& S, const std::vector<int>& P, int s) {
     return n0 > 0 && norm(reduce(row)) > 1e-9 * n0;
 }
 
+/// The present solid that solid s, whose row the rows of P already span,
+/// replaces: row_s = sum_r c_r row_r, and turning t of the solution's solids
+/// into s takes c_r t of each r, so the first r to run out (least n_r / c_r
+/// over c_r > 0) leaves, as in a simplex step. -1 when no r has c_r > 0 or
+/// row s is not spanned.
+int Leaving(const CSolidSystem& S, const std::vector<int>& P, const std::vector<double>& n, int s) {
+    const int nc = S.nc, m = static_cast<int>(P.size());
+    if (m == 0)
+        return -1;
+    // Least squares over the rows of P: (A A^T) c = A a_s.
+    std::vector<double> g(static_cast<size_t>(m) * m), c(m);
+    for (int i = 0; i < m; ++i) {
+        const double* ri = S.pAS + P[i] * nc;
+        for (int j = 0; j < m; ++j) {
+            const double* rj = S.pAS + P[j] * nc;
+            double d = 0;
+            for (int k = 0; k < nc; ++k)
+                d += ri[k] * rj[k];
+            g[i * m + j] = d;
+        }
+        double d = 0;
+        for (int k = 0; k < nc; ++k)
+            d += ri[k] * S.pAS[s * nc + k];
+        c[i] = d;
+    }
+    if (!SolveDense(g, c, m))
+        return -1;
+    double dRow = 0, dRest = 0;
+    for (int k = 0; k < nc; ++k) {
+        double v = S.pAS[s * nc + k];
+        dRow += v * v;
+        for (int i = 0; i < m; ++i)
+            v -= c[i] * S.pAS[P[i] * nc + k];
+        dRest += v * v;
+    }
+    if (!(dRest <= 1e-18 * dRow))
+        return -1;
+    int iLeave = -1;
+    double dBest = 0;
+    for (int i = 0; i < m; ++i) {
+        if (!(c[i] > 1e-12))
+            continue;
+        const double t = std::max(n[i], 0.0) / c[i];
+        if (iLeave < 0 || t < dBest) {
+            dBest = t;
+            iLeave = P[i];
+        }
+    }
+    return iLeave;
+}
+
 /// Amount of solid s below which a negative amount is rounding: a part in
 /// 1e12 of what its components' totals could make of it.
 double AmountTol(const CSolidSystem& S, int s) {
@@ -317,22 +368,35 @@ int SolveWithSolids(const SInput& in, const SSolidInput& sol, double* conc, doub
                 ++out.nSetChanges;
                 continue;
             }
-            int iAdd = -1;
-            bool bBlocked = false;
-            double dBest = kSolidSITol;
+            int iAdd = -1, iBlocked = -1;
+            double dBest = kSolidSITol, dBlocked = kSolidSITol;
             for (int s = 0; s < nSol; ++s) {
-                if (cur[s] || !(pSI[s] > dBest))
+                if (cur[s] || !(pSI[s] > kSolidSITol))
                     continue;
                 if (static_cast<int>(P.size()) >= nc || !Independent(S, P, s)) {
-                    bBlocked = true;
+                    if (pSI[s] > dBlocked) {
+                        dBlocked = pSI[s];
+                        iBlocked = s;
+                    }
                     continue;
                 }
-                dBest = pSI[s];
-                iAdd = s;
+                if (pSI[s] > dBest) {
+                    dBest = pSI[s];
+                    iAdd = s;
+                }
+            }
+            if (iAdd < 0 && iBlocked >= 0) {
+                // No room, or its row is spanned by those present (a solid
+                // written twice over, a full set): it takes the place of one.
+                const int iLeave = Leaving(S, P, n, iBlocked);
+                if (iLeave < 0)
+                    return kSolidRule;
+                cur[iLeave] = 0;
+                cur[iBlocked] = 1;
+                out.nSetChanges += 2;
+                continue;
             }
             if (iAdd < 0) {
-                if (bBlocked)
-                    return kSolidRule;
                 // A present solid within rounding of nothing is there with nothing.
                 for (int s : P)
                     pAmount[s] = std::max(pAmount[s], 0.0);

@@ -13,8 +13,8 @@ struct CWork;
 
 /// Result codes beyond those of Solve.h.
 inline constexpr int kSolidCycle = -5; ///< the set of present solids came back to one already tried
-inline constexpr int kSolidRule = -6;  ///< a supersaturated solid could not join (phase rule, or
-                                       ///< its row depends on those present)
+inline constexpr int kSolidRule = -6;  ///< a supersaturated solid could neither join (phase rule,
+                                       ///< or its row depends on those present) nor replace one
 
 /// Largest saturation index (lg units) an absent solid may keep, and the
 /// largest |SI| a present one may keep.

@@ -629,25 +629,46 @@ TEST_F(SolidsRunTest, TheLogNamesTheSolidsPresentAfterEachPoint) {
 }
 
 // Two solids of one component whose rows are multiples of each other: the
-// one that joins first leaves the other supersaturated and the phase rule
-// keeps it out. The point fails with the solver's code; it is never
-// reported solved, and it names no solids.
-TEST_F(SolidsRunTest, APhaseRuleFailureIsAFailedPoint) {
+// more supersaturated one joins first (A2: 2 lg 1 + 3.5), which leaves the
+// other supersaturated (lg a = -1.75 against its -2) with no room beside it.
+// It takes its place, and the stable one alone is the answer.
+TEST_F(SolidsRunTest, ASolidWrittenTwiceOverGivesWayToTheStableOne) {
     CSystem s;
     Build(s, 1, {{"A", 0, 0, {1}}}, {{1.0}, {1e-4}});
     AddSolid(s, "A(s)", {1}, 2.0);
     AddSolid(s, "A2(s)", {2}, 3.5);
     const std::string strLog = Run(s);
-    EXPECT_EQ(s.m_nRunFailedPoints, 1);
-    EXPECT_EQ(s.m_nRunSolvedPoints, 1);
-    EXPECT_EQ(s.m_aRunPointFailed[0], 1);
-    EXPECT_NE(strLog.find(W("Точка №1 — Ошибка!  Параметр ошибки: -6\r\n")), std::string::npos)
-        << strLog;
-    EXPECT_EQ(strLog.find(W("Точка №1 — Твердые")), std::string::npos) << strLog;
-    EXPECT_NE(strLog.find(W("Точка №2 — Твердые фазы: нет\r\n")), std::string::npos) << strLog;
-    EXPECT_FALSE(Present(s, 0, 0));
-    EXPECT_FALSE(Present(s, 0, 1));
-    ExpectConditions(s, 1);
+    EXPECT_EQ(s.m_nRunFailedPoints, 0) << strLog;
+    EXPECT_NE(strLog.find(W("Точка №1 — Твердые фазы: A(s)\r\n")), std::string::npos) << strLog;
+    ExpectNearRel(Conc(s, 0, 0), 1e-2, 1e-12, "free A");
+    ExpectNearRel(Amount(s, 0, 0), 1.0 - 1e-2, 1e-12, "A(s)");
+    EXPECT_EQ(Amount(s, 0, 1), 0);
+    EXPECT_NEAR(SI(s, 0, 1), -0.5, 1e-9);
+    ExpectConditionsEverywhere(s);
+}
+
+// A solid whose row is the negative of a present one's can never join it nor
+// take its place: with lg a above -2 A(s) is supersaturated, at or below it
+// B(s) (-lg a + 1 >= 3). Every point fails with the solver's code; none is
+// reported solved, and none names solids.
+TEST_F(SolidsRunTest, APhaseRuleFailureIsAFailedPoint) {
+    CSystem s;
+    Build(s, 1, {{"A", 0, 0, {1}}}, {{1.0}, {1e-4}});
+    AddSolid(s, "A(s)", {1}, 2.0);
+    AddSolid(s, "B(s)", {-1}, 1.0);
+    const std::string strLog = Run(s);
+    EXPECT_EQ(s.m_nRunFailedPoints, 2);
+    EXPECT_EQ(s.m_nRunSolvedPoints, 0);
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_EQ(s.m_aRunPointFailed[p], 1);
+        const std::string strPoint = W("Точка №") + std::to_string(p + 1);
+        EXPECT_NE(strLog.find(strPoint + W(" — Ошибка!  Параметр ошибки: -6\r\n")),
+                  std::string::npos)
+            << strLog;
+        EXPECT_FALSE(Present(s, p, 0));
+        EXPECT_FALSE(Present(s, p, 1));
+    }
+    EXPECT_EQ(strLog.find(W("Твердые")), std::string::npos) << strLog;
 }
 
 // A run stopped half-way leaves no results of the solids, as it leaves no

@@ -213,11 +213,11 @@ TEST(CliReport, TheSolidsOfTheSamplesAreInTheLog) {
         std::vector<const char*> aLines;
     } cases[] = {
         {"copper-hydroxide-titration.tavo",
-         {"Точка №1 — Твердые фазы: нет\n", "Точка №41 — Твердые фазы: Cu(OH)_2\n"}},
+         {"Точка №1 — Твердые фазы: нет\n", "Точка №41 — Твердые фазы: Cu(OH)_2(тв)\n"}},
         {"aluminium-zinc-hydroxides.tavo",
-         {"Точка №1 — Твердые фазы: нет\n", "Точка №30 — Твердые фазы: Al(OH)_3\n",
-          "Точка №55 — Твердые фазы: Al(OH)_3, Zn(OH)_2\n",
-          "Точка №80 — Твердые фазы: Zn(OH)_2\n", "Точка №111 — Твердые фазы: нет\n"}},
+         {"Точка №1 — Твердые фазы: нет\n", "Точка №30 — Твердые фазы: Al(OH)_3(тв)\n",
+          "Точка №55 — Твердые фазы: Al(OH)_3(тв), Zn(OH)_2(тв)\n",
+          "Точка №80 — Твердые фазы: Zn(OH)_2(тв)\n", "Точка №111 — Твердые фазы: нет\n"}},
     };
     for (const auto& c : cases) {
         const Result r = RunCli({"report", Sample(c.pszSample)});
