@@ -4,6 +4,7 @@
 #include "model/ParseDouble.h"
 #include "model/System.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -42,10 +43,23 @@ void ComputeThermoTables(const CSystem& sys, CThermoTables& t) {
             aCompZ2[j] += sys.m_pMatrix[static_cast<size_t>(j) * nc + i] * sys.m_pCharges[i] *
                           sys.m_pCharges[i];
 
+    const CSolidPhases& solids = sys.m_Solids;
+    const int nSolids = solids.m_nSolids;
+    t.m_nSolids = nSolids;
+    t.m_aSolidLgK.assign(static_cast<size_t>(np) * nSolids, 0.0);
+    std::vector<double> aSolidZ2(nSolids, 0.0);
+    for (int s = 0; s < nSolids; ++s)
+        for (int i = 0; i < nc; ++i)
+            aSolidZ2[s] += solids.m_aMatrix[static_cast<size_t>(s) * nc + i] * sys.m_pCharges[i] *
+                           sys.m_pCharges[i];
+
     for (int p = 0; p < np; ++p) {
         const double* pRow = sys.m_pConc + static_cast<size_t>(p) * ns;
         const double dI = IonicStrength(pRow, sys.m_pCharges, ns, sys.m_dExtraIonicStrength);
         const double dD = DaviesTerm(dI);
+        for (int s = 0; s < nSolids; ++s)
+            t.m_aSolidLgK[static_cast<size_t>(p) * nSolids + s] =
+                (solids.m_aLnK[s] - dD * aSolidZ2[s]) / TAVO_LN10;
         for (int j = 0; j < ns; ++j) {
             const double z2 = sys.m_pCharges[j] * sys.m_pCharges[j];
             const size_t k = static_cast<size_t>(p) * ns + j;
@@ -90,6 +104,10 @@ bool FormatThermoText(const CSystem& sys, const CThermoTables& t, int q, int nSh
         return true;
     const std::vector<double>& a = t.Table(q);
     const int ns = t.m_nSpecies;
+    // Only the constants have a column of the solids: a pure solid has
+    // neither a concentration nor an activity coefficient.
+    const int nSolids = q == TQ_LGK ? std::min(t.m_nSolids, sys.m_Solids.m_nSolids) : 0;
+    const double* pSolid = t.m_aSolidLgK.data();
     const int pFirst = nShownPoint == 0 ? 1 : nShownPoint;
     const int pLast = nShownPoint == 0 ? t.m_nPoints : nShownPoint;
 
@@ -99,11 +117,17 @@ bool FormatThermoText(const CSystem& sys, const CThermoTables& t, int q, int nSh
             strOut += sys.GetName(j);
             strOut += '\t';
         }
+        for (int s = 0; s < nSolids; ++s) {
+            strOut += sys.m_Solids.GetName(s);
+            strOut += '\t';
+        }
         strOut += "\r\n";
         for (int p = pFirst; p <= pLast; ++p) {
             AppendInt(strOut, p);
             for (int j = 0; j < ns; ++j)
                 AppendCell(strOut, nFormat, a[static_cast<size_t>(p - 1) * ns + j]);
+            for (int s = 0; s < nSolids; ++s)
+                AppendCell(strOut, nFormat, pSolid[static_cast<size_t>(p - 1) * t.m_nSolids + s]);
             strOut += "\r\n";
         }
     } else {
@@ -116,6 +140,13 @@ bool FormatThermoText(const CSystem& sys, const CThermoTables& t, int q, int nSh
             strOut += ":\t";
             for (int p = pFirst; p <= pLast; ++p)
                 AppendCell(strOut, nFormat, a[static_cast<size_t>(p - 1) * ns + j]);
+            strOut += "\r\n";
+        }
+        for (int s = 0; s < nSolids; ++s) {
+            strOut += sys.m_Solids.GetName(s);
+            strOut += ":\t";
+            for (int p = pFirst; p <= pLast; ++p)
+                AppendCell(strOut, nFormat, pSolid[static_cast<size_t>(p - 1) * t.m_nSolids + s]);
             strOut += "\r\n";
         }
     }

@@ -35,22 +35,29 @@ constexpr int THERMO_QUANTITIES = 3;
 struct CThermoTables {
     int m_nPoints = 0;
     int m_nSpecies = 0;
+    int m_nSolids = 0;
     std::vector<double> m_aLgK;   ///< lgK′ (decimal)
     std::vector<double> m_aAct;   ///< a_j, mol/l
     std::vector<double> m_aGamma; ///< γ_j
+    /// np × m_nSolids conditional constants of the solid phases: a solid's
+    /// activity is 1, so lgK′ = lgK + Σk a(s,k)·lg γk, and the solid is
+    /// saturated where Σk a(s,k)·lg[k] + lgK′ = 0.
+    std::vector<double> m_aSolidLgK;
 
     const std::vector<double>& Table(int q) const;
 };
 
 /// Computes the three tables for every point from m_pConc, m_pCharges,
-/// m_dExtraIonicStrength, m_pMatrix and m_pLnK as they are now.
+/// m_dExtraIonicStrength, m_pMatrix and m_pLnK as they are now, and the
+/// solids' constants from m_Solids.
 void ComputeThermoTables(const CSystem& sys, CThermoTables& tables);
 
 /// Shown point from the text of the point-number field: k (1..np) for a
 /// number v with 1 ≤ v ≤ np (its integer part), −1 for anything else.
 int ParseThermoPoint(const char* pszText, int np);
 
-/// Text of the table (cp1251, tab-separated, CR LF lines). nShownPoint 0 is
+/// Text of the table (cp1251, tab-separated, CR LF lines); the lgK′ table
+/// has a column (transposed: a row) per solid phase after the species. nShownPoint 0 is
 /// every point, k in 1..np point k alone, −1 gives the empty text. nFormat
 /// indexes g_aNumberFormats. Returns false and leaves strOut alone when q or
 /// nFormat is out of range (nothing selected: the text is not refilled).

@@ -4,6 +4,7 @@
 
 #include "export/ResultsExport.h"
 #include "model/Doc.h"
+#include "model/System.h"
 #include "resources/FixedTexts.h"
 
 namespace cli {
@@ -39,6 +40,10 @@ int ExportCommand(const Args& args) {
     CDoc doc;
     if (!OpenDocument(strIn, doc))
         return EXIT_BAD_INPUT;
+    if (nTable == EXPORT_SOLIDS && doc.m_system.m_Solids.IsEmpty()) {
+        PrintError(strIn + res::TXT_CLI_EXPORT_NO_SOLIDS);
+        return EXIT_BAD_INPUT;
+    }
     doc.SetGraphSeriesUpdated(false); // the export draws nothing
     const int nResult = Calculate(doc);
     if (!HasResults(nResult))

@@ -2,6 +2,7 @@
 // SVG picture, or write the graph's series as tab-separated text.
 #include "cli/Commands.h"
 #include "cli/DocumentIo.h"
+#include "cli/PlotChoice.h"
 
 #include "graphs/FirstGraph.h"
 #include "graphs/GapSeries.h"
@@ -10,6 +11,7 @@
 #include "graphs/GraphStyle.h"
 #include "graphs/GraphText.h"
 #include "graphs/Graphics.h"
+#include "model/System.h"
 #include "platform/CodePage.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringIds.h"
@@ -115,6 +117,8 @@ int PlotCommand(const Args& args) {
     const int nExit = ParseCommandLine("plot", kHelp, args,
                                        {{"-o", "--output", true},
                                         {nullptr, "--kind", true},
+                                        {nullptr, "--component", true},
+                                        {nullptr, "--solids", true},
                                         {nullptr, "--size", true},
                                         {nullptr, "--style", true},
                                         {nullptr, "--encoding", true},
@@ -172,6 +176,36 @@ int PlotCommand(const Args& args) {
     if (!style.IsClassic() && nFormat != OF_TXT && (!bKindGiven || nKind == GK_FRACTION))
         ChooseFirstGraph(graphics);
     nKind = graphics.GetKind();
+    if (opt.Has("--component")) {
+        if (nKind != GK_FRACTION) {
+            PrintError(res::TXT_CLI_PLOT_COMPONENT_KIND);
+            return EXIT_BAD_INPUT;
+        }
+        const int c = FindComponentArg(doc.m_system, opt.Get("--component"));
+        if (c < 0) {
+            PrintError(strFile + res::TXT_CLI_PLOT_BAD_COMPONENT + opt.Get("--component") +
+                       res::TXT_CLI_PLOT_BAD_COMPONENT_END);
+            return EXIT_BAD_INPUT;
+        }
+        ChooseComponentFractions(graphics, c);
+    }
+    if (opt.Has("--solids")) {
+        if (nKind != GK_LOG && nKind != GK_FRACTION) {
+            PrintError(res::TXT_CLI_PLOT_SOLIDS_KIND);
+            return EXIT_BAD_INPUT;
+        }
+        std::vector<bool> aOn;
+        std::string strBad;
+        if (!ParseSolidList(doc.m_system, opt.Get("--solids"), aOn, strBad)) {
+            PrintError(strFile + res::TXT_CLI_PLOT_BAD_SOLID + strBad + res::TXT_CLI_PLOT_BAD_SOLID_END);
+            return EXIT_BAD_INPUT;
+        }
+        SolidSet& solids =
+            nKind == GK_LOG ? graphics.m_Log.m_SelectedSolids : graphics.m_Frac.m_SelectedSolids;
+        solids.Clear();
+        for (size_t s = 0; s < aOn.size(); ++s)
+            solids.Set(static_cast<int>(s), aOn[s]);
+    }
 
     const int nResult = Calculate(doc);
     if (!HasResults(nResult))

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -61,6 +62,16 @@ void AppendFormat(std::string& str, const char* pszFormat, std::initializer_list
     }
 }
 
+// A row of a composition matrix: lgK, the coefficients and the name.
+void AppendCompositionRow(std::string& str, double dLnK, const double* pRow, int nc,
+                          const char* pszName) {
+    AppendNumber(str, dLnK / TAVO_LN10);
+    for (int c = 0; c < nc; ++c)
+        AppendNumber(str, pRow[c]);
+    str += pszName;
+    str += "\r\n";
+}
+
 const char* Str(unsigned nId) {
     return res::LoadStr(nId).c_str();
 }
@@ -88,13 +99,9 @@ std::string FormatReportHead(const CSystem& sys) {
     AppendFormat(str, Str(res::IDS_SYSTEM_COUNTS), {nc, ns, np});
 
     str += Str(res::IDS_REPORT_MATRIX);
-    for (int j = 0; j < ns; ++j) {
-        AppendNumber(str, sys.m_pLnK[j] / TAVO_LN10);
-        for (int c = 0; c < nc; ++c)
-            AppendNumber(str, sys.m_pMatrix[static_cast<size_t>(j) * nc + c]);
-        str += sys.GetName(j);
-        str += "\r\n";
-    }
+    for (int j = 0; j < ns; ++j)
+        AppendCompositionRow(str, sys.m_pLnK[j], sys.m_pMatrix + static_cast<size_t>(j) * nc, nc,
+                             sys.GetName(j));
     str += "\r\n";
     if (bTitration)
         str += Str(res::IDS_TITRATION_NOTE);
@@ -141,9 +148,45 @@ void AppendReportRows(std::string& str, const CSystem& sys, int ns, int pFirst, 
     }
 }
 
+namespace {
+
+// Rows of a per-point result of the solids; results not (or no longer) sized
+// for the system read as zeros, as dropped concentrations do.
+void AppendSolidRows(std::string& str, const std::vector<double>& a, int nSolids, int np) {
+    const size_t n = static_cast<size_t>(nSolids) * static_cast<size_t>(np);
+    for (int p = 0; p < np; ++p) {
+        for (int s = 0; s < nSolids; ++s) {
+            const size_t k = static_cast<size_t>(p) * nSolids + s;
+            AppendNumber(str, a.size() >= n ? a[k] : 0.0);
+        }
+        str += "\r\n";
+    }
+}
+
+} // namespace
+
+std::string FormatReportSolids(const CSystem& sys) {
+    const CSolidPhases& solids = sys.m_Solids;
+    std::string str;
+    if (solids.IsEmpty())
+        return str;
+    const int nc = sys.m_nComponents, nSolids = solids.m_nSolids, np = sys.m_nPoints;
+    str += Str(res::IDS_REPORT_SOLIDS_MATRIX);
+    for (int s = 0; s < nSolids; ++s)
+        AppendCompositionRow(str, solids.m_aLnK[s], solids.m_aMatrix.data() + static_cast<size_t>(s) * nc,
+                             nc, solids.GetName(s));
+    str += "\r\n";
+    str += Str(res::IDS_REPORT_SOLIDS_AMOUNT);
+    AppendSolidRows(str, solids.m_aAmount, nSolids, np);
+    str += Str(res::IDS_REPORT_SOLIDS_SI);
+    AppendSolidRows(str, solids.m_aSI, nSolids, np);
+    return str;
+}
+
 std::string FormatReport(const CSystem& sys) {
     std::string str = FormatReportHead(sys);
     AppendReportRows(str, sys, sys.m_nSpecies, 0, sys.m_nPoints);
+    str += FormatReportSolids(sys);
     return str;
 }
 
@@ -194,6 +237,7 @@ void CReportWhileRunning::Finish(std::string& strHead, std::string& strRows) {
     // written are formatted here.
     AppendReportRows(m_strRows, m_sys, m_ns, m_nRows, m_np);
     m_nRows = m_np;
+    m_strRows += FormatReportSolids(m_sys);
     strHead = std::move(m_strHead);
     strRows = std::move(m_strRows);
 }

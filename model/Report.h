@@ -32,6 +32,12 @@ std::string FormatReport(const CSystem& sys);
 /// FormatReport, so the rows can be written as the points are solved.
 std::string FormatReportHead(const CSystem& sys);
 
+/// The tables of the solid phases that follow the equilibrium concentrations:
+/// each solid's lgK, coefficients and name, then per point the amounts
+/// (mol per litre of solution) and the saturation indices. Empty for a system
+/// without solids, whose report stays what it always was.
+std::string FormatReportSolids(const CSystem& sys);
+
 /// Appends the result rows of points [pFirst, pEnd), ns concentrations each.
 /// ns is passed because a buffer-mode run reduces m_nSpecies while it works.
 void AppendReportRows(std::string& str, const CSystem& sys, int ns, int pFirst, int pEnd);

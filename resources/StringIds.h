@@ -38,6 +38,11 @@ constexpr unsigned IDS_REPORT_MATRIX = 179;      // heading of the stoichiometri
 constexpr unsigned IDS_REPORT_RESULTS = 180;     // heading of the equilibrium concentrations
 constexpr unsigned IDS_REPORT_PX = 181;          // %s: the buffer species, heading of its pX
 
+// The report's tables of the solid phases (printf formats, CR LF).
+constexpr unsigned IDS_REPORT_SOLIDS_MATRIX = 3120; // lgK, coefficients, name of each solid
+constexpr unsigned IDS_REPORT_SOLIDS_AMOUNT = 3121; // amounts per point, mol per litre
+constexpr unsigned IDS_REPORT_SOLIDS_SI = 3122;     // saturation indices per point
+
 // Graphs.
 constexpr unsigned IDS_XAXIS_FAILED = 160;       // the X values could not be computed
 constexpr unsigned IDS_GRAPH_VALUES_FAILED = 161; // the graph values could not be computed

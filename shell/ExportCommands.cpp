@@ -24,12 +24,16 @@ const char* Suffix(EExportFormat nFormat) {
 } // namespace
 
 bool CMainFrame::DoExportResults() {
+    const bool bSolids = !m_doc.m_system.m_Solids.IsEmpty();
     int nFormat = g_nLastFormat, nTable = g_nLastTable;
+    if (nTable == EXPORT_SOLIDS && !bSolids)
+        nTable = EXPORT_ALL; // chosen for another document
     if (m_fnAskExport) {
         if (!m_fnAskExport(nFormat, nTable))
             return false;
     } else {
         CExportResultsDlg dlg(this);
+        dlg.SetHasSolids(bSolids);
         dlg.SetChoice(static_cast<EExportFormat>(nFormat), static_cast<EExportTable>(nTable));
         if (dlg.exec() != QDialog::Accepted)
             return false;

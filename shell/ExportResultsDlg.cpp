@@ -37,7 +37,7 @@ CExportResultsDlg::CExportResultsDlg(QWidget* pParent) : QDialog(pParent) {
     for (const char* psz : {res::TXT_EXPORT_DLG_TABLE_ALL, res::TXT_EXPORT_DLG_TABLE_CONC,
                             res::TXT_EXPORT_DLG_TABLE_LG, res::TXT_EXPORT_DLG_TABLE_PERCENT,
                             res::TXT_EXPORT_DLG_TABLE_PLAN})
-        m_pTable->addItem(U(psz)); // in the order of EExportTable
+        m_pTable->addItem(U(psz)); // in the order of EExportTable; the solids' by SetHasSolids
     auto* pTableLabel = new QLabel(U(res::TXT_EXPORT_DLG_TABLE), this);
     pTableLabel->setBuddy(m_pTable);
     pForm->addRow(pTableLabel, m_pTable);
@@ -59,9 +59,17 @@ CExportResultsDlg::CExportResultsDlg(QWidget* pParent) : QDialog(pParent) {
     setMinimumWidth(420);
 }
 
+void CExportResultsDlg::SetHasSolids(bool bSolids) {
+    if (bSolids && m_pTable->count() == EXPORT_SOLIDS)
+        m_pTable->addItem(U(res::TXT_EXPORT_DLG_TABLE_SOLIDS));
+    else if (!bSolids && m_pTable->count() > EXPORT_SOLIDS)
+        m_pTable->removeItem(EXPORT_SOLIDS);
+}
+
 void CExportResultsDlg::SetChoice(EExportFormat nFormat, EExportTable nTable) {
     (nFormat == EXPORT_XLSX ? m_pXlsx : m_pCsv)->setChecked(true);
-    m_pTable->setCurrentIndex(static_cast<int>(nTable));
+    const int nIndex = static_cast<int>(nTable);
+    m_pTable->setCurrentIndex(nIndex < m_pTable->count() ? nIndex : EXPORT_ALL);
 }
 
 EExportFormat CExportResultsDlg::GetFormat() const {
@@ -72,7 +80,7 @@ EExportTable CExportResultsDlg::GetTable() const {
     return static_cast<EExportTable>(m_pTable->currentIndex());
 }
 
-// "All tables" is one wide table in a CSV and four sheets in a workbook.
+// "All tables" is one wide table in a CSV and a sheet a table in a workbook.
 void CExportResultsDlg::UpdateTableHint() {
     m_pTable->setItemText(EXPORT_ALL, U(GetFormat() == EXPORT_XLSX ? res::TXT_EXPORT_DLG_TABLE_ALL_XLSX
                                                                    : res::TXT_EXPORT_DLG_TABLE_ALL));

@@ -15,6 +15,10 @@ class CExportResultsDlg : public QDialog {
 public:
     explicit CExportResultsDlg(QWidget* pParent = nullptr);
 
+    /// Offers the solids' table too (a system with solid phases); call before
+    /// SetChoice.
+    void SetHasSolids(bool bSolids);
+    /// A choice of the solids' table where it is not offered is "all".
     void SetChoice(EExportFormat nFormat, EExportTable nTable);
     EExportFormat GetFormat() const;
     EExportTable GetTable() const;

@@ -73,6 +73,38 @@ TEST(ReportWhileRunning, BufferAndActivityRunsRestoreWhatTheHeadShows) {
     }
 }
 
+// Copper(II) hydroxide with hydroxide or against a fixed pH: the solids'
+// tables follow the rows the run handed over, and a buffer run that reduces
+// the system while it works gives them over the whole system again.
+TEST(ReportWhileRunning, SolidsTablesFollowTheRowsInEveryMode) {
+    for (const uint32_t nFlags : {0u, SF_BUFFER, SF_ACTIVITY, SF_BUFFER | SF_ACTIVITY}) {
+        CSystem s;
+        Build(s, 2, {{"H^+", 0, 1, {1, 0}}, {"Cu^{2+}", 0, 2, {0, 1}},
+                     {"OH^-", -14, -1, {-1, 0}}, {"CuOH^+", -7.95, 1, {-1, 1}}},
+              // Acid, then ever more hydroxide (a negative total of H+).
+              {{1e-4, 1e-3}, {-5e-4, 1e-3}, {-1e-3, 1e-3}, {-1.5e-3, 1e-3}, {-1.9e-3, 1e-3}});
+        const double aRow[] = {-2, 1};
+        s.m_Solids.Add("Cu(OH)_2(s)", aRow, 2, -8.7 * TAVO_LN10);
+        s.m_nFlags = nFlags;
+        s.m_nBufferComponent = 0;
+        for (int p = 0; p < 5; ++p)
+            s.m_pPX[p] = 4 + p;
+        Lengthen(s, 1500);
+        std::string strReport;
+        RunWithReport(s, strReport);
+        EXPECT_EQ(strReport, FormatReport(s)) << nFlags;
+        const size_t nTables = strReport.find(W("Матрица состава твердых фаз"));
+        ASSERT_NE(nTables, std::string::npos) << nFlags;
+        EXPECT_EQ(strReport.compare(nTables, std::string::npos, FormatReportSolids(s)), 0);
+        EXPECT_NE(FormatReportSolids(s).find("\t-2\t1\tCu(OH)_2(s)\r\n"), std::string::npos);
+        int nPresent = 0;
+        for (unsigned char b : s.m_Solids.m_aPresent)
+            nPresent += b;
+        EXPECT_GT(nPresent, 0) << nFlags;
+        EXPECT_LT(nPresent, s.m_nPoints) << nFlags;
+    }
+}
+
 TEST(ReportWhileRunning, AdvanceWritesOnlyTheRowsCountedAsFinished) {
     CSystem s;
     BuildHL(s, {{0.001, 0.001}, {0.002, 0.001}, {0.003, 0.001}});

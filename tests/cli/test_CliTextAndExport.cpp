@@ -117,6 +117,7 @@ TEST(CliExport, UnusableRequestsExitWithTwoAndWriteNothing) {
         {{"export", strDoc}, "-o"},
         {{"export", strDoc, "-o", dir.Path() + "/r.txt"}, ".xlsx"},
         {{"export", strDoc, "-o", dir.Path() + "/r.csv", "--table", "all2"}, "«all2»"},
+        {{"export", strDoc, "-o", dir.Path() + "/r.csv", "--table", "solids"}, "нет твердых фаз"},
         {{"export", strDoc, "-o", strLink}, "вывод не может идти в сам входной файл"},
         {{"export", dir.Path() + "/none.tavo", "-o", dir.Path() + "/r.csv"}, "none.tavo"},
         {{"export", strDoc, "-o", dir.Path() + "/no/such/r.csv"}, "no/such/r.csv"},

@@ -164,4 +164,53 @@ TEST_F(ExportAndText, TheDialogIsAnsweredWithKeysAndMouse) {
     EXPECT_TRUE(Read(Place("book.xlsx")).startsWith("PK"));
 }
 
+// The solids' table is offered for a system with solid phases alone; chosen
+// once, it is not offered to a system without them, whose choice is then "all".
+TEST_F(ExportAndText, TheSolidsTableIsOfferedWhenTheSystemHasSolids) {
+    ASSERT_TRUE(Start({QString::fromStdString(Sample("copper-glycine.tavo"))}));
+    ASSERT_TRUE(Frame().ExecuteCommand(32771));
+    FinishRun();
+    CSystem& sys = Doc().m_system;
+    std::vector<double> row(static_cast<size_t>(sys.m_nComponents), 0.0);
+    row[0] = 1;
+    sys.m_Solids.Add("Cu(OH)_2(s)", row.data(), sys.m_nComponents, -8.7 * TAVO_LN10);
+    sys.m_Solids.ClearResults(sys.m_nPoints);
+    for (int p = 0; p < sys.m_nPoints; ++p) {
+        sys.m_Solids.m_aAmount[p] = 1e-4 * p;
+        sys.m_Solids.m_aSI[p] = p > 0 ? 0.0 : -0.5;
+    }
+    Frame().SetPathDialog([&](int, const QString&) { return Place("solids.csv"); });
+    int nOffered = 0;
+    QTimer::singleShot(0, [&] {
+        auto* pDlg = qobject_cast<CExportResultsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        nOffered = pDlg->GetTableBox()->count();
+        QTest::mouseClick(pDlg->GetCsvButton(), Qt::LeftButton);
+        pDlg->GetTableBox()->setFocus();
+        QTest::keyClick(pDlg->GetTableBox(), Qt::Key_End);
+        EXPECT_EQ(pDlg->GetTable(), EXPORT_SOLIDS);
+        QTest::keyClick(pDlg, Qt::Key_Return);
+    });
+    ASSERT_TRUE(Frame().ExecuteCommand(33060));
+    EXPECT_EQ(nOffered, 6);
+    const std::string strCsv = Read(Place("solids.csv")).toStdString();
+    EXPECT_EQ(strCsv, FormatResultsCsv(BuildResultsTables(sys, EXPORT_SOLIDS, false).front()));
+    EXPECT_NE(strCsv.find("SI(Cu(OH)2(s))"), std::string::npos) << strCsv;
+
+    sys.m_Solids.Remove(0);
+    Frame().SetPathDialog([&](int, const QString&) { return Place("plain.csv"); });
+    QTimer::singleShot(0, [&] {
+        auto* pDlg = qobject_cast<CExportResultsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        nOffered = pDlg->GetTableBox()->count();
+        EXPECT_EQ(pDlg->GetTable(), EXPORT_ALL);
+        QTest::keyClick(pDlg, Qt::Key_Return);
+    });
+    ASSERT_TRUE(Frame().ExecuteCommand(33060));
+    EXPECT_EQ(nOffered, 5);
+    EXPECT_EQ(Read(Place("plain.csv")).toStdString(),
+              FormatResultsCsv(BuildResultsTables(sys, EXPORT_ALL, false).front()));
+    EXPECT_TRUE(Messages().empty());
+}
+
 } // namespace

@@ -40,6 +40,7 @@ const KeywordCase kProgramKeywords[] = {
     {172, "graphs.html"},     {183, "activity.html"}, // pages of the calculation parameters
     {184, "charges.html"},    {185, "buffer.html"},
     {186, "thermo.html"}, // the thermodynamic parameters dialog
+    {3142, "solids.html"}, // the solid phases' view
 };
 
 } // namespace
