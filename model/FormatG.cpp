@@ -9,12 +9,10 @@
 
 namespace {
 
-// Powers of ten exact in long double (64-bit significand: 5^27 < 2^63).
-constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                  1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                  1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-constexpr int kMaxExact = 27;
+// Powers of ten exact in double (5^22 < 2^53).
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExact = 22;
 
 // 10^i for i in [kFirstDecade, kFirstDecade + 110], each the nearest double.
 constexpr int kFirstDecade = -50;
@@ -33,22 +31,23 @@ constexpr double kDecades[] = {
 constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                           "8081828384858687888990919293949596979899";
-// The scaling needs the x87 extended format (a 64-bit significand whose
-// integer part the rounding addition below reads); elsewhere every number
-// goes to to_chars.
-constexpr bool kX87Extended = LDBL_MANT_DIG == 64;
+// The rounding below needs double arithmetic in double precision (no x87
+// excess precision); elsewhere every number goes to to_chars.
+constexpr bool kDoubleEvaluation = FLT_EVAL_METHOD == 0;
 
-// d·10^k in long double with at most two roundings, |k| <= 2·kMaxExact.
-long double Scale(long double d, int k) {
+// d·10^k with one rounding per exact power used: three at most for the
+// scales SixDigits asks for (|k| <= 55), so the result is within a few units
+// in the last place, some 1e-9 at 1e6.
+double Scale(double d, int k) {
     if (k >= 0) {
-        if (k > kMaxExact) {
+        while (k > kMaxExact) {
             d *= kPow10[kMaxExact];
             k -= kMaxExact;
         }
         return d * kPow10[k];
     }
     k = -k;
-    if (k > kMaxExact) {
+    while (k > kMaxExact) {
         d /= kPow10[kMaxExact];
         k -= kMaxExact;
     }
@@ -71,22 +70,19 @@ bool SixDigits(double d, uint32_t& nDigits, int& nExp) {
     // power is caught below (m of 1e6, or digits below 100000).
     int e10 = ((e2 - 1) * 78913) >> 18;
     e10 += d >= kDecades[e10 + 1 - kFirstDecade] ? 1 : 0;
-    long double m = Scale(d, 5 - e10);
-    if (m >= 1e6L) {
+    double m = Scale(d, 5 - e10);
+    if (m >= 1e6) {
         ++e10;
         m = Scale(d, 5 - e10);
     }
-    // Rounded to an integer by the addition, without changing the x87
-    // rounding control: below 2^63 the sum's significand is 2^63 + q.
-    constexpr long double kRound = 9223372036854775808.0L; // 2^63
-    const long double sum = m + kRound;
-    const long double q = sum - kRound;
-    const long double r = m - q; // in [-0.5, 0.5]
-    if (std::fabs(std::fabs(r) - 0.5L) < 1e-6L)
+    // Rounded to an integer by the addition: from 2^52 on a double's unit in
+    // the last place is 1, so the sum rounds m to nearest.
+    constexpr double kRound = 4503599627370496.0; // 2^52
+    const double q = (m + kRound) - kRound;
+    const double r = m - q; // in [-0.5, 0.5], exact
+    if (std::fabs(std::fabs(r) - 0.5) < 1e-6)
         return false;
-    uint64_t uSignificand = 0;
-    std::memcpy(&uSignificand, &sum, sizeof uSignificand); // x87: the low 8 bytes
-    uint32_t n = static_cast<uint32_t>(uSignificand - (uint64_t{1} << 63));
+    uint32_t n = static_cast<uint32_t>(q);
     if (n >= 1000000) { // 999999.5 and above round up to the next decade
         n = 100000;
         ++e10;
@@ -102,7 +98,7 @@ bool SixDigits(double d, uint32_t& nDigits, int& nExp) {
 char* WriteG(char* p, double d) {
     uint32_t n = 0;
     int x = 0;
-    if (!kX87Extended || !std::isfinite(d) || d == 0 || !SixDigits(std::fabs(d), n, x))
+    if (!kDoubleEvaluation || !std::isfinite(d) || d == 0 || !SixDigits(std::fabs(d), n, x))
         return std::to_chars(p, p + 32, d, std::chars_format::general, 6).ptr;
     if (d < 0)
         *p++ = '-';
