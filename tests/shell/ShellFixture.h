@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/Doc.h"
+#include "model/DocFile.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "platform/Profile.h"
@@ -22,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace shelltest {
 
@@ -57,6 +60,32 @@ protected:
     CMainFrame& Frame() { return *m_app.GetMainWnd(); }
     CDoc& Doc() { return m_app.m_doc; }
     CLeftView& Tree() { return Frame().GetLeftView(); }
+
+    /// Shows the window at a fixed size and waits until it is active.
+    void ShowActive() {
+        Frame().resize(1000, 700);
+        Frame().show();
+        Frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    }
+    /// The document's bytes as a save would write them.
+    std::vector<uint8_t> Saved() {
+        std::vector<uint8_t> bytes;
+        StoreDocument(Doc().m_system, Doc().m_graphics, bytes);
+        return bytes;
+    }
+    /// Clicks node k of the data tree as the user does.
+    void ClickNode(int k) {
+        QTreeWidgetItem* pItem = Tree().topLevelItem(0)->child(k - 1);
+        const QRect rc = Tree().visualItemRect(pItem);
+        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(rc.left() + 40, rc.center().y()));
+    }
+    /// The keys go where the user's focus is.
+    void Press(Qt::KeyboardModifiers nModifiers, Qt::Key nKey) {
+        QWidget* pFocus = QApplication::focusWidget();
+        QTest::keyClick(pFocus != nullptr ? pFocus : &Frame(), nKey, nModifiers);
+    }
 
     /// Waits for the worker to end and lets the completion timer see it.
     void FinishRun() {

@@ -36,22 +36,11 @@ protected:
             shell::RegisterDataView(k, nullptr);
         shell::RegisterDataView(shell::NODE_SOLIDS, nullptr);
         ASSERT_TRUE(bStarted);
-        Frame().resize(1000, 700);
-        Frame().show();
-        Frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    }
-    std::vector<uint8_t> Saved() {
-        std::vector<uint8_t> bytes;
-        StoreDocument(Doc().m_system, Doc().m_graphics, bytes);
-        return bytes;
+        ShowActive();
     }
     // The tree's node k clicked: its view, shown.
     CFormBaseView& ShowNode(int k) {
-        QTreeWidgetItem* pItem = Tree().topLevelItem(0)->child(k - 1);
-        const QRect rc = Tree().visualItemRect(pItem);
-        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(rc.left() + 40, rc.center().y()));
+        ClickNode(k);
         EXPECT_EQ(Tree().GetShownView(), k);
         return *dynamic_cast<CFormBaseView*>(Tree().GetView(k));
     }
@@ -59,10 +48,6 @@ protected:
         auto* pView = dynamic_cast<CSolidPhasesView*>(&ShowNode(shell::NODE_SOLIDS));
         EXPECT_NE(pView, nullptr);
         return *pView;
-    }
-    void Press(Qt::KeyboardModifiers nModifiers, Qt::Key nKey) {
-        QWidget* pFocus = QApplication::focusWidget();
-        QTest::keyClick(pFocus != nullptr ? pFocus : &Frame(), nKey, nModifiers);
     }
     static QStringList Row(CFormBaseView& view, int nRow) {
         QStringList texts;

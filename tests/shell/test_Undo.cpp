@@ -39,21 +39,10 @@ protected:
         for (int k = shell::NODE_COMPONENTS; k <= shell::NODE_CONC; ++k)
             shell::RegisterDataView(k, nullptr);
         ASSERT_TRUE(bStarted);
-        Frame().resize(1000, 700);
-        Frame().show();
-        Frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
-    }
-    std::vector<uint8_t> Saved() {
-        std::vector<uint8_t> bytes;
-        StoreDocument(Doc().m_system, Doc().m_graphics, bytes);
-        return bytes;
+        ShowActive();
     }
     CFormBaseView& ShowGrid(int k) {
-        QTreeWidgetItem* pItem = Tree().topLevelItem(0)->child(k - 1);
-        const QRect rc = Tree().visualItemRect(pItem);
-        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(rc.left() + 40, rc.center().y()));
+        ClickNode(k);
         return *dynamic_cast<CFormBaseView*>(Tree().GetView(k));
     }
     void RunViewCommand(CFormBaseView& view, unsigned nId) {
@@ -63,11 +52,6 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no command " << nId;
-    }
-    // The keys go where the user's focus is.
-    void Press(Qt::KeyboardModifiers nModifiers, Qt::Key nKey) {
-        QWidget* pFocus = QApplication::focusWidget();
-        QTest::keyClick(pFocus != nullptr ? pFocus : &Frame(), nKey, nModifiers);
     }
     static QStringList Cells(CFormBaseView& view) {
         QStringList texts;
