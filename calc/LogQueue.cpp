@@ -20,14 +20,23 @@ void CLogQueue::ClearText() {
 }
 
 void CLogQueue::AppendText(const std::string& strText) {
+    Append(std::string(strText));
+}
+
+void CLogQueue::TakeText(std::string&& strText) {
+    Append(std::move(strText));
+}
+
+void CLogQueue::Append(std::string&& strText) {
     std::function<void()> fnNotify;
     bool bWake = false;
     {
+        // The copy, if any, was made before the lock.
         std::lock_guard<std::mutex> lock(m_mutex);
         const size_t nBefore = m_nPendingBytes;
         // Each text kept as it came: a backlog never doubles in a copy.
-        m_aPending.push_back(strText);
         m_nPendingBytes += strText.size();
+        m_aPending.push_back(std::move(strText));
         if (!m_bNotified) {
             m_bNotified = true;
             fnNotify = m_fnNotify;

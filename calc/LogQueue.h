@@ -22,6 +22,7 @@ public:
     LogForm GetForm() const override { return m_nForm; }
     void ClearText() override;
     void AppendText(const std::string& strText) override;
+    void TakeText(std::string&& strText) override;
 
     /// Takes what was queued since the last call. bCleared is true when the
     /// log was cleared in between (the shown text is then replaced, not
@@ -49,6 +50,8 @@ public:
     void Wake();
 
 private:
+    void Append(std::string&& strText);
+
     const LogForm m_nForm;
     std::mutex m_mutex;
     std::condition_variable m_cv;

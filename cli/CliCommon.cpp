@@ -22,7 +22,11 @@
 #include <system_error>
 #include <thread>
 
+#include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 namespace cli {
 
@@ -276,13 +280,18 @@ bool OutputIsInput(const std::string& strInput, const std::string& strOutput) {
 }
 
 int FinishOutput(const std::string& strPath, const std::string& strBytes, int nResult) {
-    return FinishOutput(strPath, {std::string_view(strBytes)}, nResult);
+    std::string strReason;
+    if (!WriteOutput(strPath, strBytes, strReason)) {
+        PrintError(strReason);
+        return EXIT_BAD_INPUT;
+    }
+    return nResult;
 }
 
-int FinishOutput(const std::string& strPath, std::initializer_list<std::string_view> parts,
+int FinishOutput(const std::string& strPath, const std::vector<std::string>& aParts,
                  int nResult) {
     std::string strReason;
-    if (!WriteOutput(strPath, parts, strReason)) {
+    if (!WriteOutput(strPath, aParts, strReason)) {
         PrintError(strReason);
         return EXIT_BAD_INPUT;
     }
@@ -394,44 +403,72 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
     return nResult;
 }
 
-bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason) {
-    return WriteOutput(strPath, {std::string_view(strBytes)}, strReason);
-}
-
 namespace {
 
-bool WriteParts(std::FILE* pFile, std::initializer_list<std::string_view> parts) {
-    for (const std::string_view part : parts)
-        if (std::fwrite(part.data(), 1, part.size(), pFile) != part.size())
+// Writes the parts to fd one after the other, many in one call: a large
+// report comes in thousands of parts. False with errno on a failed write.
+bool WriteParts(int fd, const std::vector<std::string_view>& aParts) {
+    std::vector<iovec> aVec;
+    aVec.reserve(aParts.size());
+    for (const std::string_view part : aParts)
+        if (!part.empty())
+            aVec.push_back({const_cast<char*>(part.data()), part.size()});
+    size_t v = 0;
+    while (v < aVec.size()) {
+        const ssize_t n =
+            ::writev(fd, aVec.data() + v, static_cast<int>(std::min<size_t>(aVec.size() - v, IOV_MAX)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
             return false;
+        }
+        // A short write goes on from the first byte not yet written.
+        size_t nLeft = static_cast<size_t>(n);
+        while (v < aVec.size() && nLeft >= aVec[v].iov_len)
+            nLeft -= aVec[v++].iov_len;
+        if (v < aVec.size()) {
+            aVec[v].iov_base = static_cast<char*>(aVec[v].iov_base) + nLeft;
+            aVec[v].iov_len -= nLeft;
+        }
+    }
     return true;
 }
 
-} // namespace
-
-bool WriteOutput(const std::string& strPath, std::initializer_list<std::string_view> parts,
-                 std::string& strReason) {
+bool WriteViews(const std::string& strPath, const std::vector<std::string_view>& aParts,
+                std::string& strReason) {
     if (strPath.empty()) {
-        if (!WriteParts(stdout, parts) || std::fflush(stdout) != 0) {
+        if (std::fflush(stdout) != 0 || !WriteParts(STDOUT_FILENO, aParts)) {
             strReason = res::TXT_CLI_STDOUT_WRITE_ERROR + ErrnoText(errno);
             return false;
         }
         return true;
     }
-    std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
-    if (pFile == nullptr) {
+    const int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
         strReason = res::TXT_CLI_CANNOT_CREATE_FILE + strPath + "»: " + ErrnoText(errno);
         return false;
     }
-    const bool bWritten = WriteParts(pFile, parts);
+    const bool bWritten = WriteParts(fd, aParts);
     const int nErr = errno;
-    const bool bClosed = std::fclose(pFile) == 0;
+    const bool bClosed = ::close(fd) == 0;
     if (!bWritten || !bClosed) {
         strReason = res::TXT_CLI_FILE_WRITE_ERROR + strPath +
                     "»: " + ErrnoText(!bWritten ? nErr : errno);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason) {
+    return WriteViews(strPath, {std::string_view(strBytes)}, strReason);
+}
+
+bool WriteOutput(const std::string& strPath, const std::vector<std::string>& aParts,
+                 std::string& strReason) {
+    return WriteViews(strPath, std::vector<std::string_view>(aParts.begin(), aParts.end()),
+                      strReason);
 }
 
 } // namespace cli

@@ -97,7 +97,7 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport = nullptr);
 /// the reason.
 bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason);
 /// The same for bytes in parts, written one after the other.
-bool WriteOutput(const std::string& strPath, std::initializer_list<std::string_view> parts,
+bool WriteOutput(const std::string& strPath, const std::vector<std::string>& aParts,
                  std::string& strReason);
 
 /// Whether a command writes its output after Calculate returned nResult:
@@ -115,8 +115,7 @@ bool OutputIsInput(const std::string& strInput, const std::string& strOutput);
 /// Writes the command's output (WriteOutput) and gives its exit code: nResult,
 /// or EXIT_BAD_INPUT, the user told, when it cannot be written.
 int FinishOutput(const std::string& strPath, const std::string& strBytes, int nResult);
-int FinishOutput(const std::string& strPath, std::initializer_list<std::string_view> parts,
-                 int nResult);
+int FinishOutput(const std::string& strPath, const std::vector<std::string>& aParts, int nResult);
 
 /// Parses "--encoding": true for utf-8, false for cp1251; false in bOk on
 /// anything else.
