@@ -465,6 +465,11 @@ void CRunner::Worker() {
                 if (!out.m_aSolidsEnd.empty())
                     std::copy(out.m_aSolidsEnd.begin(), out.m_aSolidsEnd.end(), aSolids.begin());
             }
+            // The texts are handed on as they are and kept until written:
+            // without the room they grew into, they take no more memory than
+            // copies would.
+            pChunk->m_strLines.shrink_to_fit();
+            pChunk->m_strRows.shrink_to_fit();
             {
                 const std::lock_guard<std::mutex> lock(m_mutex);
                 m_aChunks[static_cast<size_t>(k)] = std::move(pChunk);

@@ -44,6 +44,23 @@ extern "C" void OnInterrupt(int) {
     g_bInterrupted = 1;
 }
 
+// A pipe holds 64 KiB unless asked for more: the log of a large run then
+// goes through it sixteen pages at a time, each write waiting for the reader.
+constexpr int kPipeBytes = 256 * 1024;
+
+void WidenPipe(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode))
+        return;
+    const int nBytes = ::fcntl(fd, F_GETPIPE_SZ);
+    if (nBytes >= 0 && nBytes < kPipeBytes)
+        ::fcntl(fd, F_SETPIPE_SZ, kPipeBytes); // refused: the pipe stays as it is
+}
+
+// The log a run may queue before it waits for the output to take some: a run
+// faster than a pipe or a terminal then keeps no more of its log in memory.
+constexpr size_t kLogBacklogBytes = 8 << 20;
+
 // The log of a run on stderr. The run hands its lines over in batches,
 // already in UTF-8 with LF line ends (formatted where the points are solved),
 // so the main thread only writes them: it sleeps in Wait until a batch comes,
@@ -51,8 +68,11 @@ extern "C" void OnInterrupt(int) {
 // or a Ctrl+C is to be noticed.
 class CStderrLog : public IDocFrame, public platform::ITimerHost {
 public:
-    CStderrLog() : m_pPreviousTimers(platform::SetTimerHost(this)) {}
+    CStderrLog() : m_pPreviousTimers(platform::SetTimerHost(this)) {
+        m_queue.SetBacklogLimit(kLogBacklogBytes);
+    }
     ~CStderrLog() override {
+        LiftBacklogLimit();
         Finish();
         platform::SetTimerHost(m_pPreviousTimers);
     }
@@ -69,6 +89,10 @@ public:
     void KillTimer(int) override {}
     void FireSoon(int) override { m_queue.Wake(); }
 
+    /// Lets the run append without waiting for this thread, which is about
+    /// to wait for the run.
+    void LiftBacklogLimit() { m_queue.SetBacklogLimit(0); }
+
     /// Waits at most nMs for a batch or the end of the run.
     void Wait(int nMs) { m_queue.Wait(nMs); }
     /// Writes what was queued. The run clears its log only before its first
@@ -77,18 +101,17 @@ public:
         bool bCleared = false;
         if (!m_queue.TakeAll(m_aTaken, bCleared))
             return;
-        bool bWrote = false;
-        for (std::string& str : m_aTaken) {
-            if (str.empty())
-                continue;
-            std::fwrite(str.data(), 1, str.size(), stderr);
-            m_bLineOpen = str.back() != '\n';
-            bWrote = true;
-            std::string().swap(str); // written: its memory goes at once
-        }
-        if (bWrote)
-            std::fflush(stderr);
-        m_aTaken.clear();
+        m_aViews.clear();
+        for (const std::string& str : m_aTaken)
+            if (!str.empty()) {
+                m_aViews.emplace_back(str);
+                m_bLineOpen = str.back() != '\n';
+            }
+        // A log the terminal or the pipe cannot take is not the run's failure.
+        std::fflush(stderr);
+        WriteParts(STDERR_FILENO, m_aViews);
+        m_aViews.clear();
+        m_aTaken.clear(); // written: their memory goes at once
     }
     /// Writes everything queued, and ends a line left open (the stopped line
     /// has no line end).
@@ -104,6 +127,7 @@ public:
 private:
     CLogQueue m_queue{LOG_FORM_TERMINAL}; ///< UTF-8, appended by the run
     std::vector<std::string> m_aTaken;    ///< being written; main thread only
+    std::vector<std::string_view> m_aViews;
     bool m_bLineOpen = false;
     IReportRowSink* m_pRows = nullptr;
     platform::ITimerHost* m_pPreviousTimers;
@@ -324,6 +348,7 @@ bool CheckCalculable(const CSystem& sys, std::string& strReason) {
 }
 
 int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
+    WidenPipe(STDERR_FILENO);
     CStderrLog log;
     const CLogFirstMessages messages(log);
     g_bInterrupted = 0;
@@ -377,6 +402,7 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
             if (doc.m_system.PollRunDone(0))
                 break;
             if (g_bInterrupted != 0) {
+                log.LiftBacklogLimit();
                 doc.StopCalculation(); // waits for the worker, then tells the user
                 bStopped = true;
                 break;
@@ -403,10 +429,7 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
     return nResult;
 }
 
-namespace {
-
-// Writes the parts to fd one after the other, many in one call: a large
-// report comes in thousands of parts. False with errno on a failed write.
+// Many parts in one call: a large report comes in thousands of parts.
 bool WriteParts(int fd, const std::vector<std::string_view>& aParts) {
     std::vector<iovec> aVec;
     aVec.reserve(aParts.size());
@@ -434,9 +457,12 @@ bool WriteParts(int fd, const std::vector<std::string_view>& aParts) {
     return true;
 }
 
+namespace {
+
 bool WriteViews(const std::string& strPath, const std::vector<std::string_view>& aParts,
                 std::string& strReason) {
     if (strPath.empty()) {
+        WidenPipe(STDOUT_FILENO);
         if (std::fflush(stdout) != 0 || !WriteParts(STDOUT_FILENO, aParts)) {
             strReason = res::TXT_CLI_STDOUT_WRITE_ERROR + ErrnoText(errno);
             return false;

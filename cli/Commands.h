@@ -59,6 +59,10 @@ public:
              platform::MsgButtons nButtons) override;
 };
 
+/// Writes the parts to fd one after the other; false with errno when a
+/// write fails.
+bool WriteParts(int fd, const std::vector<std::string_view>& aParts);
+
 /// Writes "tavo-cli: <text>\n" to stderr.
 void PrintError(const std::string& strUtf8);
 /// Writes text to stdout as it is.

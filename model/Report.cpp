@@ -3,6 +3,7 @@
 #include "model/FormatG.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
+#include "platform/HugePages.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringIds.h"
@@ -32,6 +33,12 @@ struct FormatArg {
     int m_n = 0;
     double m_d = 0;
 };
+
+// Room for n bytes in an empty str, in huge pages when it is large.
+void ReserveLarge(std::string& str, size_t n) {
+    str.reserve(n);
+    platform::AdviseHugePages(str.data(), str.capacity());
+}
 
 // A tab-number: the "%g" text followed by a TAB.
 void AppendNumber(std::string& str, double d) {
@@ -253,7 +260,7 @@ size_t TotalSize(const std::vector<std::string>& aParts) {
 // The parts joined, with room for nMore bytes after them.
 std::string Join(std::vector<std::string>& aParts, size_t nMore = 0) {
     std::string str;
-    str.reserve(TotalSize(aParts) + nMore);
+    ReserveLarge(str, TotalSize(aParts) + nMore);
     for (std::string& strPart : aParts) {
         str += strPart;
         std::string().swap(strPart); // joined: its memory goes at once
@@ -347,7 +354,7 @@ std::string& CReportWhileRunning::OpenRows() {
         // ("-1.23457e-308" and a TAB), so that they grow in place; what is
         // not written is never touched.
         const size_t nPerRow = static_cast<size_t>(m_ns) * 15 + 2;
-        m_aRows.back().reserve(nPerRow * static_cast<size_t>(m_np - m_nRows));
+        ReserveLarge(m_aRows.back(), nPerRow * static_cast<size_t>(m_np - m_nRows));
         m_bLastOpen = true;
     }
     return m_aRows.back();
@@ -368,7 +375,7 @@ void CReportWhileRunning::AppendRows(std::string_view strRows, int nPoints) {
         // Sized from the first rows, for the points still to come.
         m_aRows.emplace_back();
         if (nPoints > 0)
-            m_aRows.back().reserve(strRows.size() / static_cast<size_t>(nPoints) *
+            ReserveLarge(m_aRows.back(), strRows.size() / static_cast<size_t>(nPoints) *
                                    static_cast<size_t>(m_np - m_nRows) * 9 / 8);
         m_bLastOpen = true;
     }
