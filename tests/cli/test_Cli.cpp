@@ -309,6 +309,31 @@ TEST(CliReport, LongTitrationGivesTheProgramsReportAndLog) {
     }
 }
 
+// Pipes read slowly, as by a pager or a slow consumer, get exactly what files
+// get, though the log of the run is several times what the run may queue
+// before it waits for the reader; the pipes are widened for it.
+TEST(CliReport, SlowPipesGetTheWholeReportAndLog) {
+    CSystem s;
+    SpreadTitration(s, BuildAceticAcidTitration, 120000);
+    CTempDir dir;
+    const std::string strDoc = dir.File("long-titration.tavo");
+    std::string strReason;
+    ASSERT_TRUE(WriteSampleDocument(strDoc, s, strReason)) << strReason;
+    auto withoutDate = [](const std::string& str) { return str.substr(str.find('\n') + 1); };
+    const Result files = RunCli({"report", strDoc});
+    ASSERT_EQ(files.nExit, 0) << files.strErr.substr(0, 500);
+    ASSERT_GT(files.strErr.size(), 12u << 20);
+    for (const char* pszThreads : {"1", "6"}) {
+        const PipedResult piped =
+            RunCliThroughPipes({"report", strDoc, "--threads", pszThreads}, 65536, 1000);
+        EXPECT_EQ(piped.nExit, 0) << pszThreads;
+        EXPECT_TRUE(piped.strOut == files.strOut) << pszThreads; // megabytes: no dump
+        EXPECT_TRUE(withoutDate(piped.strErr) == withoutDate(files.strErr)) << pszThreads;
+        EXPECT_GE(piped.nErrPipeBytes, 256 * 1024);
+        EXPECT_GE(piped.nOutPipeBytes, 256 * 1024);
+    }
+}
+
 // A point that fails, or whose ionic strength does not settle, gives exit
 // code 1 with the report still written.
 TEST(CliReport, PointThatDidNotConvergeGivesExitOne) {
@@ -464,6 +489,40 @@ TEST(CliInterrupt, CtrlCStopsTheRunThroughTheStopEvent) {
     EXPECT_EQ(r.strErr.find("Точка №", nMessage), std::string::npos) << r.strErr.substr(nMessage);
     EXPECT_EQ(r.strErr.substr(nMessage).find("tavo-cli: Рассчет остановлен!\nТочка "), 0u)
         << r.strErr.substr(nMessage);
+    EXPECT_EQ(r.strErr.back(), '\n');
+}
+
+// Ctrl+C while the run waits for a slow reader of its log: the run stops at
+// once, and the log ends as after any stop.
+TEST(CliInterrupt, CtrlCWhileTheLogWaitsForASlowReader) {
+    CSystem s;
+    SpreadTitration(s, BuildAceticAcidTitration, 400000);
+    CTempDir dir;
+    const std::string strDoc = dir.File("long-titration.tavo");
+    std::string strReason;
+    ASSERT_TRUE(WriteSampleDocument(strDoc, s, strReason)) << strReason;
+    bool bSent = false, bKilled = false;
+    std::chrono::steady_clock::time_point tSent;
+    const PipedResult r = RunCliThroughPipes(
+        {"report", strDoc}, 16384, 1000, [&](pid_t pid, const std::string& strErr) {
+            // A megabyte read at 16 MB/s: the run is well ahead by then.
+            if (!bSent && strErr.size() > (1u << 20)) {
+                kill(pid, SIGINT);
+                bSent = true;
+                tSent = std::chrono::steady_clock::now();
+            }
+            // What the run had queued is still written, no more than the
+            // limit it waits at, read here at 16 MB/s: a minute means a hang.
+            if (bSent && !bKilled && std::chrono::steady_clock::now() - tSent > std::chrono::seconds(60)) {
+                kill(pid, SIGKILL);
+                bKilled = true;
+            }
+        });
+    ASSERT_TRUE(bSent);
+    EXPECT_FALSE(bKilled) << "the run did not stop";
+    EXPECT_EQ(r.nExit, 130) << r.strErr.substr(r.strErr.size() - std::min<size_t>(500, r.strErr.size()));
+    EXPECT_TRUE(r.strOut.empty());
+    EXPECT_TRUE(Contains(r.strErr, "tavo-cli: Рассчет остановлен!\nТочка "));
     EXPECT_EQ(r.strErr.back(), '\n');
 }
 
