@@ -430,22 +430,25 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
 }
 
 // Many parts in one call: a large report comes in thousands of parts.
-bool WriteParts(int fd, const std::vector<std::string_view>& aParts) {
+bool WriteParts(int fd, const std::vector<std::string_view>& aParts, size_t* pWritten) {
     std::vector<iovec> aVec;
     aVec.reserve(aParts.size());
     for (const std::string_view part : aParts)
         if (!part.empty())
             aVec.push_back({const_cast<char*>(part.data()), part.size()});
-    size_t v = 0;
+    size_t v = 0, nWritten = 0;
+    bool bWritten = true;
     while (v < aVec.size()) {
         const ssize_t n =
             ::writev(fd, aVec.data() + v, static_cast<int>(std::min<size_t>(aVec.size() - v, IOV_MAX)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            bWritten = false;
+            break;
         }
         // A short write goes on from the first byte not yet written.
+        nWritten += static_cast<size_t>(n);
         size_t nLeft = static_cast<size_t>(n);
         while (v < aVec.size() && nLeft >= aVec[v].iov_len)
             nLeft -= aVec[v++].iov_len;
@@ -454,7 +457,9 @@ bool WriteParts(int fd, const std::vector<std::string_view>& aParts) {
             aVec[v].iov_len -= nLeft;
         }
     }
-    return true;
+    if (pWritten != nullptr)
+        *pWritten = nWritten;
+    return bWritten;
 }
 
 namespace {
@@ -469,13 +474,25 @@ bool WriteViews(const std::string& strPath, const std::vector<std::string_view>&
         }
         return true;
     }
-    const int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // An existing file is written over and then cut to the new length, not
+    // emptied first: its pages in memory are reused rather than freed and
+    // taken anew, and emptying a file can make closing it wait for the disk.
+    // A write that fails leaves what a truncating write would: the bytes
+    // written, and nothing after them.
+    const int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         strReason = res::TXT_CLI_CANNOT_CREATE_FILE + strPath + "»: " + ErrnoText(errno);
         return false;
     }
-    const bool bWritten = WriteParts(fd, aParts);
-    const int nErr = errno;
+    struct stat st {};
+    const bool bRegular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    size_t nWritten = 0;
+    bool bWritten = WriteParts(fd, aParts, &nWritten);
+    int nErr = errno;
+    if (bRegular && ::ftruncate(fd, static_cast<off_t>(nWritten)) != 0 && bWritten) {
+        bWritten = false;
+        nErr = errno;
+    }
     const bool bClosed = ::close(fd) == 0;
     if (!bWritten || !bClosed) {
         strReason = res::TXT_CLI_FILE_WRITE_ERROR + strPath +

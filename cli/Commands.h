@@ -60,8 +60,8 @@ public:
 };
 
 /// Writes the parts to fd one after the other; false with errno when a
-/// write fails.
-bool WriteParts(int fd, const std::vector<std::string_view>& aParts);
+/// write fails. *pWritten (when given) is set to the bytes written.
+bool WriteParts(int fd, const std::vector<std::string_view>& aParts, size_t* pWritten = nullptr);
 
 /// Writes "tavo-cli: <text>\n" to stderr.
 void PrintError(const std::string& strUtf8);

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <cmath>
 #include <thread>
 
@@ -240,6 +242,62 @@ TEST(CliReport, FileAndEncodingGiveTheSameReport) {
     EXPECT_EQ(ReadAll(strFile), toStdout.strOut);
     const Result utf8 = RunCli({"report", "--encoding=utf-8", strDoc});
     EXPECT_EQ(utf8.strOut, platform::Cp1251ToUtf8(toStdout.strOut));
+}
+
+// A report over an existing file leaves the report and nothing else, whether
+// the old file was longer or shorter; the file keeps its mode.
+TEST(CliReport, ReportOverAnExistingFileLeavesOnlyTheReport) {
+    CTempDir dir;
+    const std::string strDoc = Sample("copper-glycine.tavo");
+    const Result toStdout = RunCli({"report", strDoc});
+    ASSERT_EQ(toStdout.nExit, 0) << toStdout.strErr;
+    for (const size_t nOld : {size_t{0}, size_t{10}, toStdout.strOut.size() + 12345}) {
+        const std::string strFile = dir.File("old-" + std::to_string(nOld) + ".txt");
+        {
+            std::ofstream old(strFile, std::ios::binary);
+            old << std::string(nOld, 'Z');
+        }
+        chmod(strFile.c_str(), 0640);
+        const Result r = RunCli({"report", strDoc, "-o", strFile});
+        ASSERT_EQ(r.nExit, 0) << r.strErr;
+        EXPECT_TRUE(ReadAll(strFile) == toStdout.strOut) << nOld;
+        struct stat st {};
+        ASSERT_EQ(stat(strFile.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+}
+
+// A write that fails (here: the file size limit) is an error, and leaves what
+// was written and nothing of the old, longer file after it.
+TEST(CliReport, FailedWriteLeavesTheBytesWrittenAndNothingAfter) {
+    CTempDir dir;
+    const std::string strDoc = Sample("copper-glycine.tavo");
+    const Result full = RunCli({"report", strDoc});
+    ASSERT_EQ(full.nExit, 0) << full.strErr;
+    constexpr size_t kLimit = 8 * 512; // sh's ulimit -f counts 512-byte blocks
+    ASSERT_GT(full.strOut.size(), kLimit);
+    const std::string strFile = dir.File("limited.txt");
+    {
+        std::ofstream old(strFile, std::ios::binary);
+        old << std::string(full.strOut.size() + 5000, 'Z');
+    }
+    // An ignored SIGXFSZ stays ignored in tavo-cli: the write fails with EFBIG.
+    // The log goes to a pipe, which the limit does not touch.
+    const std::string strCommand = "trap '' XFSZ; ulimit -f 8; exec '" + std::string(TAVO_CLI_PATH) +
+                                   "' report '" + strDoc + "' -o '" + strFile + "' 2>&1";
+    FILE* pPipe = popen(strCommand.c_str(), "r");
+    ASSERT_NE(pPipe, nullptr);
+    std::string strErr;
+    char sz[4096];
+    for (size_t n; (n = std::fread(sz, 1, sizeof sz, pPipe)) > 0;)
+        strErr.append(sz, n);
+    const int nStatus = pclose(pPipe);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 2);
+    EXPECT_TRUE(Contains(strErr, "tavo-cli: ") && Contains(strErr, strFile)) << strErr;
+    const std::string strLeft = ReadAll(strFile);
+    EXPECT_EQ(strLeft.size(), kLimit);
+    EXPECT_TRUE(strLeft == full.strOut.substr(0, strLeft.size()));
 }
 
 // The number of workers changes nothing the user sees: report, thermo table
