@@ -153,7 +153,7 @@ uint64_t DigitBytes(uint32_t n) {
            Load2(kPairs + 2 * (nLow % 100)) << 32;
 }
 
-// "%g" of d into p (at least 24 bytes); returns the end. Whole 8-byte words
+// "%g" of d into p (at least 16 bytes); returns the end. Whole 8-byte words
 // are stored and the end set past the characters that count, which keeps
 // the choices of layout out of branches.
 char* WriteG(char* p, double d) {
@@ -168,7 +168,7 @@ char* WriteG(char* p, double d) {
             *p++ = '0';
             return p;
         }
-        return std::to_chars(p, p + 24, d, std::chars_format::general, 6).ptr;
+        return std::to_chars(p, p + 16, d, std::chars_format::general, 6).ptr;
     }
     *p = '-';
     p += uBits >> 63;
@@ -206,16 +206,30 @@ char* WriteG(char* p, double d) {
 
 } // namespace
 
+// Every text WriteG makes, with a TAB after it, fits in 16 bytes:
+// "-1.23457e-308\t" is the longest, and WriteG's word stores stay inside
+// them. So 16 bytes are appended (a fixed-size copy, no call), the number is
+// written in place and the string cut back to it.
+constexpr size_t kRoom = 16;
+constexpr char kBlank[kRoom] = {};
+
+template <bool bTab>
+void AppendInPlace(std::string& str, double d) {
+    const size_t nAt = str.size();
+    str.append(kBlank, kRoom);
+    char* const pFirst = str.data();
+    char* p = WriteG(pFirst + nAt, d);
+    if (bTab)
+        *p++ = '\t';
+    str.resize(static_cast<size_t>(p - pFirst));
+}
+
 void AppendG(std::string& str, double d) {
-    char sz[32]; // "-1.23457e-308" at most
-    str.append(sz, static_cast<size_t>(WriteG(sz, d) - sz));
+    AppendInPlace<false>(str, d);
 }
 
 void AppendGTab(std::string& str, double d) {
-    char sz[32];
-    char* p = WriteG(sz, d);
-    *p++ = '\t';
-    str.append(sz, static_cast<size_t>(p - sz));
+    AppendInPlace<true>(str, d);
 }
 
 std::string FormatG(double d) {
