@@ -85,10 +85,16 @@ constexpr bool kFastPath = FLT_EVAL_METHOD == 0 && std::endian::native == std::e
 constexpr unsigned kFirstFastExponent = 17;
 constexpr unsigned kFastExponents = 2047 - kFirstFastExponent;
 
-// The six significant digits of a > 0 (uBits its bits) rounded to nearest,
-// and the decimal exponent of the first: a ≈ nDigits·10^(nExp-5). False where
-// to_chars must decide: a outside the exponents above, or its scaled value
-// too near a rounding boundary.
+// The six significant digits of a number rounded to nearest, and the decimal
+// exponent of the first: |d| ≈ nDigits·10^(nExp-5); nDigits is 0 where
+// to_chars must decide.
+struct SixDigits {
+    uint32_t nDigits;
+    int nExp;
+};
+
+// SixDigits of a = |d| > 0 (uBits the bits of d): none for a outside the
+// exponents above or a scaled value too near a rounding boundary.
 //
 // Why one multiplication is enough: let v = a·10^(5-e10) be the exact value
 // and m = fl(a·P), P = fl(10^(5-e10)). With u = 2^-53, |P - 10^(5-e10)| <=
@@ -108,31 +114,35 @@ constexpr unsigned kFastExponents = 2047 - kFirstFastExponent;
 // over one whose double is a little above it: either way six-digit
 // rounding gives 1 followed by zeros there). And a >= P(e10) >= 10^e10·(1-u)
 // keeps v >= 1e5·(1-u), so q >= 100000 and the six digits are all there.
-bool SixDigits(double a, uint64_t uBits, uint32_t& nDigits, int& nExp) {
+[[gnu::always_inline]] inline SixDigits RoundToSixDigits(double a, uint64_t uBits) {
     const unsigned nBiased = static_cast<unsigned>(uBits >> 52) & 0x7FF;
     if (nBiased - kFirstFastExponent >= kFastExponents)
-        return false; // zero, subnormals, the tiniest normals, inf and NaN
+        return {0, 0}; // zero, subnormals, the tiniest normals, inf and NaN
     const int e2 = static_cast<int>(nBiased) - 1022; // 2^(e2-1) <= a < 2^e2
-    int e10 = ((e2 - 1) * 78913) >> 18;
-    e10 += a >= Power10(e10 + 1) ? 1 : 0;
-    const double m = a * Power10(5 - e10);
+    // The three powers are loaded at once, before the compare that picks.
+    const int e10Low = ((e2 - 1) * 78913) >> 18;
+    const double dNext = Power10(e10Low + 1);
+    const double dScaleLow = Power10(5 - e10Low), dScaleHigh = Power10(4 - e10Low);
+    const bool bUp = a >= dNext;
+    int e10 = e10Low + (bUp ? 1 : 0);
+    const double m = a * (bUp ? dScaleHigh : dScaleLow);
     // Rounded to an integer by the addition: from 2^52 on a double's unit in
     // the last place is 1, so the sum rounds m to nearest.
     constexpr double kRound = 4503599627370496.0; // 2^52
     const double q = (m + kRound) - kRound;
     const double r = m - q; // in [-0.5, 0.5], exact
     if (std::fabs(std::fabs(r) - 0.5) < 1e-6)
-        return false;
-    uint32_t n = static_cast<uint32_t>(q);
+        return {0, 0};
+    // q again, sooner: m + 0.5 (below 2^20) is off by at most 2^-33, which
+    // moves its integer part only for an m that near a half, refused above.
+    uint32_t n = static_cast<uint32_t>(m + 0.5);
     if (n >= 1000000) { // a rounds up to the next power of ten
         n = 100000;
         ++e10;
     } else if (n < 100000) {
-        return false; // not reached by the argument above; to_chars decides
+        return {0, 0}; // not reached by the argument above; to_chars decides
     }
-    nDigits = n;
-    nExp = e10;
-    return true;
+    return {n, e10};
 }
 
 uint64_t Load2(const char* p) {
@@ -154,14 +164,13 @@ uint64_t DigitBytes(uint32_t n) {
 }
 
 // "%g" of d into p (at least 16 bytes); returns the end. Whole 8-byte words
-// are stored and the end set past the characters that count, which keeps
-// the choices of layout out of branches.
-char* WriteG(char* p, double d) {
+// are stored and the end set past the characters that count: no loops over
+// digits or zeros.
+[[gnu::always_inline]] inline char* WriteG(char* p, double d) {
     uint64_t uBits = 0;
     std::memcpy(&uBits, &d, sizeof d);
-    uint32_t n = 0;
-    int x = 0;
-    if (!kFastPath || !SixDigits(std::fabs(d), uBits, n, x)) {
+    const SixDigits digits = kFastPath ? RoundToSixDigits(std::fabs(d), uBits) : SixDigits{0, 0};
+    if (digits.nDigits == 0) {
         if (d == 0) { // "0" or "-0"
             *p = '-';
             p += uBits >> 63;
@@ -172,7 +181,8 @@ char* WriteG(char* p, double d) {
     }
     *p = '-';
     p += uBits >> 63;
-    const uint64_t uDigits = DigitBytes(n);
+    const uint64_t uDigits = DigitBytes(digits.nDigits);
+    const int x = digits.nExp;
     // The last digit kept (trailing zeros go): the highest nonzero byte of
     // the digit values; the first digit is never zero.
     const int nLast = (std::bit_width(uDigits - 0x303030303030u) - 1) >> 3;
