@@ -120,6 +120,24 @@ void BM_AppendGTabBitPatterns(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendGTabBitPatterns);
 
+// The report's numbers a row of a titration (4 species) at a time.
+void BM_AppendGTabsTitrationReport(benchmark::State& state) {
+    static const std::vector<double> a = TitrationNumbers();
+    constexpr size_t kRow = 4;
+    std::string str;
+    str.reserve(16 * a.size());
+    for (auto _ : state) {
+        str.clear();
+        for (size_t i = 0; i + kRow <= a.size(); i += kRow)
+            AppendGTabs(str, a.data() + i, kRow);
+        benchmark::DoNotOptimize(str.data());
+    }
+    state.counters["ns/number"] = benchmark::Counter(
+        static_cast<double>(a.size() / kRow * kRow),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AppendGTabsTitrationReport);
+
 // The C library on the same report numbers.
 void BM_SnprintfTitrationReport(benchmark::State& state) {
     static const std::vector<double> a = TitrationNumbers();

@@ -242,6 +242,18 @@ void AppendGTab(std::string& str, double d) {
     AppendInPlace<true>(str, d);
 }
 
+void AppendGTabs(std::string& str, const double* pd, size_t n) {
+    const size_t nAt = str.size();
+    str.resize(nAt + n * kRoom);
+    char* const pFirst = str.data();
+    char* p = pFirst + nAt;
+    for (size_t i = 0; i < n; ++i) {
+        p = WriteG(p, pd[i]);
+        *p++ = '\t';
+    }
+    str.resize(static_cast<size_t>(p - pFirst));
+}
+
 std::string FormatG(double d) {
     std::string str;
     AppendG(str, d);

@@ -13,8 +13,12 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string Printf(double d) {
     char sz[64];
@@ -185,11 +189,30 @@ TEST(FormatG, LargeRandomComparison) {
     }
 }
 
+TEST(FormatG, RowsAreTheirNumbersInTurn) {
+    // Rows mixing every path (the fast one, exact ties, zeros, subnormals,
+    // infinities, NaN) and every length, after a text that must stay.
+    std::mt19937_64 rng(11);
+    std::vector<double> a = {0.0, -0.0, 1234565.0, 5e-324, -DBL_MAX, kInf, kNaN,
+                             0.001953125, 999999.5, 1e-5, -0.000123457, 1e100};
+    std::uniform_real_distribution<double> lg(-40.0, 40.0);
+    for (int i = 0; i < 2000; ++i)
+        a.push_back((i % 2 != 0 ? -1 : 1) * std::pow(10.0, lg(rng)));
+    for (const size_t nRow : {size_t{0}, size_t{1}, size_t{3}, size_t{12}, a.size()}) {
+        std::string strRows = "head\r\n", strOneByOne = strRows;
+        for (size_t i = 0; i + nRow <= a.size() && nRow > 0; i += nRow) {
+            AppendGTabs(strRows, a.data() + i, nRow);
+            for (size_t j = i; j < i + nRow; ++j)
+                strOneByOne += Printf(a[j]) + "\t";
+        }
+        AppendGTabs(strRows, a.data(), 0);
+        ASSERT_EQ(strRows, strOneByOne) << nRow;
+    }
+}
+
 // The characters of every format for the values that test each rule: signed
 // zero, rounding to even at the last digit, the switch between %f and %e in
 // %g, subnormals, the width of %12.8f and the texts of infinity and NaN.
-constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct FormatCase {
     double d;
