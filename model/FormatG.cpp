@@ -80,7 +80,7 @@ constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252
 // to_chars.
 constexpr bool kFastPath = FLT_EVAL_METHOD == 0 && std::endian::native == std::endian::little;
 
-// Biased exponents of the doubles SixDigits takes: from 2^-1006 (about
+// Biased exponents of the doubles RoundToSixDigits takes: from 2^-1006 (about
 // 1.5e-303, where 10^(5-e10) is still a double) to the largest finite.
 constexpr unsigned kFirstFastExponent = 17;
 constexpr unsigned kFastExponents = 2047 - kFirstFastExponent;
@@ -99,7 +99,7 @@ struct SixDigits {
 // Why one multiplication is enough: let v = a·10^(5-e10) be the exact value
 // and m = fl(a·P), P = fl(10^(5-e10)). With u = 2^-53, |P - 10^(5-e10)| <=
 // u·10^(5-e10) and |m - a·P| <= u·a·P, so |m - v| <= (2u + u^2)·v. As v stays
-// below 1e6·(1 + 2u) (see the decade below), |m - v| < 2.3e-10. The integer
+// below 1e6·(1 + u) (see the decade below), |m - v| < 2.3e-10. The integer
 // q nearest to m and r = m - q are exact, so when r is more than 1e-6 from
 // ±0.5, no half-integer lies between m and v and q is v rounded to nearest:
 // the digits printf writes. A tie of v (exactly a half) is within 2.3e-10 of
@@ -214,8 +214,6 @@ uint64_t DigitBytes(uint32_t n) {
     return p + 4;
 }
 
-} // namespace
-
 // Every text WriteG makes, with a TAB after it, fits in 16 bytes:
 // "-1.23457e-308\t" is the longest, and WriteG's word stores stay inside
 // them. So 16 bytes are appended (a fixed-size copy, no call), the number is
@@ -233,6 +231,8 @@ void AppendInPlace(std::string& str, double d) {
         *p++ = '\t';
     str.resize(static_cast<size_t>(p - pFirst));
 }
+
+} // namespace
 
 void AppendG(std::string& str, double d) {
     AppendInPlace<false>(str, d);
