@@ -71,6 +71,13 @@ std::vector<double> BitPatterns() {
     return a;
 }
 
+// "ns/number": the time of an iteration over the n numbers it writes.
+void CountNumbers(benchmark::State& state, size_t n) {
+    state.counters["ns/number"] = benchmark::Counter(
+        static_cast<double>(n),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void TimeAppend(benchmark::State& state, const std::vector<double>& a) {
     if (a.empty()) {
         state.SkipWithError("no numbers");
@@ -84,9 +91,7 @@ void TimeAppend(benchmark::State& state, const std::vector<double>& a) {
             AppendGTab(str, d);
         benchmark::DoNotOptimize(str.data());
     }
-    state.counters["ns/number"] = benchmark::Counter(
-        static_cast<double>(a.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                           benchmark::Counter::kInvert);
+    CountNumbers(state, a.size());
     state.counters["numbers"] = static_cast<double>(a.size());
 }
 
@@ -132,9 +137,7 @@ void BM_AppendGTabsTitrationReport(benchmark::State& state) {
             AppendGTabs(str, a.data() + i, kRow);
         benchmark::DoNotOptimize(str.data());
     }
-    state.counters["ns/number"] = benchmark::Counter(
-        static_cast<double>(a.size() / kRow * kRow),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CountNumbers(state, a.size() / kRow * kRow);
 }
 BENCHMARK(BM_AppendGTabsTitrationReport);
 
@@ -150,9 +153,7 @@ void BM_SnprintfTitrationReport(benchmark::State& state) {
             str.append(sz, static_cast<size_t>(std::snprintf(sz, sizeof sz, "%g\t", d)));
         benchmark::DoNotOptimize(str.data());
     }
-    state.counters["ns/number"] = benchmark::Counter(
-        static_cast<double>(a.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                           benchmark::Counter::kInvert);
+    CountNumbers(state, a.size());
 }
 BENCHMARK(BM_SnprintfTitrationReport);
 
