@@ -139,13 +139,17 @@ TEST(FormatG, ExactTiesRoundToEven) {
         }
     }
     EXPECT_GT(nTies, 20000);
-    // Ties whose rounding goes each way, in both layouts.
-    for (const double d : {1234565.0, 1234575.0, 0.001953125, 0.0009765625, 9999995.0, 2.5e6 + 0.5})
-        ExpectSame(d);
-    EXPECT_EQ(FormatG(1234565.0), "1.23456e+06");
-    EXPECT_EQ(FormatG(1234575.0), "1.23458e+06");
-    EXPECT_EQ(FormatG(0.001953125), "0.00195312");
-    EXPECT_EQ(FormatG(9999995.0), "1e+07");
+    // Ties whose rounding goes each way, in every layout.
+    const struct {
+        double d;
+        const char* pszG;
+    } aTies[] = {{1234565.0, "1.23456e+06"}, {1234575.0, "1.23458e+06"}, {9999995.0, "1e+07"},
+                 {0.001953125, "0.00195312"}, {0.0009765625, "0.000976562"},
+                 {1.953125, "1.95312"},       {19.53125, "19.5312"},      {-5.859375, "-5.85938"}};
+    for (const auto& tie : aTies) {
+        ExpectSame(tie.d);
+        EXPECT_EQ(FormatG(tie.d), tie.pszG);
+    }
 }
 
 TEST(FormatG, ValuesAtTheEdgeOfTheExactBand) {
