@@ -73,9 +73,9 @@ std::vector<double> BitPatterns() {
 
 // "ns/number": the time of an iteration over the n numbers it writes.
 void CountNumbers(benchmark::State& state, size_t n) {
-    state.counters["ns/number"] = benchmark::Counter(
-        static_cast<double>(n),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns/number"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 void TimeAppend(benchmark::State& state, const std::vector<double>& a) {
