@@ -5,6 +5,7 @@
 // point into a comma, so no routine here reads the locale.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 /// Appends d in "%g": exactly printf's characters, without a locale (a GUI's
@@ -15,6 +16,9 @@
 void AppendG(std::string& str, double d);
 /// AppendG followed by a TAB, in one append.
 void AppendGTab(std::string& str, double d);
+/// AppendGTab of pd[0] to pd[n-1] with the text grown once for them all (a
+/// row of a table): about 1 ns a number less than n calls of AppendGTab.
+void AppendGTabs(std::string& str, const double* pd, size_t n);
 /// d in "%g".
 std::string FormatG(double d);
 
