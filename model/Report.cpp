@@ -231,8 +231,7 @@ std::vector<std::string> FormatReportHeadParts(const CSystem& sys) {
 
     head.Text() += Str(res::IDS_REPORT_PLAN);
     head.Table(np, nc, [&sys, nc](std::string& s, int p) {
-        for (int c = 0; c < nc; ++c)
-            AppendNumber(s, sys.m_pPlan[static_cast<size_t>(p) * nc + c]);
+        AppendGTabs(s, sys.m_pPlan + static_cast<size_t>(p) * nc, static_cast<size_t>(nc));
         s += "\r\n";
     });
 
@@ -282,8 +281,7 @@ std::string FormatReportHead(const CSystem& sys) {
 
 void AppendReportRows(std::string& str, const CSystem& sys, int ns, int pFirst, int pEnd) {
     for (int p = pFirst; p < pEnd; ++p) {
-        for (int j = 0; j < ns; ++j)
-            AppendNumber(str, sys.m_pConc[static_cast<size_t>(p) * ns + j]);
+        AppendGTabs(str, sys.m_pConc + static_cast<size_t>(p) * ns, static_cast<size_t>(ns));
         str += "\r\n";
     }
 }
