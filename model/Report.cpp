@@ -100,9 +100,10 @@ const char* BufferName(const CSystem& sys) {
 
 namespace {
 
-// The head's numbers a piece of a table holds: some half a millisecond of
-// formatting, against some fifty microseconds of starting a thread.
-constexpr size_t kNumbersPerPiece = 16384;
+// The head's numbers a piece of a table holds: most of a millisecond of
+// formatting, against some fifty microseconds of starting a thread. A table
+// of some ten thousand points is one piece.
+constexpr size_t kNumbersPerPiece = 65536;
 constexpr unsigned kMaxHeadThreads = 8;
 
 // The head as it is made: texts, and tables whose rows are formatted later
