@@ -147,6 +147,23 @@ void CSystem::Resize(int nc, int ns, int np) {
     EnsurePoints(np);
 }
 
+void CSystem::ResizeClearingResults(int nc, int ns, int np) {
+    const size_t nConc = Count(ns) * Count(np);
+    if (m_pConc != nullptr && nConc <= m_nCapConc) {
+        Resize(nc, ns, np);
+        ClearResults();
+        return;
+    }
+    // Nothing of the old results is kept, so nothing needs clearing.
+    double* pConc = nullptr;
+    size_t nCap = 0;
+    Grow(pConc, nCap, nConc, kSlackTable); // the old block stays if this throws
+    Free(m_pConc);
+    m_pConc = pConc;
+    m_nCapConc = nCap;
+    Resize(nc, ns, np);
+}
+
 void CSystem::EnsureMatrix(int nc, int ns) {
     Grow(m_pMatrix, m_nCapMatrix, Count(nc) * Count(ns), kSlackMatrix);
 }
