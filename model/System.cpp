@@ -1,5 +1,6 @@
 #include "model/System.h"
 
+#include "platform/LargePages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -25,6 +26,8 @@ template <typename T> void Grow(T*& p, size_t& nCap, size_t nNeed, size_t nSlack
     void* pNew = std::calloc(nNew, sizeof(T));
     if (pNew == nullptr)
         throw std::bad_alloc(); // the old block stays valid and owned
+    if (nNew * sizeof(T) >= platform::kLargePageBlockBytes)
+        platform::AdviseLargePages(pNew, nNew * sizeof(T));
     // Elements kept from the old block; a missing block keeps nothing, whatever
     // capacity was recorded for it.
     const size_t nKept = p == nullptr ? 0 : std::min(nCap, nNew);
