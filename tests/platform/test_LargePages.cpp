@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -12,18 +11,18 @@
 
 namespace {
 
-// The system's large-page mode, the bracketed word of its setting.
-std::string LargePageMode() {
+// Whether the system has large pages to give on request at all.
+bool HasLargePages() {
     std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string strLine;
     std::getline(in, strLine);
-    const size_t a = strLine.find('['), b = strLine.find(']');
-    return a == std::string::npos || b == std::string::npos ? std::string()
-                                                           : strLine.substr(a + 1, b - a - 1);
+    return strLine.find("[always]") != std::string::npos ||
+           strLine.find("[madvise]") != std::string::npos;
 }
 
-// Kilobytes of large pages backing the mapping that holds p.
-long LargePageKiB(const void* p) {
+// Whether the mapping that holds p was advised to take large pages (the "hg"
+// of its flags in /proc/self/smaps).
+bool AdvisedForLargePages(const void* p) {
     std::ifstream in("/proc/self/smaps");
     const uintptr_t n = reinterpret_cast<uintptr_t>(p);
     bool bInside = false;
@@ -35,35 +34,41 @@ long LargePageKiB(const void* p) {
             bInside = n >= nFrom && n < nTo;
             continue;
         }
-        if (bInside && strLine.rfind("AnonHugePages:", 0) == 0)
-            return std::strtol(strLine.c_str() + 14, nullptr, 10);
+        if (bInside && strLine.rfind("VmFlags:", 0) == 0)
+            return (strLine + " ").find(" hg ") != std::string::npos;
     }
-    return -1;
+    return false;
 }
 
-// Advice on blocks of any size and alignment leaves them the same blocks;
-// one of many megabytes, where the system offers large pages on request, is
-// backed by them once written.
-TEST(LargePages, AdvisedBlocksKeepTheirBytesAndLargeOnesGetLargePages) {
+// The advice covers the whole 2 MiB pages inside a block and nothing beyond
+// them: not the block's unaligned ends, not its neighbours, nothing of a block
+// that holds no whole page; and the bytes stay what they were.
+TEST(LargePages, OnlyTheWholeLargePagesInsideABlockAreAdvised) {
+    if (!HasLargePages())
+        GTEST_SKIP() << "the system gives no large pages on request";
     const size_t anSizes[] = {1, 4095, (size_t(2) << 20) + 1, size_t(24) << 20};
     for (size_t nBytes : anSizes) {
         SCOPED_TRACE(nBytes);
-        const size_t nMapped = nBytes + (size_t(4) << 20);
+        const size_t nMapped = nBytes + (size_t(8) << 20);
         void* pMap = mmap(nullptr, nMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                           -1, 0);
         ASSERT_NE(pMap, MAP_FAILED);
-        uint8_t* p = static_cast<uint8_t*>(pMap) + 4096 + 24; // aligned to nothing in particular
+        // 24 bytes past a small page: never on a large page's edge, so a block
+        // of 2 MiB and a byte holds no whole one.
+        uint8_t* p = static_cast<uint8_t*>(pMap) + (size_t(2) << 20) + 4096 + 24;
+        p[nBytes - 1] = 0xA5;
         p[0] = 0x5A;
         platform::AdviseLargePages(p, nBytes);
         EXPECT_EQ(p[0], 0x5A);
+        EXPECT_EQ(p[nBytes - 1], nBytes > 1 ? 0xA5 : 0x5A);
+        const bool bWholePage = nBytes >= platform::kLargePageBlockBytes;
+        EXPECT_EQ(AdvisedForLargePages(p + nBytes / 2), bWholePage);
+        EXPECT_FALSE(AdvisedForLargePages(p));
+        EXPECT_FALSE(AdvisedForLargePages(p + nBytes - 1));
+        EXPECT_FALSE(AdvisedForLargePages(p - 4096));
+        EXPECT_FALSE(AdvisedForLargePages(p + nBytes + 4096));
         std::memset(p, 0xC3, nBytes);
-        EXPECT_EQ(p[0], 0xC3);
         EXPECT_EQ(p[nBytes - 1], 0xC3);
-        const std::string strMode = LargePageMode();
-        if (nBytes >= platform::kLargePageBlockBytes &&
-            (strMode == "madvise" || strMode == "always")) {
-            EXPECT_GT(LargePageKiB(p + nBytes / 2), 0);
-        }
         munmap(pMap, nMapped);
     }
 }
