@@ -22,7 +22,8 @@ template <typename T> void Grow(T*& p, size_t& nCap, size_t nNeed, size_t nSlack
     const size_t nNew = nNeed + nSlack;
     // The new block comes zeroed from the system, a large one in pages that
     // are touched only when written (the results of a long run are then
-    // faulted in by the workers that write them), and takes the kept part.
+    // faulted in by the workers that write them), 2 MiB at a time where the
+    // system has large pages, and takes the kept part.
     void* pNew = std::calloc(nNew, sizeof(T));
     if (pNew == nullptr)
         throw std::bad_alloc(); // the old block stays valid and owned
