@@ -229,7 +229,7 @@ EDocError ReadSystemBlock(CArchiveReader& ar, CSystem& sys, EDocLayout nLayout, 
     if (ar.Remaining() < GetSystemBlockSize(nc, ns, np, nLayout) - kHeaderSize)
         return DOC_ERR_TRUNCATED;
 
-    sys.Resize(nc, ns, np);
+    sys.ResizeClearingResults(nc, ns, np);
     const size_t c = static_cast<size_t>(nc), s = static_cast<size_t>(ns),
                  p = static_cast<size_t>(np);
     ar.ReadF64Array(sys.m_pMatrix, s * c);
@@ -238,7 +238,13 @@ EDocError ReadSystemBlock(CArchiveReader& ar, CSystem& sys, EDocLayout nLayout, 
     ar.ReadBytes(sys.m_pNames, s * NAME_LEN);
     for (size_t j = 0; j < s; ++j)
         TerminateRecord(sys.m_pNames + j * NAME_LEN, NAME_LEN);
-    ar.ReadF64Array(sys.m_pPlan, p * c);
+    // A titration's stored plan is replaced by the one its volumes give, so
+    // it is passed over rather than read only to be overwritten.
+    const bool bPlanFromVolumes = (sys.m_nFlags & SF_TITRATION) && !bAsStored;
+    if (bPlanFromVolumes)
+        ar.Skip(8 * p * c);
+    else
+        ar.ReadF64Array(sys.m_pPlan, p * c);
     if (nLayout == DOC_LAYOUT_EARLIER)
         ar.Skip(8 * p * (s - c));
     ar.ReadF64Array(sys.m_pVolumes, p);
@@ -251,9 +257,8 @@ EDocError ReadSystemBlock(CArchiveReader& ar, CSystem& sys, EDocLayout nLayout, 
     if (ar.Failed())
         return DOC_ERR_TRUNCATED;
 
-    sys.ClearResults();
     sys.m_bResultsValid = false;
-    if ((sys.m_nFlags & SF_TITRATION) && !bAsStored)
+    if (bPlanFromVolumes)
         sys.RecalcTitrationTotals(); // the stored plan yields to the volumes
     return DOC_OK;
 }
@@ -341,20 +346,23 @@ void StoreDocument(const CSystem& sys, const CGraphics& graphics, std::vector<ui
     WriteSolidGraphsBlock(ar, sys, graphics);
 }
 
-EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& graphics,
-                       bool bAsStored) {
+namespace {
+
+// Reads a whole document of n bytes from ar, at its start; see LoadDocument.
+EDocError LoadFromReader(CArchiveReader& ar, size_t n, CSystem& sys, CGraphics& graphics,
+                         bool bAsStored) {
     // Find the layout from the counts and the length before reading anything.
-    const CArchiveReader probe(p, n);
     uint32_t nWord = 0;
-    if (!probe.PeekU32At(0, nWord))
+    if (!ar.PeekU32At(0, nWord))
         return DOC_ERR_TRUNCATED;
     if (nWord != DOC_MAGIC)
         return DOC_ERR_MAGIC;
     if (n < kHeaderSize)
         return DOC_ERR_TRUNCATED;
-    uint32_t anCounts[3];
+    uint32_t anCounts[3] = {};
     for (int i = 0; i < 3; ++i)
-        probe.PeekU32At(kCountsOffset + 4 * i, anCounts[i]);
+        if (!ar.PeekU32At(kCountsOffset + 4 * i, anCounts[i]))
+            return DOC_ERR_TRUNCATED; // only a file that failed gets here
     const int nc = static_cast<int32_t>(anCounts[0]);
     const int ns = static_cast<int32_t>(anCounts[1]);
     const int np = static_cast<int32_t>(anCounts[2]);
@@ -371,10 +379,10 @@ EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& grap
     EDocLayout nLayout = DOC_LAYOUT_CURRENT;
     const uint64_t nCurrentEnd = GetSystemBlockSize(nc, ns, np) + GetGraphicsBlockSize(ns);
     const bool bSolids =
-        n > nCurrentEnd && probe.PeekU32At(nCurrentEnd, nWord) && nWord == DOC_SOLIDS_MAGIC;
+        n > nCurrentEnd && ar.PeekU32At(nCurrentEnd, nWord) && nWord == DOC_SOLIDS_MAGIC;
     const uint64_t nEarlierSystem = GetSystemBlockSize(nc, ns, np, DOC_LAYOUT_EARLIER);
     if (!bSolids && n == nEarlierSystem + GetGraphicsBlockSize(ns, DOC_LAYOUT_EARLIER) &&
-        probe.PeekU32At(nEarlierSystem, nWord) && nWord == DOC_MAGIC)
+        ar.PeekU32At(nEarlierSystem, nWord) && nWord == DOC_MAGIC)
         nLayout = DOC_LAYOUT_EARLIER;
 
     // A system of the largest size takes hundreds of megabytes: running out of
@@ -383,7 +391,6 @@ EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& grap
         CSystem loaded;
         CGraphics settings;
         settings.CopySettings(graphics); // coefficients a short file lacks keep their values
-        CArchiveReader ar(p, n);
         if (EDocError nError = ReadSystemBlock(ar, loaded, nLayout, bAsStored); nError != DOC_OK)
             return nError;
         if (EDocError nError = ReadGraphicsBlock(ar, settings, ns, nLayout); nError != DOC_OK)
@@ -395,6 +402,10 @@ EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& grap
         if (EDocError nError = ReadSolidGraphsBlock(ar, settings, loaded.m_Solids.m_nSolids);
             nError != DOC_OK)
             return nError;
+        // A file that failed part of the way fails the whole document, even
+        // in a field whose length was known to be there.
+        if (ar.Failed())
+            return DOC_ERR_TRUNCATED;
         // Nothing may follow: an earlier-layout file cut short could otherwise
         // pass for a current one with something appended.
         if (ar.Remaining() != 0)
@@ -422,53 +433,94 @@ EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& grap
     return DOC_OK;
 }
 
-EDocError LoadDocumentFile(const std::string& strPath, CSystem& sys, CGraphics& graphics,
-                           int* pErrno, bool bAsStored) {
-    std::vector<uint8_t> buffer;
-    if (EDocError nError = ReadDocumentBytes(strPath, buffer, pErrno); nError != DOC_OK)
-        return nError;
-    return LoadDocument(buffer.data(), buffer.size(), sys, graphics, bAsStored);
-}
-
-EDocError ReadDocumentBytes(const std::string& strPath, std::vector<uint8_t>& buffer,
-                            int* pErrno) {
+// Opens strPath for reading and gives its length: DOC_ERR_READ with *pErrno
+// set, DOC_ERR_TRUNCATED for a device or a pipe, or DOC_ERR_TOO_LARGE, and
+// then no descriptor is left open.
+EDocError OpenDocumentFile(const std::string& strPath, int& fd, size_t& nSize, int* pErrno) {
     int nErrno = 0;
-    buffer.clear();
     // Non-blocking, so that a pipe given as a document cannot hang the open.
-    const int fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         nErrno = errno;
     } else {
         struct stat st;
-        if (::fstat(fd, &st) != 0) {
+        EDocError nError = DOC_OK;
+        if (::fstat(fd, &st) != 0)
             nErrno = errno;
-        } else if (S_ISDIR(st.st_mode)) {
+        else if (S_ISDIR(st.st_mode))
             nErrno = EISDIR;
-        } else if (!S_ISREG(st.st_mode)) {
+        else if (!S_ISREG(st.st_mode))
+            nError = DOC_ERR_TRUNCATED; // a device or a pipe holds no document
+        else if (static_cast<uint64_t>(st.st_size) > DOC_MAX_FILE_BYTES)
+            nError = DOC_ERR_TOO_LARGE;
+        else
+            nSize = static_cast<size_t>(st.st_size);
+        if (nErrno != 0 || nError != DOC_OK) {
             ::close(fd);
-            return DOC_ERR_TRUNCATED; // a device or a pipe holds no document
-        } else if (static_cast<uint64_t>(st.st_size) > DOC_MAX_FILE_BYTES) {
-            ::close(fd);
-            return DOC_ERR_TOO_LARGE;
-        } else {
-            buffer.resize(static_cast<size_t>(st.st_size));
-            size_t nDone = 0;
-            while (nDone < buffer.size()) {
-                const ssize_t nRead = ::read(fd, buffer.data() + nDone, buffer.size() - nDone);
-                if (nRead < 0 && (errno == EINTR || errno == EAGAIN))
-                    continue;
-                if (nRead < 0) {
-                    nErrno = errno;
-                    break;
-                }
-                if (nRead == 0)
-                    break; // shrank while being read: take what is there
-                nDone += static_cast<size_t>(nRead);
-            }
-            buffer.resize(nDone);
+            fd = -1;
         }
-        ::close(fd);
+        if (nError != DOC_OK)
+            return nError;
     }
+    if (nErrno != 0) {
+        if (pErrno != nullptr)
+            *pErrno = nErrno;
+        return DOC_ERR_READ;
+    }
+    return DOC_OK;
+}
+
+} // namespace
+
+EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& graphics,
+                       bool bAsStored) {
+    CArchiveReader ar(p, n);
+    return LoadFromReader(ar, n, sys, graphics, bAsStored);
+}
+
+EDocError LoadDocumentFile(const std::string& strPath, CSystem& sys, CGraphics& graphics,
+                           int* pErrno, bool bAsStored) {
+    int fd = -1;
+    size_t nSize = 0;
+    if (EDocError nError = OpenDocumentFile(strPath, fd, nSize, pErrno); nError != DOC_OK)
+        return nError;
+    // Read in place rather than into a copy of the file: the arrays, most of
+    // a large document, go from the file straight into the system.
+    CArchiveReader ar(fd, nSize);
+    EDocError nError = LoadFromReader(ar, nSize, sys, graphics, bAsStored);
+    ::close(fd);
+    if (nError != DOC_OK && ar.GetIoError() != 0) {
+        if (pErrno != nullptr)
+            *pErrno = ar.GetIoError();
+        nError = DOC_ERR_READ;
+    }
+    return nError;
+}
+
+EDocError ReadDocumentBytes(const std::string& strPath, std::vector<uint8_t>& buffer,
+                            int* pErrno) {
+    buffer.clear();
+    int fd = -1;
+    size_t nSize = 0;
+    if (EDocError nError = OpenDocumentFile(strPath, fd, nSize, pErrno); nError != DOC_OK)
+        return nError;
+    int nErrno = 0;
+    buffer.resize(nSize);
+    size_t nDone = 0;
+    while (nDone < buffer.size()) {
+        const ssize_t nRead = ::read(fd, buffer.data() + nDone, buffer.size() - nDone);
+        if (nRead < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (nRead < 0) {
+            nErrno = errno;
+            break;
+        }
+        if (nRead == 0)
+            break; // shrank while being read: take what is there
+        nDone += static_cast<size_t>(nRead);
+    }
+    buffer.resize(nDone);
+    ::close(fd);
     if (nErrno != 0) {
         if (pErrno != nullptr)
             *pErrno = nErrno;

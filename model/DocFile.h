@@ -99,7 +99,9 @@ void StoreDocument(const CSystem& sys, const CGraphics& graphics, std::vector<ui
 /// titration-mode file, for a conversion that must give the file back.
 EDocError LoadDocument(const uint8_t* p, size_t n, CSystem& sys, CGraphics& graphics,
                        bool bAsStored = false);
-/// LoadDocument from a file; *pErrno (when given) is set for DOC_ERR_READ.
+/// LoadDocument from a file, the same answer as for its bytes; *pErrno (when
+/// given) is set for DOC_ERR_READ, which a read that fails part of the way
+/// also gives. The file is read in place, never held whole in memory.
 EDocError LoadDocumentFile(const std::string& strPath, CSystem& sys, CGraphics& graphics,
                            int* pErrno = nullptr, bool bAsStored = false);
 /// The bytes of a regular file of at most DOC_MAX_FILE_BYTES: DOC_ERR_READ

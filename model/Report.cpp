@@ -3,7 +3,7 @@
 #include "model/FormatG.h"
 #include "model/System.h"
 #include "platform/CodePage.h"
-#include "platform/HugePages.h"
+#include "platform/LargePages.h"
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
 #include "resources/StringIds.h"
@@ -34,10 +34,11 @@ struct FormatArg {
     double m_d = 0;
 };
 
-// Room for n bytes in an empty str, in huge pages when it is large.
+// Room for n bytes in an empty str, in large pages when it is large.
 void ReserveLarge(std::string& str, size_t n) {
     str.reserve(n);
-    platform::AdviseHugePages(str.data(), str.capacity());
+    if (str.capacity() >= platform::kLargePageBlockBytes)
+        platform::AdviseLargePages(str.data(), str.capacity());
 }
 
 // A tab-number: the "%g" text followed by a TAB.

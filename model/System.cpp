@@ -1,7 +1,6 @@
 #include "model/System.h"
 
-#include "platform/HugePages.h"
-
+#include "platform/LargePages.h"
 #include "resources/StringIds.h"
 #include "resources/StringTable.h"
 
@@ -23,11 +22,13 @@ template <typename T> void Grow(T*& p, size_t& nCap, size_t nNeed, size_t nSlack
     const size_t nNew = nNeed + nSlack;
     // The new block comes zeroed from the system, a large one in pages that
     // are touched only when written (the results of a long run are then
-    // faulted in by the workers that write them), and takes the kept part.
+    // faulted in by the workers that write them), 2 MiB at a time where the
+    // system has large pages, and takes the kept part.
     void* pNew = std::calloc(nNew, sizeof(T));
     if (pNew == nullptr)
         throw std::bad_alloc(); // the old block stays valid and owned
-    platform::AdviseHugePages(pNew, nNew * sizeof(T));
+    if (nNew * sizeof(T) >= platform::kLargePageBlockBytes)
+        platform::AdviseLargePages(pNew, nNew * sizeof(T));
     // Elements kept from the old block; a missing block keeps nothing, whatever
     // capacity was recorded for it.
     const size_t nKept = p == nullptr ? 0 : std::min(nCap, nNew);
@@ -148,6 +149,23 @@ void CSystem::Resize(int nc, int ns, int np) {
     EnsurePlan(nc, np);
     EnsureConc(ns, np);
     EnsurePoints(np);
+}
+
+void CSystem::ResizeClearingResults(int nc, int ns, int np) {
+    const size_t nConc = Count(ns) * Count(np);
+    if (m_pConc != nullptr && nConc <= m_nCapConc) {
+        Resize(nc, ns, np);
+        ClearResults();
+        return;
+    }
+    // Nothing of the old results is kept, so nothing needs clearing.
+    double* pConc = nullptr;
+    size_t nCap = 0;
+    Grow(pConc, nCap, nConc, kSlackTable); // the old block stays if this throws
+    Free(m_pConc);
+    m_pConc = pConc;
+    m_nCapConc = nCap;
+    Resize(nc, ns, np);
 }
 
 void CSystem::EnsureMatrix(int nc, int ns) {

@@ -74,6 +74,10 @@ public:
     void Clear();
     /// Sets the counts and ensures the capacities; contents not initialised.
     void Resize(int nc, int ns, int np);
+    /// Resize with the results zeroed. A results block too small is replaced
+    /// by a new one that comes zeroed and is not touched here, so the pages of
+    /// a large one are first written by the run that fills them.
+    void ResizeClearingResults(int nc, int ns, int np);
     void EnsureMatrix(int nc, int ns);
     void EnsureSpecies(int ns); ///< names, lnK, charges, titrant amount, initial conc
     void EnsurePlan(int nc, int np);

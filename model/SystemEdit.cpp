@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -248,34 +249,83 @@ bool CSystem::RemovePoint(int q) {
 
 namespace {
 
-// Keep this order of operations: the totals must come out to the same bits
-// wherever the plan is recomputed or compared with its recomputation.
-double TitrationTotal(const CSystem& sys, int c, double dV) {
-    return (sys.m_pTitrantAmount[c] * sys.m_dTitrantConc * dV +
-            sys.m_pInitialConc[c] * sys.m_dInitialVolume) /
-           (dV + sys.m_dInitialVolume);
-}
+// total(p,c) = (amount[c]*Ct*V(p) + c0[c]*V0) / (V(p) + V0). Keep this order
+// of operations: the totals must come out to the same bits wherever the plan
+// is recomputed or compared with its recomputation. The products that do not
+// depend on the volume, amount[c]*Ct and c0[c]*V0, are the formula's first
+// steps, so they are formed once for all points with the same bits.
+class CTitrationTotals {
+public:
+    explicit CTitrationTotals(const CSystem& sys)
+        : m_nc(static_cast<size_t>(sys.m_nComponents)), m_dInitialVolume(sys.m_dInitialVolume),
+          m_aTerms(2 * m_nc) {
+        for (size_t c = 0; c < m_nc; ++c) {
+            m_aTerms[c] = sys.m_pTitrantAmount[c] * sys.m_dTitrantConc;
+            m_aTerms[m_nc + c] = sys.m_pInitialConc[c] * sys.m_dInitialVolume;
+        }
+    }
+
+    /// The totals of np points with the titrant volumes pVolumes into pPlan
+    /// (np rows of nc).
+    void Fill(const double* pVolumes, size_t np, double* pPlan) const {
+        switch (m_nc) { // the common sizes, whose rows the compiler unrolls and vectorises
+        case 1:
+            FillOf<1>(pVolumes, np, pPlan);
+            return;
+        case 2:
+            FillOf<2>(pVolumes, np, pPlan);
+            return;
+        case 3:
+            FillOf<3>(pVolumes, np, pPlan);
+            return;
+        default:
+            for (size_t p = 0; p < np; ++p) {
+                const double dV = pVolumes[p];
+                double* pRow = pPlan + p * m_nc;
+                for (size_t c = 0; c < m_nc; ++c)
+                    pRow[c] = (m_aTerms[c] * dV + m_aTerms[m_nc + c]) / (dV + m_dInitialVolume);
+            }
+        }
+    }
+
+private:
+    template <size_t N>
+    void FillOf(const double* __restrict pVolumes, size_t np, double* __restrict pPlan) const {
+        double aTitrant[N], aInitial[N];
+        for (size_t c = 0; c < N; ++c) {
+            aTitrant[c] = m_aTerms[c];
+            aInitial[c] = m_aTerms[N + c];
+        }
+        const double dInitialVolume = m_dInitialVolume;
+        for (size_t p = 0; p < np; ++p) {
+            const double dV = pVolumes[p];
+            const double dSum = dV + dInitialVolume;
+            for (size_t c = 0; c < N; ++c)
+                pPlan[p * N + c] = (aTitrant[c] * dV + aInitial[c]) / dSum;
+        }
+    }
+
+    size_t m_nc;
+    double m_dInitialVolume;
+    std::vector<double> m_aTerms; ///< amount[c]*Ct for every c, then c0[c]*V0
+};
 
 } // namespace
 
 void CSystem::RecalcTitrationTotals() {
-    const int nc = m_nComponents;
-    for (int p = 0; p < m_nPoints; ++p) {
-        double* pRow = m_pPlan + static_cast<size_t>(p) * nc;
-        for (int c = 0; c < nc; ++c)
-            pRow[c] = TitrationTotal(*this, c, m_pVolumes[p]);
-    }
+    if (m_nPoints > 0)
+        CTitrationTotals(*this).Fill(m_pVolumes, static_cast<size_t>(m_nPoints), m_pPlan);
 }
 
 bool CSystem::IsPlanFromTitration() const {
-    const int nc = m_nComponents;
+    const size_t nc = static_cast<size_t>(m_nComponents);
+    const CTitrationTotals totals(*this);
+    std::vector<double> aRow(nc);
     for (int p = 0; p < m_nPoints; ++p) {
-        const double* pRow = m_pPlan + static_cast<size_t>(p) * nc;
-        for (int c = 0; c < nc; ++c) {
-            const double d = TitrationTotal(*this, c, m_pVolumes[p]);
-            if (std::memcmp(&d, pRow + c, sizeof d) != 0)
-                return false;
-        }
+        totals.Fill(m_pVolumes + p, 1, aRow.data());
+        if (std::memcmp(aRow.data(), m_pPlan + static_cast<size_t>(p) * nc, nc * sizeof(double)) !=
+            0)
+            return false;
     }
     return true;
 }

@@ -674,6 +674,190 @@ TEST_F(DocFileOnDisk, SaveAndOpenRoundTrip) {
     EXPECT_EQ(sys.m_nSpecies, 6);
 }
 
+// ---- The file reader ----
+
+// The same random walk of reads over the same bytes, in memory and in a file:
+// fields on both sides of the window's edges, arrays longer than the window
+// (some beginning inside it), skips and peeks, up to a read past the end.
+TEST_F(DocFileOnDisk, FileReaderGivesWhatTheBytesGive) {
+    std::mt19937_64 rng(64);
+    std::vector<uint8_t> bytes(3000000);
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>(rng());
+    const std::string strPath = m_strDir + "/bytes";
+    WriteBytes(strPath, bytes);
+    const int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    CArchiveReader memory(bytes.data(), bytes.size());
+    CArchiveReader file(fd, bytes.size());
+    const size_t anLengths[] = {1, 3, 100, 1000, 40000, 65535, 65536, 70001};
+    const size_t anCounts[] = {1, 5, 100, 1000, 8191, 8192, 9000};
+    for (int nStep = 0; !memory.Failed(); ++nStep) {
+        SCOPED_TRACE(testing::Message() << "step " << nStep << " at " << memory.Position());
+        switch (rng() % 7) {
+        case 0:
+            ASSERT_EQ(file.ReadU32(), memory.ReadU32());
+            break;
+        case 1: {
+            const double a = memory.ReadF64(), b = file.ReadF64();
+            ASSERT_TRUE(SameBits(&a, &b, sizeof a));
+            break;
+        }
+        case 2:
+            ASSERT_EQ(file.ReadBool8(), memory.ReadBool8());
+            break;
+        case 3: {
+            const size_t n = anLengths[rng() % std::size(anLengths)];
+            std::vector<uint8_t> a(n, 0xAA), b(n, 0xAA);
+            ASSERT_EQ(file.ReadBytes(b.data(), n), memory.ReadBytes(a.data(), n));
+            ASSERT_EQ(a, b);
+            break;
+        }
+        case 4: {
+            const size_t n = anCounts[rng() % std::size(anCounts)];
+            std::vector<double> a(n, 9.0), b(n, 9.0);
+            memory.ReadF64Array(a.data(), n);
+            file.ReadF64Array(b.data(), n);
+            ASSERT_TRUE(SameBits(a.data(), b.data(), 8 * n));
+            break;
+        }
+        case 5: {
+            const size_t n = anLengths[rng() % std::size(anLengths)];
+            ASSERT_EQ(file.Skip(n), memory.Skip(n));
+            break;
+        }
+        case 6: {
+            const size_t nOffset = rng() % (bytes.size() + 8);
+            uint32_t a = 1, b = 2;
+            ASSERT_EQ(file.PeekU32At(nOffset, b), memory.PeekU32At(nOffset, a)) << nOffset;
+            if (nOffset + 4 <= bytes.size()) {
+                ASSERT_EQ(a, b) << nOffset;
+            }
+            break;
+        }
+        }
+        ASSERT_EQ(file.Position(), memory.Position());
+        ASSERT_EQ(file.Remaining(), memory.Remaining());
+        ASSERT_EQ(file.Failed(), memory.Failed());
+    }
+    EXPECT_EQ(file.ReadU32(), 0u); // nothing after an error
+    EXPECT_EQ(file.GetIoError(), 0);
+    close(fd);
+}
+
+// A file shorter than it was said to be fails the first read that reaches
+// past its real end, without an errno; one that cannot be read at all gives
+// its errno.
+TEST_F(DocFileOnDisk, FileReaderFailsWhereTheFileFails) {
+    const std::string strPath = m_strDir + "/short";
+    WriteBytes(strPath, {1, 0, 0, 0, 2, 0, 0, 0, 3, 4});
+    const int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    CArchiveReader shorter(fd, 20);
+    uint32_t n = 0;
+    EXPECT_TRUE(shorter.PeekU32At(4, n));
+    EXPECT_EQ(n, 2u);
+    EXPECT_FALSE(shorter.PeekU32At(8, n));
+    EXPECT_EQ(shorter.ReadU32(), 1u);
+    EXPECT_EQ(shorter.ReadU32(), 2u);
+    EXPECT_EQ(shorter.ReadU32(), 0u);
+    EXPECT_TRUE(shorter.Failed());
+    EXPECT_EQ(shorter.GetIoError(), 0);
+    uint8_t b = 77;
+    EXPECT_FALSE(shorter.ReadBytes(&b, 1));
+    EXPECT_EQ(b, 77);
+    close(fd);
+
+    const int fdWrite = open(strPath.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fdWrite, 0);
+    CArchiveReader unreadable(fdWrite, 10);
+    EXPECT_FALSE(unreadable.PeekU32At(0, n));
+    EXPECT_EQ(unreadable.GetIoError(), EBADF);
+    EXPECT_EQ(unreadable.ReadU32(), 0u);
+    EXPECT_TRUE(unreadable.Failed());
+    close(fdWrite);
+}
+
+// Every document read from its file, cut at every length and with bytes
+// appended, is taken or refused exactly as its bytes are, with the same
+// result.
+TEST_F(DocFileOnDisk, DocumentFileReadsAsItsBytesAtEveryLength) {
+    READ_FIXTURE(diprotic, "diprotic-2x5x17.tavo");
+    READ_FIXTURE(titration, "titration-stored-plan-zero.tavo");
+    std::mt19937_64 rng(2027);
+    CSystem earlierSystem;
+    FillRandom(earlierSystem, rng, 2, 5, 17, 0);
+    CGraphics earlierGraphics;
+    FillRandom(earlierGraphics, rng);
+    CSystem solidSystem;
+    FillRandom(solidSystem, rng, 2, 4, 9, 0);
+    const double adRow[2] = {1, 2};
+    solidSystem.m_Solids.Add("S1", adRow, 2, -3.5);
+    solidSystem.m_Solids.Add("S2", adRow, 2, 4.25);
+    CGraphics solidGraphics;
+    solidGraphics.m_Frac.m_SelectedSolids.Set(1, true);
+    std::vector<uint8_t> solids;
+    StoreDocument(solidSystem, solidGraphics, solids);
+    const std::vector<uint8_t> images[] = {diprotic, titration,
+                                           StoreEarlier(earlierSystem, earlierGraphics), solids};
+    const std::string strPath = m_strDir + "/cut.tavo";
+    for (const std::vector<uint8_t>& image : images) {
+        for (size_t n = 0; n <= image.size() + 9; ++n) {
+            SCOPED_TRACE(testing::Message() << image.size() << " bytes cut at " << n);
+            std::vector<uint8_t> cut(image.begin(), image.begin() + std::min(n, image.size()));
+            cut.resize(n, 0);
+            WriteBytes(strPath, cut);
+            for (bool bAsStored : {false, true}) {
+                CSystem fromBytes, fromFile;
+                CGraphics bytesGraphics, fileGraphics;
+                const EDocError nError =
+                    LoadDocument(cut.data(), cut.size(), fromBytes, bytesGraphics, bAsStored);
+                ASSERT_EQ(LoadDocumentFile(strPath, fromFile, fileGraphics, nullptr, bAsStored),
+                          nError);
+                if (nError == DOC_OK)
+                    ASSERT_EQ(Snapshot(fromFile, fileGraphics), Snapshot(fromBytes, bytesGraphics));
+                else
+                    ASSERT_EQ(fromFile.m_nSpecies, 2);
+            }
+        }
+    }
+}
+
+// Documents whose arrays are many windows long: names, matrix, plan and
+// points read straight into the system, the plan of a titration recomputed.
+TEST_F(DocFileOnDisk, LargeDocumentsComeBackFromTheirFilesBitForBit) {
+    std::mt19937_64 rng(960);
+    struct Shape {
+        int nc, ns, np;
+        uint32_t nFlags;
+    } shapes[] = {{3, 960, 40, 0}, {2, 4, 30000, 0}, {2, 4, 30001, SF_TITRATION},
+                  {5, 700, 3000, SF_TITRATION | SF_ACTIVITY}};
+    const std::string strPath = m_strDir + "/large.tavo";
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(testing::Message() << s.nc << "x" << s.ns << "x" << s.np);
+        CSystem original;
+        FillRandom(original, rng, s.nc, s.ns, s.np, s.nFlags);
+        CGraphics settings;
+        FillRandom(settings, rng);
+        std::vector<uint8_t> bytes;
+        StoreDocument(original, settings, bytes);
+        WriteBytes(strPath, bytes);
+        for (bool bAsStored : {false, true}) {
+            CSystem fromBytes, fromFile;
+            CGraphics bytesGraphics, fileGraphics;
+            ASSERT_EQ(LoadDocument(bytes.data(), bytes.size(), fromBytes, bytesGraphics, bAsStored),
+                      DOC_OK);
+            ASSERT_EQ(LoadDocumentFile(strPath, fromFile, fileGraphics, nullptr, bAsStored), DOC_OK);
+            EXPECT_EQ(Snapshot(fromFile, fileGraphics), Snapshot(fromBytes, bytesGraphics));
+            EXPECT_TRUE(AllZero(fromFile.m_pConc, static_cast<size_t>(s.np) * s.ns));
+            if (!(s.nFlags & SF_TITRATION) || bAsStored)
+                EXPECT_EQ(Snapshot(fromFile, fileGraphics), bytes);
+            else
+                EXPECT_TRUE(fromFile.IsPlanFromTitration());
+        }
+    }
+}
+
 TEST_F(DocFileOnDisk, FailedSaveLeavesThePreviousFile) {
     CSystem sys;
     CGraphics graphics;

@@ -165,6 +165,37 @@ TEST(SystemLifecycle, GrowthKeepsContentsAndSufficientCapacityKeepsTheBlock) {
     EXPECT_EQ(sys.m_pLnK, pGrown);
 }
 
+// The results come out zeroed whether their block is kept (and holds
+// earlier results) or replaced, and the other arrays are sized as Resize
+// sizes them, the new-system values they hold kept.
+TEST(SystemLifecycle, ResizeClearingResultsZeroesKeptAndNewResults) {
+    struct Case {
+        int ns, np;
+        bool bSameBlock;
+    } cases[] = {{2, 1, true}, {4, 400, true}, {4, 600, false}, {30, 1000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ns << "x" << c.np);
+        CSystem sys;
+        for (size_t i = 0; i < sys.m_nCapConc; ++i)
+            sys.m_pConc[i] = 1.0 + static_cast<double>(i);
+        const double* pBefore = sys.m_pConc;
+        sys.ResizeClearingResults(1, c.ns, c.np);
+        EXPECT_EQ(sys.m_pConc == pBefore, c.bSameBlock);
+        EXPECT_EQ(sys.m_nSpecies, c.ns);
+        EXPECT_EQ(sys.m_nPoints, c.np);
+        const size_t nCells = static_cast<size_t>(c.ns) * static_cast<size_t>(c.np);
+        ASSERT_GE(sys.m_nCapConc, nCells);
+        for (size_t i = 0; i < nCells; ++i)
+            ASSERT_EQ(sys.m_pConc[i], 0.0) << i;
+        EXPECT_GE(sys.m_nCapPlan, static_cast<size_t>(c.np));
+        EXPECT_GE(sys.m_nCapPoints, static_cast<size_t>(c.np));
+        EXPECT_GE(sys.m_nCapNames, static_cast<size_t>(c.ns) * NAME_LEN);
+        EXPECT_EQ(sys.m_pLnK[1], -32.242);
+        EXPECT_STREQ(sys.GetName(1), "OH^-");
+        EXPECT_EQ(sys.m_pPX[0], 7.0);
+    }
+}
+
 TEST(SystemLifecycle, TitleAndNamesAreTruncatedToTheirRecords) {
     CSystem sys;
     const std::string strLong(300, 'x');

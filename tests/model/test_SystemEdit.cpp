@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -438,6 +442,55 @@ TEST(Titration, TotalsAreEvaluatedInTheFixedOrderOfOperations) {
     sys.m_pVolumes[0] = 0.0211;
     sys.RecalcTitrationTotals();
     EXPECT_EQ(sys.m_pPlan[0], 0x1.1c8b0cfe8e621p-3);
+}
+
+// Every component count, with point counts that leave the unrolled loops a
+// remainder, and volumes that give zeros, infinities, NaNs and subnormals:
+// each total has the bits of the formula evaluated on its own, and the plan
+// so computed is known for the titration's (one bit off is not).
+TEST(Titration, TotalsHaveTheFormulasBitsForEveryComponentCount) {
+    std::mt19937_64 rng(4);
+    std::uniform_real_distribution<double> value(-2.0, 2.0);
+    const double adSpecial[] = {0.0, -0.0, -0.05, 1e-310, -1e-310, 1e300, -1e300,
+                                std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+    for (int nc = 1; nc <= 5; ++nc) {
+        for (int np : {1, 2, 7, 64}) {
+            SCOPED_TRACE(testing::Message() << nc << " components, " << np << " points");
+            CSystem sys;
+            sys.Resize(nc, nc, np);
+            sys.m_dInitialVolume = 0.05;
+            sys.m_dTitrantConc = value(rng);
+            for (int c = 0; c < nc; ++c) {
+                sys.m_pTitrantAmount[c] = value(rng);
+                sys.m_pInitialConc[c] = value(rng) * 1e-3;
+            }
+            for (int p = 0; p < np; ++p)
+                sys.m_pVolumes[p] =
+                    p % 2 == 1 ? adSpecial[static_cast<size_t>(p / 2) % std::size(adSpecial)]
+                               : value(rng) * 0.1;
+            sys.RecalcTitrationTotals();
+            for (int p = 0; p < np; ++p)
+                for (int c = 0; c < nc; ++c) {
+                    const double v = sys.m_pVolumes[p];
+                    const double dExpected =
+                        (sys.m_pTitrantAmount[c] * sys.m_dTitrantConc * v +
+                         sys.m_pInitialConc[c] * sys.m_dInitialVolume) /
+                        (v + sys.m_dInitialVolume);
+                    const double dGot = sys.m_pPlan[static_cast<size_t>(p) * nc + c];
+                    ASSERT_EQ(std::memcmp(&dGot, &dExpected, sizeof dGot), 0)
+                        << "point " << p << ", component " << c << ": " << dGot << " "
+                        << dExpected;
+                }
+            EXPECT_TRUE(sys.IsPlanFromTitration());
+            uint64_t nBits;
+            double& dLast = sys.m_pPlan[static_cast<size_t>(np) * nc - 1];
+            std::memcpy(&nBits, &dLast, sizeof nBits);
+            nBits ^= 1;
+            std::memcpy(&dLast, &nBits, sizeof nBits);
+            EXPECT_FALSE(sys.IsPlanFromTitration());
+        }
+    }
 }
 
 TEST(Titration, InsertingAPointRecomputesThePlanOnlyInTitrationMode) {
