@@ -9,6 +9,7 @@ void CLogQueue::ClearText() {
         m_aPending.clear();
         m_nPendingBytes = 0;
         m_bCleared = true;
+        m_cvRoom.notify_all();
         if (!m_bNotified) {
             m_bNotified = true;
             fnNotify = m_fnNotify;
@@ -20,14 +21,30 @@ void CLogQueue::ClearText() {
 }
 
 void CLogQueue::AppendText(const std::string& strText) {
+    Append(std::string(strText));
+}
+
+void CLogQueue::TakeText(std::string&& strText) {
+    Append(std::move(strText));
+}
+
+void CLogQueue::Append(std::string&& strText) {
     std::function<void()> fnNotify;
     bool bWake = false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        // The copy, if any, was made before the lock.
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_nBacklogLimit != 0 && m_nPendingBytes >= m_nBacklogLimit) {
+            m_bWakeForText = true; // the taker is wanted now
+            m_cv.notify_all();
+            m_cvRoom.wait(lock, [this] {
+                return m_nBacklogLimit == 0 || m_nPendingBytes < m_nBacklogLimit;
+            });
+        }
         const size_t nBefore = m_nPendingBytes;
         // Each text kept as it came: a backlog never doubles in a copy.
-        m_aPending.push_back(strText);
         m_nPendingBytes += strText.size();
+        m_aPending.push_back(std::move(strText));
         if (!m_bNotified) {
             m_bNotified = true;
             fnNotify = m_fnNotify;
@@ -73,7 +90,17 @@ bool CLogQueue::TakeAll(std::vector<std::string>& aTexts, bool& bCleared) {
     m_bNotified = false;
     m_bWakeForText = false;
     m_tTaken = std::chrono::steady_clock::now();
+    if (m_nBacklogLimit != 0)
+        m_cvRoom.notify_all();
     return bAny;
+}
+
+void CLogQueue::SetBacklogLimit(size_t nBytes) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_nBacklogLimit = nBytes;
+    }
+    m_cvRoom.notify_all();
 }
 
 void CLogQueue::SetNotify(std::function<void()> fnNotify) {

@@ -22,6 +22,7 @@ public:
     LogForm GetForm() const override { return m_nForm; }
     void ClearText() override;
     void AppendText(const std::string& strText) override;
+    void TakeText(std::string&& strText) override;
 
     /// Takes what was queued since the last call. bCleared is true when the
     /// log was cleared in between (the shown text is then replaced, not
@@ -48,10 +49,21 @@ public:
     /// Ends a Wait now, or the next one at once; from any thread.
     void Wake();
 
+    /// For a taker that takes all the time (a terminal's log): an append
+    /// waits while nBytes or more are queued, so that a run faster than the
+    /// taker's output never piles its log up in memory. 0, the default, never
+    /// waits, as an interface's log must not; set 0 before waiting for a run
+    /// that may be waiting here.
+    void SetBacklogLimit(size_t nBytes);
+
 private:
+    void Append(std::string&& strText);
+
     const LogForm m_nForm;
     std::mutex m_mutex;
     std::condition_variable m_cv;
+    std::condition_variable m_cvRoom; ///< an append waiting for the taker
+    size_t m_nBacklogLimit = 0;
     std::vector<std::string> m_aPending; ///< the texts appended, in order
     size_t m_nPendingBytes = 0;
     bool m_bCleared = false;

@@ -145,7 +145,7 @@ private:
     void AddStopped(SChunk& chunk) const;
     bool StartsAsOneWorker(const SChunk& chunk, size_t i) const;
     bool Commit(int p, const SChunk& chunk, size_t i);
-    bool CommitWhole(int pBegin, const SChunk& chunk);
+    bool CommitWhole(int pBegin, SChunk& chunk);
     void CountOutcome(int p, PointKind nKind);
     void FlushLog();
     Outcome RunSequential();
@@ -276,7 +276,7 @@ bool CRunner::StartsAsOneWorker(const SChunk& chunk, size_t i) const {
 
 void CRunner::FlushLog() {
     if (!m_strBatch.empty())
-        m_pLog->AppendText(m_strBatch);
+        m_pLog->TakeText(std::move(m_strBatch));
     m_strBatch.clear();
     m_nBatchPoints = 0;
 }
@@ -346,8 +346,9 @@ void CRunner::CountOutcome(int p, PointKind nKind) {
 
 // Takes a whole chunk at once when that is what Commit would do point by
 // point: a log that takes batches (or none), no point stopped and none to be
-// solved again. False, nothing taken, otherwise.
-bool CRunner::CommitWhole(int pBegin, const SChunk& chunk) {
+// solved again; its texts are moved out, not copied. False, nothing taken,
+// otherwise.
+bool CRunner::CommitWhole(int pBegin, SChunk& chunk) {
     if (m_pLog != nullptr && m_nLogForm == LOG_FORM_LINES)
         return false;
     std::uint32_t nRand = m_nRand;
@@ -378,7 +379,7 @@ bool CRunner::CommitWhole(int pBegin, const SChunk& chunk) {
         m_s.m_nRunLastCode = chunk.m_aPoints.back().m_nLastCode;
     if (m_pLog != nullptr) {
         if (m_strBatch.empty() && chunk.m_strLines.size() >= kLogBatchBytes) {
-            m_pLog->AppendText(chunk.m_strLines);
+            m_pLog->TakeText(std::move(chunk.m_strLines));
         } else {
             m_strBatch += chunk.m_strLines;
             m_nBatchPoints += nPoints;
@@ -387,7 +388,7 @@ bool CRunner::CommitWhole(int pBegin, const SChunk& chunk) {
         }
     }
     if (m_pRows != nullptr)
-        m_pRows->AppendRows(chunk.m_strRows, nPoints);
+        m_pRows->TakeRows(std::move(chunk.m_strRows), nPoints);
     m_s.m_nRunPointsDone.store(pBegin + nPoints, std::memory_order_release);
     return true;
 }
@@ -464,6 +465,11 @@ void CRunner::Worker() {
                 if (!out.m_aSolidsEnd.empty())
                     std::copy(out.m_aSolidsEnd.begin(), out.m_aSolidsEnd.end(), aSolids.begin());
             }
+            // The texts are handed on as they are and kept until written:
+            // without the room they grew into, they take no more memory than
+            // copies would.
+            pChunk->m_strLines.shrink_to_fit();
+            pChunk->m_strRows.shrink_to_fit();
             {
                 const std::lock_guard<std::mutex> lock(m_mutex);
                 m_aChunks[static_cast<size_t>(k)] = std::move(pChunk);

@@ -22,7 +22,11 @@
 #include <system_error>
 #include <thread>
 
+#include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 namespace cli {
 
@@ -40,6 +44,23 @@ extern "C" void OnInterrupt(int) {
     g_bInterrupted = 1;
 }
 
+// A pipe holds 64 KiB unless asked for more: the log of a large run then
+// goes through it sixteen pages at a time, each write waiting for the reader.
+constexpr int kPipeBytes = 256 * 1024;
+
+void WidenPipe(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode))
+        return;
+    const int nBytes = ::fcntl(fd, F_GETPIPE_SZ);
+    if (nBytes >= 0 && nBytes < kPipeBytes)
+        ::fcntl(fd, F_SETPIPE_SZ, kPipeBytes); // refused: the pipe stays as it is
+}
+
+// The log a run may queue before it waits for the output to take some: a run
+// faster than a pipe or a terminal then keeps no more of its log in memory.
+constexpr size_t kLogBacklogBytes = 8 << 20;
+
 // The log of a run on stderr. The run hands its lines over in batches,
 // already in UTF-8 with LF line ends (formatted where the points are solved),
 // so the main thread only writes them: it sleeps in Wait until a batch comes,
@@ -47,8 +68,11 @@ extern "C" void OnInterrupt(int) {
 // or a Ctrl+C is to be noticed.
 class CStderrLog : public IDocFrame, public platform::ITimerHost {
 public:
-    CStderrLog() : m_pPreviousTimers(platform::SetTimerHost(this)) {}
+    CStderrLog() : m_pPreviousTimers(platform::SetTimerHost(this)) {
+        m_queue.SetBacklogLimit(kLogBacklogBytes);
+    }
     ~CStderrLog() override {
+        LiftBacklogLimit();
         Finish();
         platform::SetTimerHost(m_pPreviousTimers);
     }
@@ -65,6 +89,10 @@ public:
     void KillTimer(int) override {}
     void FireSoon(int) override { m_queue.Wake(); }
 
+    /// Lets the run append without waiting for this thread, which is about
+    /// to wait for the run.
+    void LiftBacklogLimit() { m_queue.SetBacklogLimit(0); }
+
     /// Waits at most nMs for a batch or the end of the run.
     void Wait(int nMs) { m_queue.Wait(nMs); }
     /// Writes what was queued. The run clears its log only before its first
@@ -73,18 +101,17 @@ public:
         bool bCleared = false;
         if (!m_queue.TakeAll(m_aTaken, bCleared))
             return;
-        bool bWrote = false;
-        for (std::string& str : m_aTaken) {
-            if (str.empty())
-                continue;
-            std::fwrite(str.data(), 1, str.size(), stderr);
-            m_bLineOpen = str.back() != '\n';
-            bWrote = true;
-            std::string().swap(str); // written: its memory goes at once
-        }
-        if (bWrote)
-            std::fflush(stderr);
-        m_aTaken.clear();
+        m_aViews.clear();
+        for (const std::string& str : m_aTaken)
+            if (!str.empty()) {
+                m_aViews.emplace_back(str);
+                m_bLineOpen = str.back() != '\n';
+            }
+        // A log the terminal or the pipe cannot take is not the run's failure.
+        std::fflush(stderr);
+        WriteParts(STDERR_FILENO, m_aViews);
+        m_aViews.clear();
+        m_aTaken.clear(); // written: their memory goes at once
     }
     /// Writes everything queued, and ends a line left open (the stopped line
     /// has no line end).
@@ -100,6 +127,7 @@ public:
 private:
     CLogQueue m_queue{LOG_FORM_TERMINAL}; ///< UTF-8, appended by the run
     std::vector<std::string> m_aTaken;    ///< being written; main thread only
+    std::vector<std::string_view> m_aViews;
     bool m_bLineOpen = false;
     IReportRowSink* m_pRows = nullptr;
     platform::ITimerHost* m_pPreviousTimers;
@@ -276,13 +304,18 @@ bool OutputIsInput(const std::string& strInput, const std::string& strOutput) {
 }
 
 int FinishOutput(const std::string& strPath, const std::string& strBytes, int nResult) {
-    return FinishOutput(strPath, {std::string_view(strBytes)}, nResult);
+    std::string strReason;
+    if (!WriteOutput(strPath, strBytes, strReason)) {
+        PrintError(strReason);
+        return EXIT_BAD_INPUT;
+    }
+    return nResult;
 }
 
-int FinishOutput(const std::string& strPath, std::initializer_list<std::string_view> parts,
+int FinishOutput(const std::string& strPath, const std::vector<std::string>& aParts,
                  int nResult) {
     std::string strReason;
-    if (!WriteOutput(strPath, parts, strReason)) {
+    if (!WriteOutput(strPath, aParts, strReason)) {
         PrintError(strReason);
         return EXIT_BAD_INPUT;
     }
@@ -315,6 +348,7 @@ bool CheckCalculable(const CSystem& sys, std::string& strReason) {
 }
 
 int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
+    WidenPipe(STDERR_FILENO);
     CStderrLog log;
     const CLogFirstMessages messages(log);
     g_bInterrupted = 0;
@@ -368,6 +402,7 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
             if (doc.m_system.PollRunDone(0))
                 break;
             if (g_bInterrupted != 0) {
+                log.LiftBacklogLimit();
                 doc.StopCalculation(); // waits for the worker, then tells the user
                 bStopped = true;
                 break;
@@ -394,44 +429,89 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport) {
     return nResult;
 }
 
-bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason) {
-    return WriteOutput(strPath, {std::string_view(strBytes)}, strReason);
+// Many parts in one call: a large report comes in thousands of parts.
+bool WriteParts(int fd, const std::vector<std::string_view>& aParts, size_t* pWritten) {
+    std::vector<iovec> aVec;
+    aVec.reserve(aParts.size());
+    for (const std::string_view part : aParts)
+        if (!part.empty())
+            aVec.push_back({const_cast<char*>(part.data()), part.size()});
+    size_t v = 0, nWritten = 0;
+    bool bWritten = true;
+    while (v < aVec.size()) {
+        const ssize_t n =
+            ::writev(fd, aVec.data() + v, static_cast<int>(std::min<size_t>(aVec.size() - v, IOV_MAX)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            bWritten = false;
+            break;
+        }
+        // A short write goes on from the first byte not yet written.
+        nWritten += static_cast<size_t>(n);
+        size_t nLeft = static_cast<size_t>(n);
+        while (v < aVec.size() && nLeft >= aVec[v].iov_len)
+            nLeft -= aVec[v++].iov_len;
+        if (v < aVec.size()) {
+            aVec[v].iov_base = static_cast<char*>(aVec[v].iov_base) + nLeft;
+            aVec[v].iov_len -= nLeft;
+        }
+    }
+    if (pWritten != nullptr)
+        *pWritten = nWritten;
+    return bWritten;
 }
 
 namespace {
 
-bool WriteParts(std::FILE* pFile, std::initializer_list<std::string_view> parts) {
-    for (const std::string_view part : parts)
-        if (std::fwrite(part.data(), 1, part.size(), pFile) != part.size())
-            return false;
-    return true;
-}
-
-} // namespace
-
-bool WriteOutput(const std::string& strPath, std::initializer_list<std::string_view> parts,
-                 std::string& strReason) {
+bool WriteViews(const std::string& strPath, const std::vector<std::string_view>& aParts,
+                std::string& strReason) {
     if (strPath.empty()) {
-        if (!WriteParts(stdout, parts) || std::fflush(stdout) != 0) {
+        WidenPipe(STDOUT_FILENO);
+        if (std::fflush(stdout) != 0 || !WriteParts(STDOUT_FILENO, aParts)) {
             strReason = res::TXT_CLI_STDOUT_WRITE_ERROR + ErrnoText(errno);
             return false;
         }
         return true;
     }
-    std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
-    if (pFile == nullptr) {
+    // An existing file is written over and then cut to the new length, not
+    // emptied first: its pages in memory are reused rather than freed and
+    // taken anew, and emptying a file can make closing it wait for the disk.
+    // A write that fails leaves what a truncating write would: the bytes
+    // written, and nothing after them.
+    const int fd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
         strReason = res::TXT_CLI_CANNOT_CREATE_FILE + strPath + "»: " + ErrnoText(errno);
         return false;
     }
-    const bool bWritten = WriteParts(pFile, parts);
-    const int nErr = errno;
-    const bool bClosed = std::fclose(pFile) == 0;
+    struct stat st {};
+    const bool bRegular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    size_t nWritten = 0;
+    bool bWritten = WriteParts(fd, aParts, &nWritten);
+    int nErr = errno;
+    if (bRegular && ::ftruncate(fd, static_cast<off_t>(nWritten)) != 0 && bWritten) {
+        bWritten = false;
+        nErr = errno;
+    }
+    const bool bClosed = ::close(fd) == 0;
     if (!bWritten || !bClosed) {
         strReason = res::TXT_CLI_FILE_WRITE_ERROR + strPath +
                     "»: " + ErrnoText(!bWritten ? nErr : errno);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason) {
+    return WriteViews(strPath, {std::string_view(strBytes)}, strReason);
+}
+
+bool WriteOutput(const std::string& strPath, const std::vector<std::string>& aParts,
+                 std::string& strReason) {
+    return WriteViews(strPath, std::vector<std::string_view>(aParts.begin(), aParts.end()),
+                      strReason);
 }
 
 } // namespace cli

@@ -59,6 +59,10 @@ public:
              platform::MsgButtons nButtons) override;
 };
 
+/// Writes the parts to fd one after the other; false with errno when a
+/// write fails. *pWritten (when given) is set to the bytes written.
+bool WriteParts(int fd, const std::vector<std::string_view>& aParts, size_t* pWritten = nullptr);
+
 /// Writes "tavo-cli: <text>\n" to stderr.
 void PrintError(const std::string& strUtf8);
 /// Writes text to stdout as it is.
@@ -97,7 +101,7 @@ int Calculate(CDoc& doc, CReportWhileRunning* pReport = nullptr);
 /// the reason.
 bool WriteOutput(const std::string& strPath, const std::string& strBytes, std::string& strReason);
 /// The same for bytes in parts, written one after the other.
-bool WriteOutput(const std::string& strPath, std::initializer_list<std::string_view> parts,
+bool WriteOutput(const std::string& strPath, const std::vector<std::string>& aParts,
                  std::string& strReason);
 
 /// Whether a command writes its output after Calculate returned nResult:
@@ -115,8 +119,7 @@ bool OutputIsInput(const std::string& strInput, const std::string& strOutput);
 /// Writes the command's output (WriteOutput) and gives its exit code: nResult,
 /// or EXIT_BAD_INPUT, the user told, when it cannot be written.
 int FinishOutput(const std::string& strPath, const std::string& strBytes, int nResult);
-int FinishOutput(const std::string& strPath, std::initializer_list<std::string_view> parts,
-                 int nResult);
+int FinishOutput(const std::string& strPath, const std::vector<std::string>& aParts, int nResult);
 
 /// Parses "--encoding": true for utf-8, false for cp1251; false in bOk on
 /// anything else.

@@ -39,14 +39,13 @@ int ReportCommand(const Args& args) {
     if (!HasResults(nResult))
         return nResult;
 
-    // Head and rows stay apart: a large report is not copied once more.
-    std::string strHead, strRows;
-    report.Finish(strHead, strRows);
-    if (bUtf8) {
-        strHead = platform::Cp1251ToUtf8(strHead);
-        strRows = platform::Cp1251ToUtf8(strRows);
-    }
-    return FinishOutput(opt.Get("--output"), {strHead, strRows}, nResult);
+    // The parts stay apart: a large report is never joined into one more copy.
+    std::vector<std::string> aParts;
+    report.Finish(aParts);
+    if (bUtf8)
+        for (std::string& str : aParts)
+            str = platform::Cp1251ToUtf8(str);
+    return FinishOutput(opt.Get("--output"), aParts, nResult);
 }
 
 } // namespace cli

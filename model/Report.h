@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSystem;
 
@@ -16,6 +17,9 @@ public:
     /// Appends the rows of the next nPoints points (each its numbers, each
     /// with a TAB, and CR LF), formatted as AppendReportRows does.
     virtual void AppendRows(std::string_view strRows, int nPoints) = 0;
+    /// As AppendRows, with rows the sink may keep as they are: a sink that
+    /// holds the rows overrides it, and no copy of them is made.
+    virtual void TakeRows(std::string&& strRows, int nPoints) { AppendRows(strRows, nPoints); }
     /// Told by StartRun, on its caller's thread, whether the run will hand
     /// the rows over (true) or leaves them to be read from the results as
     /// the points are finished (false: one worker, whose time is better
@@ -31,6 +35,9 @@ std::string FormatReport(const CSystem& sys);
 /// depend on the results. With AppendReportRows over every point it makes
 /// FormatReport, so the rows can be written as the points are solved.
 std::string FormatReportHead(const CSystem& sys);
+/// FormatReportHead in parts that make it one after the other. The tables
+/// of a large plan are formatted in pieces on several threads at once.
+std::vector<std::string> FormatReportHeadParts(const CSystem& sys);
 
 /// The tables of the solid phases that follow the equilibrium concentrations:
 /// each solid's lgK, coefficients and name, then per point the amounts
@@ -60,26 +67,28 @@ public:
     void WriteHead();
     /// The run's rows, when it is the run's row sink (run thread).
     void AppendRows(std::string_view strRows, int nPoints) override;
+    void TakeRows(std::string&& strRows, int nPoints) override;
     void SetRowsFollow(bool bFollow) override { m_bRowsFollow = bFollow; }
     /// Whether the run it was given to hands it the rows; if not, Advance
     /// takes them while the run goes on.
     bool RowsFollow() const { return m_bRowsFollow; }
     /// The whole report; after the run ended (PollRunDone) with results.
     std::string Finish();
-    /// As Finish, in two parts that make the report one after the other, so
-    /// that a large report is not copied once more.
-    void Finish(std::string& strHead, std::string& strRows);
+    /// As Finish, in parts that make the report one after the other, so
+    /// that a large report is never joined into one more copy.
+    void Finish(std::vector<std::string>& aParts);
 
 private:
-    void ReserveRows();
+    std::string& OpenRows();
 
     const CSystem& m_sys;
     const int m_ns, m_np;
     bool m_bHead = false;
-    std::string m_strHead; ///< WriteHead's
+    std::vector<std::string> m_aHead; ///< WriteHead's
     bool m_bRowsFollow = false;
-    int m_nRows = 0; ///< points whose rows are in m_strRows
-    std::string m_strRows;
+    int m_nRows = 0; ///< points whose rows are in m_aRows
+    std::vector<std::string> m_aRows; ///< the rows so far, in parts
+    bool m_bLastOpen = false;         ///< whether the last of m_aRows takes more rows
 };
 
 /// Writes the report to strPath (created or truncated). Tells the user through

@@ -20,4 +20,7 @@ public:
     virtual void ClearText() = 0;
     /// Appends strText (cp1251, lines end in CR LF).
     virtual void AppendText(const std::string& strText) = 0;
+    /// As AppendText, taking the text: a sink that keeps its texts keeps
+    /// this one without a copy.
+    virtual void TakeText(std::string&& strText) { AppendText(strText); }
 };

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace calctest;
 
@@ -94,6 +97,55 @@ TEST(LogQueue, NotifiesOncePerBatch) {
     ASSERT_TRUE(log.Take(str, bCleared));
     EXPECT_TRUE(bCleared);
     EXPECT_EQ(str, "c");
+}
+
+// A terminal's queue holds a run back once its backlog reaches the limit,
+// lets it go on as soon as the taker takes or the limit is lifted, and keeps
+// every text, moved in or copied, in order.
+TEST(LogQueue, BacklogLimitHoldsTheRunUntilTheTakerTakes) {
+    CLogQueue log(LOG_FORM_TERMINAL);
+    log.SetBacklogLimit(8);
+    log.AppendText("12345");
+    log.TakeText(std::string("678")); // reaches the limit; appending still did not wait
+    std::atomic<bool> bAppended{false};
+    std::thread run([&] {
+        log.TakeText(std::string("9"));
+        bAppended = true;
+    });
+    EXPECT_TRUE(log.Wait(60000)); // the waiting run wants the taker at once
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(bAppended.load());
+    std::vector<std::string> aTexts;
+    bool bCleared = false;
+    ASSERT_TRUE(log.TakeAll(aTexts, bCleared));
+    EXPECT_EQ(aTexts, (std::vector<std::string>{"12345", "678"}));
+    run.join();
+    EXPECT_TRUE(bAppended.load());
+
+    log.AppendText(std::string(8, 'a'));
+    std::thread held([&] { log.AppendText("b"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    log.SetBacklogLimit(0); // the taker is about to wait for the run
+    held.join();
+    log.AppendText(std::string(100, 'c')); // no limit: never waits
+    ASSERT_TRUE(log.TakeAll(aTexts, bCleared));
+    EXPECT_EQ(aTexts, (std::vector<std::string>{"9", std::string(8, 'a'), "b", std::string(100, 'c')}));
+}
+
+// A clear empties the backlog, so it lets a held run go on too.
+TEST(LogQueue, ClearReleasesAHeldRun) {
+    CLogQueue log(LOG_FORM_TERMINAL);
+    log.SetBacklogLimit(4);
+    log.AppendText("full");
+    std::thread run([&] { log.AppendText("next"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    log.ClearText();
+    run.join();
+    std::string str;
+    bool bCleared = false;
+    ASSERT_TRUE(log.Take(str, bCleared));
+    EXPECT_TRUE(bCleared);
+    EXPECT_EQ(str, "next");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -83,6 +84,82 @@ inline Result RunCli(const std::vector<std::string>& args,
     posix_spawn_file_actions_destroy(&actions);
     r.strOut = ReadAll(strOut);
     r.strErr = ReadAll(strErr);
+    return r;
+}
+
+/// What RunCliThroughPipes saw besides the output.
+struct PipedResult : Result {
+    int nOutPipeBytes = 0; ///< the pipes' buffer sizes when the run had ended
+    int nErrPipeBytes = 0;
+};
+
+/// Runs tavo-cli with stdout and stderr pipes that this process reads slowly,
+/// nChunk bytes at a time with a pause of nPauseUs after each, as a slow
+/// consumer would. whileReading (if given) is called after each read, and
+/// every tenth of a second when nothing comes, with the process id and the
+/// bytes of stderr so far.
+inline PipedResult RunCliThroughPipes(
+    const std::vector<std::string>& args, size_t nChunk, int nPauseUs,
+    const std::function<void(pid_t, const std::string&)>& whileReading = nullptr) {
+    PipedResult r;
+    int aOut[2], aErr[2];
+    if (pipe(aOut) != 0)
+        return r;
+    if (pipe(aErr) != 0) {
+        close(aOut[0]);
+        close(aOut[1]);
+        return r;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, aOut[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, aErr[1], 2);
+    posix_spawn_file_actions_addclose(&actions, aOut[0]);
+    posix_spawn_file_actions_addclose(&actions, aErr[0]);
+    std::vector<std::string> all{TAVO_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const bool bStarted =
+        posix_spawn(&pid, TAVO_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(aOut[1]);
+    close(aErr[1]);
+    if (bStarted) {
+        std::vector<char> buffer(nChunk);
+        bool bOutOpen = true, bErrOpen = true;
+        while (bOutOpen || bErrOpen) {
+            pollfd aPoll[2] = {{bOutOpen ? aOut[0] : -1, POLLIN, 0},
+                               {bErrOpen ? aErr[0] : -1, POLLIN, 0}};
+            const int nReady = poll(aPoll, 2, 100);
+            if (nReady < 0)
+                break;
+            for (int i = 0; i < 2; ++i) {
+                if (aPoll[i].revents == 0)
+                    continue;
+                const ssize_t n = read(aPoll[i].fd, buffer.data(), buffer.size());
+                std::string& str = i == 0 ? r.strOut : r.strErr;
+                if (n > 0)
+                    str.append(buffer.data(), static_cast<size_t>(n));
+                else
+                    (i == 0 ? bOutOpen : bErrOpen) = false;
+            }
+            if (whileReading)
+                whileReading(pid, r.strErr);
+            if (nPauseUs > 0)
+                usleep(static_cast<useconds_t>(nPauseUs));
+        }
+        int nStatus = 0;
+        waitpid(pid, &nStatus, 0);
+        r.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
+        r.nOutPipeBytes = fcntl(aOut[0], F_GETPIPE_SZ);
+        r.nErrPipeBytes = fcntl(aErr[0], F_GETPIPE_SZ);
+    }
+    close(aOut[0]);
+    close(aErr[0]);
     return r;
 }
 

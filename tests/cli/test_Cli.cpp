@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <cmath>
 #include <thread>
 
@@ -242,6 +244,62 @@ TEST(CliReport, FileAndEncodingGiveTheSameReport) {
     EXPECT_EQ(utf8.strOut, platform::Cp1251ToUtf8(toStdout.strOut));
 }
 
+// A report over an existing file leaves the report and nothing else, whether
+// the old file was longer or shorter; the file keeps its mode.
+TEST(CliReport, ReportOverAnExistingFileLeavesOnlyTheReport) {
+    CTempDir dir;
+    const std::string strDoc = Sample("copper-glycine.tavo");
+    const Result toStdout = RunCli({"report", strDoc});
+    ASSERT_EQ(toStdout.nExit, 0) << toStdout.strErr;
+    for (const size_t nOld : {size_t{0}, size_t{10}, toStdout.strOut.size() + 12345}) {
+        const std::string strFile = dir.File("old-" + std::to_string(nOld) + ".txt");
+        {
+            std::ofstream old(strFile, std::ios::binary);
+            old << std::string(nOld, 'Z');
+        }
+        chmod(strFile.c_str(), 0640);
+        const Result r = RunCli({"report", strDoc, "-o", strFile});
+        ASSERT_EQ(r.nExit, 0) << r.strErr;
+        EXPECT_TRUE(ReadAll(strFile) == toStdout.strOut) << nOld;
+        struct stat st {};
+        ASSERT_EQ(stat(strFile.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+}
+
+// A write that fails (here: the file size limit) is an error, and leaves what
+// was written and nothing of the old, longer file after it.
+TEST(CliReport, FailedWriteLeavesTheBytesWrittenAndNothingAfter) {
+    CTempDir dir;
+    const std::string strDoc = Sample("copper-glycine.tavo");
+    const Result full = RunCli({"report", strDoc});
+    ASSERT_EQ(full.nExit, 0) << full.strErr;
+    constexpr size_t kLimit = 8 * 512; // sh's ulimit -f counts 512-byte blocks
+    ASSERT_GT(full.strOut.size(), kLimit);
+    const std::string strFile = dir.File("limited.txt");
+    {
+        std::ofstream old(strFile, std::ios::binary);
+        old << std::string(full.strOut.size() + 5000, 'Z');
+    }
+    // An ignored SIGXFSZ stays ignored in tavo-cli: the write fails with EFBIG.
+    // The log goes to a pipe, which the limit does not touch.
+    const std::string strCommand = "trap '' XFSZ; ulimit -f 8; exec '" + std::string(TAVO_CLI_PATH) +
+                                   "' report '" + strDoc + "' -o '" + strFile + "' 2>&1";
+    FILE* pPipe = popen(strCommand.c_str(), "r");
+    ASSERT_NE(pPipe, nullptr);
+    std::string strErr;
+    char sz[4096];
+    for (size_t n; (n = std::fread(sz, 1, sizeof sz, pPipe)) > 0;)
+        strErr.append(sz, n);
+    const int nStatus = pclose(pPipe);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 2);
+    EXPECT_TRUE(Contains(strErr, "tavo-cli: ") && Contains(strErr, strFile)) << strErr;
+    const std::string strLeft = ReadAll(strFile);
+    EXPECT_EQ(strLeft.size(), kLimit);
+    EXPECT_TRUE(strLeft == full.strOut.substr(0, strLeft.size()));
+}
+
 // The number of workers changes nothing the user sees: report, thermo table
 // and log (its date line aside) are those of one worker, on every sample.
 TEST(CliThreads, AnyWorkerCountGivesTheOneWorkerOutput) {
@@ -306,6 +364,31 @@ TEST(CliReport, LongTitrationGivesTheProgramsReportAndLog) {
         ASSERT_EQ(r.nExit, 0) << r.strErr.substr(0, 500);
         EXPECT_TRUE(r.strOut == FormatReport(s)) << pszThreads; // a megabyte: no dump
         EXPECT_TRUE(withoutDate(r.strErr) == withoutDate(strLog)) << pszThreads;
+    }
+}
+
+// Pipes read slowly, as by a pager or a slow consumer, get exactly what files
+// get, though the log of the run is several times what the run may queue
+// before it waits for the reader; the pipes are widened for it.
+TEST(CliReport, SlowPipesGetTheWholeReportAndLog) {
+    CSystem s;
+    SpreadTitration(s, BuildAceticAcidTitration, 120000);
+    CTempDir dir;
+    const std::string strDoc = dir.File("long-titration.tavo");
+    std::string strReason;
+    ASSERT_TRUE(WriteSampleDocument(strDoc, s, strReason)) << strReason;
+    auto withoutDate = [](const std::string& str) { return str.substr(str.find('\n') + 1); };
+    const Result files = RunCli({"report", strDoc});
+    ASSERT_EQ(files.nExit, 0) << files.strErr.substr(0, 500);
+    ASSERT_GT(files.strErr.size(), 12u << 20);
+    for (const char* pszThreads : {"1", "6"}) {
+        const PipedResult piped =
+            RunCliThroughPipes({"report", strDoc, "--threads", pszThreads}, 65536, 1000);
+        EXPECT_EQ(piped.nExit, 0) << pszThreads;
+        EXPECT_TRUE(piped.strOut == files.strOut) << pszThreads; // megabytes: no dump
+        EXPECT_TRUE(withoutDate(piped.strErr) == withoutDate(files.strErr)) << pszThreads;
+        EXPECT_GE(piped.nErrPipeBytes, 256 * 1024);
+        EXPECT_GE(piped.nOutPipeBytes, 256 * 1024);
     }
 }
 
@@ -464,6 +547,40 @@ TEST(CliInterrupt, CtrlCStopsTheRunThroughTheStopEvent) {
     EXPECT_EQ(r.strErr.find("Точка №", nMessage), std::string::npos) << r.strErr.substr(nMessage);
     EXPECT_EQ(r.strErr.substr(nMessage).find("tavo-cli: Рассчет остановлен!\nТочка "), 0u)
         << r.strErr.substr(nMessage);
+    EXPECT_EQ(r.strErr.back(), '\n');
+}
+
+// Ctrl+C while the run waits for a slow reader of its log: the run stops at
+// once, and the log ends as after any stop.
+TEST(CliInterrupt, CtrlCWhileTheLogWaitsForASlowReader) {
+    CSystem s;
+    SpreadTitration(s, BuildAceticAcidTitration, 400000);
+    CTempDir dir;
+    const std::string strDoc = dir.File("long-titration.tavo");
+    std::string strReason;
+    ASSERT_TRUE(WriteSampleDocument(strDoc, s, strReason)) << strReason;
+    bool bSent = false, bKilled = false;
+    std::chrono::steady_clock::time_point tSent;
+    const PipedResult r = RunCliThroughPipes(
+        {"report", strDoc}, 16384, 1000, [&](pid_t pid, const std::string& strErr) {
+            // A megabyte read at 16 MB/s: the run is well ahead by then.
+            if (!bSent && strErr.size() > (1u << 20)) {
+                kill(pid, SIGINT);
+                bSent = true;
+                tSent = std::chrono::steady_clock::now();
+            }
+            // What the run had queued is still written, no more than the
+            // limit it waits at, read here at 16 MB/s: a minute means a hang.
+            if (bSent && !bKilled && std::chrono::steady_clock::now() - tSent > std::chrono::seconds(60)) {
+                kill(pid, SIGKILL);
+                bKilled = true;
+            }
+        });
+    ASSERT_TRUE(bSent);
+    EXPECT_FALSE(bKilled) << "the run did not stop";
+    EXPECT_EQ(r.nExit, 130) << r.strErr.substr(r.strErr.size() - std::min<size_t>(500, r.strErr.size()));
+    EXPECT_TRUE(r.strOut.empty());
+    EXPECT_TRUE(Contains(r.strErr, "tavo-cli: Рассчет остановлен!\nТочка "));
     EXPECT_EQ(r.strErr.back(), '\n');
 }
 

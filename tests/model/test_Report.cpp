@@ -112,6 +112,50 @@ TEST(Report, TitrationAndBufferMode) {
     EXPECT_EQ(FormatReport(sys), strExpected);
 }
 
+// The tables of a long plan are formatted in pieces at once: every row is
+// still where it belongs, the pieces' seams too, and the head is what it is
+// for a short plan.
+TEST(Report, LongPlanTablesKeepEveryRowInOrder) {
+    constexpr int np = 70001; // several pieces of every table, the last one short
+    CSystem sys;
+    sys.Resize(2, 2, np);
+    sys.m_nFlags = SF_TITRATION | SF_BUFFER;
+    sys.SetName(0, "H^+");
+    sys.SetName(1, "L^-");
+    sys.m_pMatrix[0] = sys.m_pMatrix[3] = 1;
+    sys.m_nBufferComponent = 1;
+    std::string strVolumes, strPlan, strPX;
+    char sz[64];
+    for (int p = 0; p < np; ++p) {
+        sys.m_pVolumes[p] = p * 1e-5;
+        sys.m_pPlan[2 * p] = 1.0 / (p + 1);
+        sys.m_pPlan[2 * p + 1] = -p * 1e-7;
+        sys.m_pPX[p] = 3 + p * 1e-4;
+        std::snprintf(sz, sizeof sz, "%g\r\n", sys.m_pVolumes[p]);
+        strVolumes += sz;
+        std::snprintf(sz, sizeof sz, "%g\t%g\t\r\n", sys.m_pPlan[2 * p], sys.m_pPlan[2 * p + 1]);
+        strPlan += sz;
+        std::snprintf(sz, sizeof sz, "%g\r\n", sys.m_pPX[p]);
+        strPX += sz;
+    }
+    const std::string strHead = FormatReportHead(sys);
+    const std::string strVolumesTitle = Cp1251("Объемы титранта в каждой точке плана, л\r\n");
+    const std::string strPlanTitle =
+        Cp1251("Общие концентрации компонентов в каждой точке плана, моль/л\r\n");
+    const std::string strPXTitle = Cp1251(
+        "Равновесная концентрация частицы L^- зафиксирована и равна в каждой точке плана, pX\r\n");
+    const std::string strTail = strVolumesTitle + strVolumes + strPlanTitle + strPlan + strPXTitle +
+                                strPX + Cp1251("Матрица равновесного состава, моль/л\r\n");
+    ASSERT_GT(strHead.size(), strTail.size());
+    EXPECT_TRUE(strHead.compare(strHead.size() - strTail.size(), strTail.size(), strTail) == 0);
+    std::vector<std::string> aParts = FormatReportHeadParts(sys);
+    EXPECT_GT(aParts.size(), 10u);
+    std::string strJoined;
+    for (const std::string& str : aParts)
+        strJoined += str;
+    EXPECT_TRUE(strJoined == strHead);
+}
+
 // Values where a "%g" writer could go wrong: every magnitude from the
 // subnormals to the overflow, signs, zeros of both signs, the ends of the
 // range, non-finite values, values next to powers of ten and to the rounding

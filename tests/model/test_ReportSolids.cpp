@@ -81,9 +81,12 @@ TEST(ReportSolids, TheReportWrittenDuringARunEndsWithThem) {
         sys.m_nRunPointsDone.store(nDoneFirst);
         report.Advance();
         sys.m_nRunPointsDone.store(2);
-        std::string strHead, strRows;
-        report.Finish(strHead, strRows);
-        EXPECT_EQ(strHead + strRows, FormatReport(sys)) << nDoneFirst;
+        std::vector<std::string> aParts;
+        report.Finish(aParts);
+        std::string strJoined;
+        for (const std::string& str : aParts)
+            strJoined += str;
+        EXPECT_EQ(strJoined, FormatReport(sys)) << nDoneFirst;
     }
 }
 
