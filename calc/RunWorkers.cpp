@@ -22,6 +22,8 @@ std::atomic<int> g_nRunWorkers{0};
 // two.
 constexpr double kWorkPerWorker = 1e5;
 constexpr double kWorkPerChunk = 2e4;
+// The texts of the points solved ahead of the run's taking, at most.
+constexpr double kWindowBytes = 16.0 * 1024 * 1024;
 // Some 50 ms of work between two hand-offs of log lines, at most 256 points.
 constexpr double kWorkPerLogBatch = 2.5e6;
 constexpr int kLogBatchMax = 256;
@@ -60,6 +62,17 @@ int ChooseRunChunk(const CSystem& s, int nWorkers) {
     const double dChunk = std::ceil(kWorkPerChunk / WorkPerPoint(s));
     const int nSpread = std::max(1, np / (4 * std::max(1, nWorkers)));
     return std::clamp(static_cast<int>(std::min(dChunk, 1e6)), 1, nSpread);
+}
+
+int ChooseRunWindow(const CSystem& s, int nWorkers, int nChunk) {
+    // A point's texts: a log line of some hundred bytes, a report row of
+    // about a dozen bytes a species.
+    const double dBytesPerPoint = 128.0 + 13.0 * std::max(1, s.m_nSpecies);
+    const double dChunks = kWindowBytes / (dBytesPerPoint * std::max(1, nChunk));
+    const int nWorkers1 = std::max(1, nWorkers);
+    // A chunk a worker at least, so that none waits for want of work.
+    return std::max({16, nWorkers1 + 1,
+                     std::min(8 * nWorkers1, static_cast<int>(std::min(dChunks, 1e6)))});
 }
 
 int ChooseLogBatch(const CSystem& s) {

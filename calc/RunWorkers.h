@@ -32,6 +32,12 @@ int ChooseRunWorkers(const CSystem& s, int nRequested);
 /// work spreads over every worker.
 int ChooseRunChunk(const CSystem& s, int nWorkers);
 
+/// Chunks of nChunk points that nWorkers may solve ahead of the ones the run
+/// has taken: enough that a slow chunk holds no worker up, few enough that
+/// their texts (log lines and report rows, kept until the run takes them)
+/// stay some megabytes at any worker count.
+int ChooseRunWindow(const CSystem& s, int nWorkers, int nChunk);
+
 /// Points whose log lines a run of s hands to a log that takes batches at
 /// once: a few hundred of a small system, fewer of a large one, so that the
 /// log still shows the run's progress some twenty times a second.

@@ -431,6 +431,8 @@ void CRunner::Worker() {
         // the set of the last point it solved. The run takes the point only
         // when the guess was right, and solves it again otherwise.
         std::vector<unsigned char> aSolids(static_cast<size_t>(m_nSolids), 0);
+        // The texts' bytes a point, the most seen in this worker's chunks.
+        size_t nLinesPerPoint = 0, nRowsPerPoint = 0;
         while (!m_bQuit.load(std::memory_order_relaxed) && !m_s.m_hStopEvent->IsSet()) {
             const int k = m_nNext.fetch_add(1, std::memory_order_relaxed);
             const int pBegin = k * m_nChunk;
@@ -452,6 +454,11 @@ void CRunner::Worker() {
             const int pEnd = std::min(np, pBegin + m_nChunk);
             auto pChunk = std::make_unique<SChunk>();
             pChunk->m_aPoints.reserve(static_cast<size_t>(pEnd - pBegin));
+            // Room for the texts as the chunks before made them, so that they
+            // seldom grow: a run of many workers would otherwise leave the
+            // memory pools full of the blocks they grew out of.
+            pChunk->m_strLines.reserve(nLinesPerPoint * static_cast<size_t>(pEnd - pBegin));
+            pChunk->m_strRows.reserve(nRowsPerPoint * static_cast<size_t>(pEnd - pBegin));
             bool bStopped = false;
             for (int p = pBegin; p < pEnd; ++p) {
                 if (bStopped) {
@@ -468,6 +475,9 @@ void CRunner::Worker() {
             // The texts are handed on as they are and kept until written:
             // without the room they grew into, they take no more memory than
             // copies would.
+            const size_t nSolved = std::max<size_t>(1, pChunk->m_aPoints.size());
+            nLinesPerPoint = std::max(nLinesPerPoint, pChunk->m_strLines.size() / nSolved + 16);
+            nRowsPerPoint = std::max(nRowsPerPoint, pChunk->m_strRows.size() / nSolved + 16);
             pChunk->m_strLines.shrink_to_fit();
             pChunk->m_strRows.shrink_to_fit();
             {
@@ -496,7 +506,7 @@ CRunner::Outcome CRunner::RunParallel() {
     m_nChunks = (np + m_nChunk - 1) / m_nChunk;
     m_aDone.assign(static_cast<size_t>(m_nChunks), 0);
     m_aChunks.resize(static_cast<size_t>(m_nChunks));
-    m_nAhead = std::max(16, 8 * m_nWorkers);
+    m_nAhead = ChooseRunWindow(m_s, m_nWorkers, m_nChunk);
     std::vector<std::thread> aThreads;
     aThreads.reserve(static_cast<size_t>(m_nWorkers));
     // Ends the workers on every way out: each stops after its point.

@@ -6,11 +6,14 @@
 #include "platform/MessageSink.h"
 #include "resources/FixedTexts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -82,6 +85,11 @@ int ExportProgram(const cli::Args& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef M_ARENA_MAX
+    // A memory pool a core: workers beyond the cores would otherwise each
+    // keep a pool of their own, and what their freed texts leave in it.
+    mallopt(M_ARENA_MAX, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+#endif
     cli::CStderrMessages messages;
     platform::SetMessageSink(&messages);
     if (argc < 2) {

@@ -471,6 +471,27 @@ TEST_F(ParallelRunTest, WorkerCountFollowsTheRequestAndTheSize) {
     const int nChunk = ChooseRunChunk(titration, 8);
     EXPECT_GT(nChunk, 50);
     EXPECT_LE(nChunk * 8 * 4, 10000);
+
+    // The window of chunks solved ahead: every worker has one to go on
+    // with, and their texts stay some megabytes however many workers there
+    // are (a point of 2 × 4 writes some 180 bytes, of 40 × 960 some 12 KB).
+    CSystem limits;
+    BuildCombinatorial(limits, 40, 960, 1000);
+    for (const int nWorkers : {1, 8, 15, 64, kRunWorkersMax}) {
+        for (CSystem* pSystem : {&titration, &limits}) {
+            const int nChunkNow = ChooseRunChunk(*pSystem, nWorkers);
+            const int nWindow = ChooseRunWindow(*pSystem, nWorkers, nChunkNow);
+            EXPECT_GT(nWindow, nWorkers) << nWorkers;
+            EXPECT_GE(nWindow, 16);
+            const double dBytes = nWindow * static_cast<double>(nChunkNow) *
+                                  (128.0 + 13.0 * pSystem->m_nSpecies);
+            EXPECT_LE(dBytes, std::max(32.0 * 1024 * 1024, (nWorkers + 1.0) * nChunkNow *
+                                                               (128.0 + 13.0 * pSystem->m_nSpecies)))
+                << nWorkers;
+        }
+    }
+    EXPECT_EQ(ChooseRunWindow(titration, 8, ChooseRunChunk(titration, 8)), 64)
+        << "eight chunks a worker where that is little";
 }
 
 TEST(RunWorkersSetting, IsKeptInTheProgramsProfile) {
