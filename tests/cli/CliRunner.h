@@ -56,6 +56,22 @@ private:
     std::vector<std::string> m_aFiles;
 };
 
+/// tavo-cli's argument vector for posix_spawn: its path, then args.
+class CArgv {
+public:
+    explicit CArgv(const std::vector<std::string>& args) : m_aAll{TAVO_CLI_PATH} {
+        m_aAll.insert(m_aAll.end(), args.begin(), args.end());
+        for (std::string& a : m_aAll)
+            m_aPointers.push_back(a.data());
+        m_aPointers.push_back(nullptr);
+    }
+    char** data() { return m_aPointers.data(); }
+
+private:
+    std::vector<std::string> m_aAll;
+    std::vector<char*> m_aPointers;
+};
+
 /// Runs tavo-cli with args. While it runs, whileRunning (if given) is called
 /// with its process id and the path of its stderr file.
 inline Result RunCli(const std::vector<std::string>& args,
@@ -66,12 +82,7 @@ inline Result RunCli(const std::vector<std::string>& args,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, strErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> all{TAVO_CLI_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    CArgv argv(args);
     Result r;
     pid_t pid = 0;
     if (posix_spawn(&pid, TAVO_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
@@ -116,12 +127,7 @@ inline PipedResult RunCliThroughPipes(
     posix_spawn_file_actions_adddup2(&actions, aErr[1], 2);
     posix_spawn_file_actions_addclose(&actions, aOut[0]);
     posix_spawn_file_actions_addclose(&actions, aErr[0]);
-    std::vector<std::string> all{TAVO_CLI_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    CArgv argv(args);
     pid_t pid = 0;
     const bool bStarted =
         posix_spawn(&pid, TAVO_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0;

@@ -28,6 +28,15 @@ bool Contains(const std::string& str, const std::string& strPart) {
     return str.find(strPart) != std::string::npos;
 }
 
+// The acetic acid titration spread over nPoints points, into s and strPath.
+testing::AssertionResult WriteLongTitration(const std::string& strPath, int nPoints, CSystem& s) {
+    SpreadTitration(s, BuildAceticAcidTitration, nPoints);
+    std::string strReason;
+    if (!WriteSampleDocument(strPath, s, strReason))
+        return testing::AssertionFailure() << strReason;
+    return testing::AssertionSuccess();
+}
+
 // Rows of the equilibrium-composition table at the end of a report.
 std::vector<std::vector<double>> ConcRows(const std::string& strReport) {
     std::vector<std::vector<double>> rows;
@@ -344,11 +353,9 @@ TEST(CliReport, LongTitrationGivesTheProgramsReportAndLog) {
         std::string m_str;
     };
     CSystem s;
-    SpreadTitration(s, BuildAceticAcidTitration, 10000);
     CTempDir dir;
     const std::string strDoc = dir.File("long-titration.tavo");
-    std::string strReason;
-    ASSERT_TRUE(WriteSampleDocument(strDoc, s, strReason)) << strReason;
+    ASSERT_TRUE(WriteLongTitration(strDoc, 10000, s));
 
     CTextLog log;
     ASSERT_TRUE(s.StartRun(&log));
@@ -372,11 +379,9 @@ TEST(CliReport, LongTitrationGivesTheProgramsReportAndLog) {
 // before it waits for the reader; the pipes are widened for it.
 TEST(CliReport, SlowPipesGetTheWholeReportAndLog) {
     CSystem s;
-    SpreadTitration(s, BuildAceticAcidTitration, 120000);
     CTempDir dir;
     const std::string strDoc = dir.File("long-titration.tavo");
-    std::string strReason;
-    ASSERT_TRUE(WriteSampleDocument(strDoc, s, strReason)) << strReason;
+    ASSERT_TRUE(WriteLongTitration(strDoc, 120000, s));
     auto withoutDate = [](const std::string& str) { return str.substr(str.find('\n') + 1); };
     const Result files = RunCli({"report", strDoc});
     ASSERT_EQ(files.nExit, 0) << files.strErr.substr(0, 500);
@@ -554,11 +559,9 @@ TEST(CliInterrupt, CtrlCStopsTheRunThroughTheStopEvent) {
 // once, and the log ends as after any stop.
 TEST(CliInterrupt, CtrlCWhileTheLogWaitsForASlowReader) {
     CSystem s;
-    SpreadTitration(s, BuildAceticAcidTitration, 400000);
     CTempDir dir;
     const std::string strDoc = dir.File("long-titration.tavo");
-    std::string strReason;
-    ASSERT_TRUE(WriteSampleDocument(strDoc, s, strReason)) << strReason;
+    ASSERT_TRUE(WriteLongTitration(strDoc, 400000, s));
     bool bSent = false, bKilled = false;
     std::chrono::steady_clock::time_point tSent;
     const PipedResult r = RunCliThroughPipes(
